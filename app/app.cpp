@@ -1,0 +1,50 @@
+#include "app/app.h"
+
+#include "fw/dialogs.h"
+#include "fw/text.h"
+#include "rules/datafolder.h"
+#include "rules/races.h"
+#include "rules/skills.h"
+
+App::App() = default;
+
+App::~App() = default;
+
+App& TheApp() {
+    return *static_cast<App*>(fw::Application::Current());
+}
+
+void App::Event_Open() {
+    const fw::FolderItem documents = fw::FolderItem::Documents();
+    if (documents.IsNull() || !documents.Exists()) {
+        Quit(1);
+        return;
+    }
+
+    QVFolder = documents.Child("QV_Files");
+    if (!QVFolder.Exists()) {
+        fw::MsgBox("The 'QVFolder' is missing. Tallivar will quit");
+        Quit(1);
+        return;
+    }
+    rules::SetDataFolder(QVFolder);
+
+    racesModule::Init();
+    Skills::Init();
+
+    if (const std::int32_t status = racesModule::LoadRaces(); status != 0) {
+        Quit(status);
+        return;
+    }
+
+    ArrowKeys = fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
+}
+
+void App::Event_OpenDocument(const fw::FolderItem& item) {
+    (void)item;
+}
+
+void App::ReleaseRules() {
+    racesModule::Release();
+    Skills::Release();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// The application object: its Open and OpenDocument events, the open windows, and Quit.
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "fw/files.h"
+
+namespace fw {
+
+class Window;
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application object, or null before one exists.
+    static Application* Current();
+
+    // Runs the event loop: first Event_Open, then Event_OpenDocument for each path, unless
+    // the application quit meanwhile. Returns the exit status.
+    int Run(const QStringList& documentPaths);
+
+    // Closes every window, each asked with the quitting flag set, and ends the run with
+    // status. When it goes ahead it does not return: QuitRequested unwinds the caller to the
+    // handler boundary. When a window refuses to close, the quit is called off and it returns.
+    void Quit(int status = 0);
+    bool Quitting() const { return quitting_; }
+    // The status of a quit that went ahead; tests read it instead of the process ending.
+    std::optional<int> QuitStatus() const { return quitStatus_; }
+
+    // Open windows, the most recently active first.
+    const std::vector<Window*>& Windows() const { return windows_; }
+    // The active document window (floating windows, sheets and dialogs never count).
+    Window* ActiveDocument() const { return activeDocument_; }
+
+    // Used by Window.
+    void Register(Window* w);
+    void Unregister(Window* w);
+    void NoteActivated(Window* w);
+
+    virtual void Event_Open() {}
+    virtual void Event_OpenDocument(const FolderItem& item) { (void)item; }
+
+private:
+    std::vector<Window*> windows_;
+    Window* activeDocument_ = nullptr;
+    bool quitting_ = false;
+    std::optional<int> quitStatus_;
+};
+
+}  // namespace fw

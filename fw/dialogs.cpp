@@ -1,0 +1,164 @@
+#include "fw/dialogs.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+#include <QWindow>
+
+#include "fw/window.h"
+
+namespace fw {
+
+namespace {
+
+QString NameFilters(const std::vector<FileTypeFilter>& filters) {
+    QStringList parts;
+    for (const FileTypeFilter& f : filters) {
+        parts << QString("%1 (%2)").arg(f.name, f.patterns.join(' '));
+    }
+    return parts.join(";;");
+}
+
+class QtDialogs : public DialogSeam {
+public:
+    void MsgBox(const QString& text) override {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok);
+        box.exec();
+    }
+
+    DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) override {
+        QMessageBox box(parent ? parent->Widget() : nullptr);
+        box.setWindowTitle(spec.title);
+        box.setText(spec.message);
+        box.setInformativeText(spec.explanation);
+        box.setIcon(QMessageBox::Warning);
+        if (parent) box.setWindowModality(Qt::WindowModal);
+        QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
+        QPushButton* alternate = nullptr;
+        QPushButton* cancel = nullptr;
+        if (spec.alternateVisible) {
+            alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
+        }
+        if (spec.cancelVisible) {
+            cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
+            box.setEscapeButton(cancel);
+        }
+        box.setDefaultButton(action);
+        box.exec();
+        const QAbstractButton* clicked = box.clickedButton();
+        if (alternate && clicked == alternate) return DialogButton::Alternate;
+        if (cancel && (clicked == cancel || clicked == nullptr)) return DialogButton::Cancel;
+        return DialogButton::Action;
+    }
+
+    FolderItem ShowOpenDialog(const FileDialogSpec& spec) override {
+        QFileDialog dialog(nullptr, spec.title, spec.initialFolder.AbsolutePath(),
+                           NameFilters(spec.filters));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, spec.prompt);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return FolderItem();
+        }
+        return FolderItem(dialog.selectedFiles().first());
+    }
+
+    FolderItem ShowSaveDialog(const FileDialogSpec& spec, Window* parent) override {
+        QFileDialog dialog(parent ? parent->Widget() : nullptr, spec.title,
+                           spec.initialFolder.AbsolutePath(), NameFilters(spec.filters));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!spec.suggestedName.isEmpty()) dialog.selectFile(spec.suggestedName);
+        if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::FileName, spec.prompt);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return FolderItem();
+        }
+        return FolderItem(dialog.selectedFiles().first());
+    }
+
+    void RunModal(Window& window, Window* parent) override {
+        QWidget* w = window.Widget();
+        w->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        if (parent) {
+            w->winId();
+            parent->Widget()->winId();
+            w->windowHandle()->setTransientParent(parent->Widget()->windowHandle());
+            // A sheet comes down over its window.
+            const QRect p = parent->Widget()->geometry();
+            w->move(p.left() + (p.width() - w->width()) / 2, p.top());
+        }
+        QEventLoop loop;
+        window.SetHiddenCallback([&loop] { loop.quit(); });
+        window.Show();
+        if (window.Visible()) loop.exec();
+        window.SetHiddenCallback(nullptr);
+        w->setWindowModality(Qt::NonModal);
+    }
+
+    void Beep() override { QApplication::beep(); }
+};
+
+DialogSeam* g_installed = nullptr;
+
+}  // namespace
+
+DialogSeam& Dialogs() {
+    static QtDialogs qt;
+    return g_installed ? *g_installed : qt;
+}
+
+void InstallDialogs(DialogSeam* seam) {
+    g_installed = seam;
+}
+
+void MsgBox(const QString& text) {
+    Dialogs().MsgBox(text);
+}
+
+void Beep() {
+    Dialogs().Beep();
+}
+
+void ScriptedDialogs::MsgBox(const QString& text) {
+    messages.push_back(text);
+}
+
+DialogButton ScriptedDialogs::ShowMessageDialog(const MessageDialogSpec& spec, Window*) {
+    dialogs.push_back(spec);
+    if (!dialogAnswers.empty()) {
+        const DialogButton answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return answer;
+    }
+    return spec.cancelVisible ? DialogButton::Cancel : DialogButton::Action;
+}
+
+FolderItem ScriptedDialogs::ShowOpenDialog(const FileDialogSpec& spec) {
+    fileDialogs.push_back(spec);
+    if (fileAnswers.empty()) return FolderItem();
+    FolderItem answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+FolderItem ScriptedDialogs::ShowSaveDialog(const FileDialogSpec& spec, Window*) {
+    return ShowOpenDialog(spec);
+}
+
+void ScriptedDialogs::RunModal(Window& window, Window* parent) {
+    modalWindows.push_back(&window);
+    modalParents.push_back(parent);
+    window.Show();
+    if (!modalHandlers.empty()) {
+        auto handler = std::move(modalHandlers.front());
+        modalHandlers.pop_front();
+        handler(window);
+    }
+    if (window.Visible()) window.Hide();
+}
+
+}  // namespace fw

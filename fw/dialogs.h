@@ -1,0 +1,94 @@
+#pragma once
+
+// Every message box, alert, file dialog and modal window goes through one seam, so that
+// tests can answer them from a script instead of a person.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "fw/files.h"
+
+namespace fw {
+
+class Window;
+
+enum class DialogButton { Action, Alternate, Cancel };
+
+struct MessageDialogSpec {
+    QString title;
+    QString message;
+    QString explanation;
+    QString actionCaption = "OK";
+    QString alternateCaption;
+    QString cancelCaption = "Cancel";
+    bool alternateVisible = false;
+    bool cancelVisible = false;
+};
+
+struct FileTypeFilter {
+    QString name;          // shown to the user
+    QStringList patterns;  // such as "*.tlvc"
+};
+
+struct FileDialogSpec {
+    QString title;
+    QString prompt;
+    std::vector<FileTypeFilter> filters;
+    FolderItem initialFolder;
+    QString suggestedName;
+};
+
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+    virtual void MsgBox(const QString& text) = 0;
+    virtual DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) = 0;
+    // A null item when the user cancels.
+    virtual FolderItem ShowOpenDialog(const FileDialogSpec& spec) = 0;
+    virtual FolderItem ShowSaveDialog(const FileDialogSpec& spec, Window* parent) = 0;
+    // Shows window modal to parent (to the application when parent is null) and returns once
+    // the window is hidden.
+    virtual void RunModal(Window& window, Window* parent) = 0;
+    virtual void Beep() = 0;
+};
+
+// The seam in use: the one installed last, else the one that shows Qt dialogs.
+DialogSeam& Dialogs();
+// Installs a seam (not owned); nullptr puts back the Qt one.
+void InstallDialogs(DialogSeam* seam);
+
+void MsgBox(const QString& text);
+void Beep();
+
+// A seam for tests: records what would have been shown and answers from queues. A message
+// dialog without a queued answer is answered with its cancel button if visible, else its
+// action button; a modal window without a queued handler is hidden at once.
+class ScriptedDialogs : public DialogSeam {
+public:
+    ScriptedDialogs() { InstallDialogs(this); }
+    ~ScriptedDialogs() override { InstallDialogs(nullptr); }
+
+    void MsgBox(const QString& text) override;
+    DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) override;
+    FolderItem ShowOpenDialog(const FileDialogSpec& spec) override;
+    FolderItem ShowSaveDialog(const FileDialogSpec& spec, Window* parent) override;
+    void RunModal(Window& window, Window* parent) override;
+    void Beep() override { ++beeps; }
+
+    std::vector<QString> messages;                // MsgBox texts, in order
+    std::vector<MessageDialogSpec> dialogs;       // message dialogs shown
+    std::vector<FileDialogSpec> fileDialogs;      // open and save dialogs shown
+    std::vector<Window*> modalWindows;            // windows run modally
+    std::vector<Window*> modalParents;
+    int beeps = 0;
+
+    std::deque<DialogButton> dialogAnswers;
+    std::deque<FolderItem> fileAnswers;  // a null item cancels
+    std::deque<std::function<void(Window&)>> modalHandlers;
+};
+
+}  // namespace fw

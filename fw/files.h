@@ -1,0 +1,91 @@
+#pragma once
+
+// Files as the rest of the program sees them: a FolderItem names a file or folder whether or
+// not it exists; text streams read any of the three line endings and write UTF-8 atomically.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSaveFile;
+
+namespace fw {
+
+class TextInputStream;
+class TextOutputStream;
+
+class FolderItem {
+public:
+    FolderItem() = default;
+    explicit FolderItem(const QString& path);
+
+    bool IsNull() const { return path_.isEmpty(); }
+    explicit operator bool() const { return !IsNull(); }
+
+    // The item of that name in this folder, existing or not. When no item has exactly that
+    // name but exactly one differs from it only in case, that one is taken: data folders are
+    // often copied from disks that ignore case.
+    FolderItem Child(const QString& name) const;
+    FolderItem Parent() const;
+
+    bool Exists() const;
+    bool Directory() const;
+    QString Name() const;
+    QString AbsolutePath() const;
+
+    // Nil (nullptr) when the file cannot be opened or is a folder.
+    std::unique_ptr<TextInputStream> OpenAsTextFile() const;
+    // Nil when the file cannot be created. The old file, if any, is replaced only when the
+    // stream is closed successfully.
+    std::unique_ptr<TextOutputStream> CreateTextFile() const;
+
+    // The user's Documents folder from the platform's standard places (the XDG user-dirs
+    // setting included); a null item when the platform names none.
+    static FolderItem Documents();
+
+    friend bool operator==(const FolderItem& a, const FolderItem& b);
+
+private:
+    QString path_;
+};
+
+// Decodes file bytes: UTF-8 (a leading byte-order mark dropped), or Mac Roman when the bytes
+// are not valid UTF-8.
+QString DecodeText(const QByteArray& bytes);
+
+class TextInputStream {
+public:
+    explicit TextInputStream(const QString& text);
+
+    // The next line without its ending. Reading at the end gives "".
+    QString ReadLine();
+    // True once the last line has been read; a file that is empty is at its end after its one
+    // (empty) line.
+    bool EndOfFile() const;
+    // Everything not yet read, as it stands.
+    QString ReadAll();
+    void Close() {}
+
+private:
+    QString text_;
+    qsizetype pos_ = 0;
+    bool readOnce_ = false;
+};
+
+class TextOutputStream {
+public:
+    explicit TextOutputStream(std::unique_ptr<QSaveFile> file);
+    ~TextOutputStream();  // discards what was written unless Close succeeded
+
+    void Write(const QString& text);
+    void WriteLine(const QString& text);
+    // Puts the new file in place of the old one; false when that failed (the old file stays).
+    bool Close();
+
+private:
+    std::unique_ptr<QSaveFile> file_;
+    bool failed_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,220 @@
+#include "fw/text.h"
+
+#include <cmath>
+#include <limits>
+
+namespace fw {
+
+bool Same(const String& a, const String& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+int Find(int start, const String& source, const String& find, Qt::CaseSensitivity cs) {
+    if (find.isEmpty() || start < 1 || start > source.size()) return 0;
+    return static_cast<int>(source.indexOf(find, start - 1, cs)) + 1;
+}
+
+}  // namespace
+
+int InStr(const String& source, const String& find) {
+    return Find(1, source, find, Qt::CaseInsensitive);
+}
+
+int InStr(int start, const String& source, const String& find) {
+    return Find(start, source, find, Qt::CaseInsensitive);
+}
+
+int InStrB(const String& source, const String& find) {
+    return Find(1, source, find, Qt::CaseSensitive);
+}
+
+int InStrB(int start, const String& source, const String& find) {
+    return Find(start, source, find, Qt::CaseSensitive);
+}
+
+int Len(const String& s) {
+    return static_cast<int>(s.size());
+}
+
+String Left(const String& s, int count) {
+    if (count <= 0) return String();
+    return s.left(count);
+}
+
+String Right(const String& s, int count) {
+    if (count <= 0) return String();
+    return s.right(count);
+}
+
+String Mid(const String& s, int start) {
+    if (start < 1 || start > s.size()) return String();
+    return s.mid(start - 1);
+}
+
+String Mid(const String& s, int start, int count) {
+    if (start < 1 || start > s.size() || count <= 0) return String();
+    return s.mid(start - 1, count);
+}
+
+int Asc(const String& s) {
+    if (s.isEmpty()) return 0;
+    return s.at(0).unicode();
+}
+
+String Chr(int code) {
+    if (code < 0) return String();
+    return String(QChar(static_cast<char16_t>(code)));
+}
+
+QStringList Split(const String& s, const String& sep) {
+    QStringList out;
+    if (s.isEmpty()) return out;
+    if (sep.isEmpty()) {
+        for (QChar c : s) out << String(c);
+        return out;
+    }
+    return s.split(sep, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+}
+
+int CountFields(const String& s, const String& sep) {
+    return static_cast<int>(Split(s, sep).size());
+}
+
+String NthField(const String& s, const String& sep, int n) {
+    const QStringList fields = Split(s, sep);
+    if (n < 1 || n > fields.size()) return String();
+    return fields.at(n - 1);
+}
+
+String Join(const QStringList& parts, const String& sep) {
+    return parts.join(sep);
+}
+
+String Replace(const String& s, const String& find, const String& with) {
+    if (find.isEmpty()) return s;
+    const qsizetype at = s.indexOf(find, 0, Qt::CaseInsensitive);
+    if (at < 0) return s;
+    String out = s;
+    out.replace(at, find.size(), with);
+    return out;
+}
+
+String ReplaceAll(const String& s, const String& find, const String& with) {
+    if (find.isEmpty()) return s;
+    String out = s;
+    out.replace(find, with, Qt::CaseInsensitive);
+    return out;
+}
+
+double Val(const String& s) {
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && (s[i] == u' ' || s[i] == u'\t')) ++i;
+    double sign = 1.0;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        if (s[i] == u'-') sign = -1.0;
+        ++i;
+    }
+    // Collect the digits and read them with the C library in the "C" sense, never the locale's.
+    std::string digits;
+    bool any = false;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+        digits += static_cast<char>(s[i].unicode());
+        any = true;
+        ++i;
+    }
+    if (i < n && s[i] == u'.') {
+        std::string frac;
+        ++i;
+        while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+            frac += static_cast<char>(s[i].unicode());
+            any = true;
+            ++i;
+        }
+        if (!frac.empty()) digits += "." + frac;
+    }
+    if (!any) return 0.0;
+    bool ok = false;
+    const double v = QByteArray::fromStdString(digits).toDouble(&ok);
+    return ok ? sign * v : 0.0;
+}
+
+std::int32_t ToInt32(double d) {
+    if (std::isnan(d)) return 0;
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    if (d <= lo) return std::numeric_limits<std::int32_t>::min();
+    if (d >= hi) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::trunc(d));
+}
+
+std::int32_t SatAdd(std::int32_t a, std::int32_t b) {
+    return ToInt32(static_cast<double>(a) + static_cast<double>(b));
+}
+
+std::int32_t SatMul(std::int32_t a, std::int32_t b) {
+    return ToInt32(static_cast<double>(a) * static_cast<double>(b));
+}
+
+String Str(std::int32_t n) {
+    return String::number(n);
+}
+
+String Str(std::int64_t n) {
+    return String::number(n);
+}
+
+String Str(double d) {
+    if (std::isnan(d) || std::isinf(d)) return String("0");
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+        return String::number(static_cast<qint64>(d));
+    }
+    String s = String::number(d, 'f', 6);
+    while (s.endsWith(u'0')) s.chop(1);
+    if (s.endsWith(u'.')) s.chop(1);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+String Format(double d, const String& pattern) {
+    if (std::isnan(d) || std::isinf(d)) d = 0;
+    bool plus = false;
+    String body = pattern;
+    if (body.startsWith(u'+')) {
+        plus = true;
+        body.remove(0, 1);
+    } else if (body.startsWith(u'-')) {
+        body.remove(0, 1);
+    }
+    int decimals = 0;
+    int intZeros = 1;
+    const qsizetype point = body.indexOf(u'.');
+    if (point >= 0) {
+        for (qsizetype i = point + 1; i < body.size(); ++i) {
+            if (body[i] == u'#' || body[i] == u'0') ++decimals;
+        }
+    }
+    const String intPart = point >= 0 ? body.left(point) : body;
+    intZeros = std::max<int>(1, static_cast<int>(intPart.count(u'0')));
+
+    const double scale = std::pow(10.0, decimals);
+    // Round halves away from zero; the 1e-9 guard absorbs binary noise such as 2.4999999.
+    const double magnitude = std::floor(std::fabs(d) * scale + 0.5 + 1e-9) / scale;
+    String digits = String::number(magnitude, 'f', decimals);
+    const qsizetype dot = digits.indexOf(u'.');
+    const qsizetype intLen = dot >= 0 ? dot : digits.size();
+    if (intLen < intZeros) digits.prepend(String(intZeros - intLen, u'0'));
+
+    const bool negative = d < 0 && magnitude != 0;
+    if (negative) return "-" + digits;
+    if (plus) return "+" + digits;
+    return digits;
+}
+
+double Floor(double d) {
+    return std::floor(d);
+}
+
+}  // namespace fw

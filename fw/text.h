@@ -1,0 +1,69 @@
+#pragma once
+
+// Text and number functions with the semantics the rest of the program is written against:
+// positions count from 1, comparisons ignore case unless the name ends in B (byte-exact),
+// and nothing here depends on the locale.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace fw {
+
+using String = QString;
+
+// Case-insensitive equality, the meaning of "=" on texts.
+bool Same(const String& a, const String& b);
+
+// Position (from 1) of find in source at or after start, ignoring case; 0 when absent or
+// when find is empty.
+int InStr(const String& source, const String& find);
+int InStr(int start, const String& source, const String& find);
+// As InStr, but exact (case matters).
+int InStrB(const String& source, const String& find);
+int InStrB(int start, const String& source, const String& find);
+
+int Len(const String& s);
+String Left(const String& s, int count);
+String Right(const String& s, int count);
+// Characters from start (1-based) to the end, or count of them; "" outside the text.
+String Mid(const String& s, int start);
+String Mid(const String& s, int start, int count);
+
+int Asc(const String& s);
+String Chr(int code);
+
+// Fields are counted from 1 and separated by sep (matched ignoring case); empty fields are
+// kept and an empty text has no field.
+int CountFields(const String& s, const String& sep);
+String NthField(const String& s, const String& sep, int n);
+// As the fields above, counted from 0. An empty separator splits into characters.
+QStringList Split(const String& s, const String& sep);
+String Join(const QStringList& parts, const String& sep);
+
+// First, respectively every, occurrence of find (ignoring case) replaced.
+String Replace(const String& s, const String& find, const String& with);
+String ReplaceAll(const String& s, const String& find, const String& with);
+
+// The number (optional sign, digits, point, digits) at the start of s after leading blanks
+// and TABs; 0 when there is none. No exponent, no inf or nan.
+double Val(const String& s);
+
+// A Double to Int32 loses its fraction toward zero and saturates instead of overflowing.
+std::int32_t ToInt32(double d);
+// Integer arithmetic that saturates at the Int32 range.
+std::int32_t SatAdd(std::int32_t a, std::int32_t b);
+std::int32_t SatMul(std::int32_t a, std::int32_t b);
+
+String Str(std::int32_t n);
+String Str(std::int64_t n);
+// Whole numbers without a point ("3"), others with as few decimals as they need ("2.5").
+String Str(double d);
+
+// Patterns of '#' and '0' digits with an optional '.' and a leading '+' (always signed) or
+// '-'. At least one integer digit is shown and halves round away from zero.
+String Format(double d, const String& pattern);
+
+double Floor(double d);
+
+}  // namespace fw

@@ -1,0 +1,73 @@
+#pragma once
+
+// The records the rules files are read into. Tables hold them by shared pointer and hand out
+// their own objects; callers only read them (the sub-skills update alone writes subskills).
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "fw/dictionary.h"
+
+class RaceInfoClass {
+public:
+    QString name;
+    QString size;  // one letter of "FDTSMLHCGV", as written
+    bool PointBonus = false;
+    std::shared_ptr<fw::Dictionary<double>> RacialSkillModifier;  // nil outside the loader
+    std::int32_t HD = 0;
+    bool HDVariable = false;
+    QString raceType;
+    QString racialSkillsAsString;  // each skill preceded by ";"
+};
+
+class raceTypeInfoClass {
+public:
+    QString name;
+    std::int32_t PerLevel = 0;
+};
+
+class CharClassData {
+public:
+    QString name;
+    std::int32_t PointsPerLevel = 0;
+    QString classScript;
+    QString classSkillsAsString;  // each skill followed by ";"
+    bool usesDomains = false;
+};
+
+class SkillClass {
+public:
+    QString name;
+    std::int32_t ability = 0;  // 0..5 Str..Cha, -1 none
+    bool subskill = false;
+    QString subskills;  // joined by ";", no leading or trailing ";"
+    bool armourpenalty = false;
+    bool sizemod = false;
+    bool untrained = false;
+
+    bool IsSubSkill() const { return subskill; }
+};
+
+class SkillFeatData {
+public:
+    std::int32_t modifier = 0;
+    bool circumstantial = false;
+    QString CircumstanceString;
+    QString name;
+};
+
+class FeatData {
+public:
+    FeatData() : skillModifier(std::make_shared<fw::Dictionary<std::shared_ptr<SkillFeatData>>>()) {}
+
+    QString name;
+    std::shared_ptr<fw::Dictionary<std::shared_ptr<SkillFeatData>>> skillModifier;
+    QString source;
+};
+
+using RaceInfoPtr = std::shared_ptr<RaceInfoClass>;
+using RaceTypePtr = std::shared_ptr<raceTypeInfoClass>;
+using CharClassPtr = std::shared_ptr<CharClassData>;
+using SkillPtr = std::shared_ptr<SkillClass>;
+using FeatPtr = std::shared_ptr<FeatData>;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "fw/files.h"
+
+namespace rules {
+
+// Appends every line of a rules file to lines, reading a line before testing for the end so
+// that an empty file gives one empty line. False when the file cannot be opened.
+bool ReadRulesLines(const fw::FolderItem& file, QStringList& lines);
+
+// The racial- and class-skill membership test on a ";"-joined skill list: a substring test,
+// where an entry X(...) names every sub-skill of X and the name X(...) matches any entry of X.
+bool ListNamesSkill(const QString& list, const QString& skill);
+
+}  // namespace rules

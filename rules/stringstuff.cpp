@@ -1,0 +1,34 @@
+#include "rules/stringstuff.h"
+
+#include "fw/text.h"
+
+namespace StringStuff {
+
+namespace {
+bool InSet(QChar c, const QString& set) {
+    return fw::InStr(set, QString(c)) > 0;
+}
+}  // namespace
+
+QString FindUntil(const QString& text, const QString& stopChars) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (InSet(text[i], stopChars)) return text.left(i);
+    }
+    return text;
+}
+
+QString StripLeading(const QString& text, const QString& chars) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!InSet(text[i], chars)) return text.mid(i);
+    }
+    return QString();
+}
+
+QString StripTrailingChars(const QString& text, const QString& chars) {
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (!InSet(text[i], chars)) return text.left(i + 1);
+    }
+    return QString();
+}
+
+}  // namespace StringStuff

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Cutting values out of rules lines and document lines. Membership in a set ignores case.
+namespace StringStuff {
+
+// The part of text before its first character that is in stopChars.
+QString FindUntil(const QString& text, const QString& stopChars);
+// text without the run of characters of chars at its start.
+QString StripLeading(const QString& text, const QString& chars);
+// text without the run of characters of chars at its end.
+QString StripTrailingChars(const QString& text, const QString& chars);
+
+}  // namespace StringStuff

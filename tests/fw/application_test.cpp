@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "fw/application.h"
+#include "fw/dialogs.h"
+#include "fw/guard.h"
+#include "fw/window.h"
+
+namespace {
+
+class HidingWindow : public fw::Window {
+public:
+    HidingWindow() : fw::Window(fw::WindowKind::Floating, "Palette") {}
+    int closes = 0;
+
+protected:
+    bool Event_CancelClose(bool appQuitting) override {
+        if (appQuitting) return false;
+        Hide();
+        return true;
+    }
+    void Event_Close() override { ++closes; }
+};
+
+class RefusingWindow : public fw::Window {
+public:
+    RefusingWindow() : fw::Window(fw::WindowKind::Document, "Doc") {}
+    bool refuse = true;
+
+protected:
+    bool Event_CancelClose(bool) override { return refuse; }
+};
+
+}  // namespace
+
+TEST(Application, QuitClosesEveryWindowAndRecordsTheStatus) {
+    fw::Application app;
+    HidingWindow palette;
+    palette.Show();
+    EXPECT_FALSE(palette.Close());  // the user's close only hides it
+    EXPECT_FALSE(palette.Visible());
+    EXPECT_FALSE(palette.IsClosed());
+    EXPECT_EQ(palette.closes, 0);
+
+    EXPECT_THROW(app.Quit(3), fw::QuitRequested);
+    EXPECT_EQ(app.QuitStatus(), 3);
+    EXPECT_TRUE(palette.IsClosed());
+    EXPECT_EQ(palette.closes, 1);
+    EXPECT_TRUE(app.Windows().empty());
+}
+
+TEST(Application, AWindowThatRefusesStopsTheQuit) {
+    fw::Application app;
+    RefusingWindow doc;
+    app.Quit(0);  // returns: the quit was called off
+    EXPECT_FALSE(app.QuitStatus().has_value());
+    EXPECT_FALSE(app.Quitting());
+    EXPECT_FALSE(doc.IsClosed());
+    doc.refuse = false;
+    EXPECT_THROW(app.Quit(0), fw::QuitRequested);
+    EXPECT_TRUE(doc.IsClosed());
+}
+
+TEST(Application, RunDeliversOpenThenDocumentsAndReturnsTheQuitStatus) {
+    struct Recorder : fw::Application {
+        QStringList events;
+        void Event_Open() override { events << "open"; }
+        void Event_OpenDocument(const fw::FolderItem& item) override {
+            events << item.Name();
+            if (item.Name() == "b.tlvc") Quit(7);
+        }
+    } app;
+    EXPECT_EQ(app.Run({"/tmp/a.tlvc", "/tmp/b.tlvc", "/tmp/c.tlvc"}), 7);
+    EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc", "b.tlvc"}));
+}
+
+TEST(Application, HandlerBoundaryDropsExceptions) {
+    bool after = false;
+    fw::Guard([] { throw fw::RuntimeException(); });
+    fw::Guard([] { throw 42; });
+    fw::Guard([&] { after = true; });
+    EXPECT_TRUE(after);
+}
+
+TEST(Dialogs, ScriptedSeamRecordsAndAnswers) {
+    fw::ScriptedDialogs dialogs;
+    fw::MsgBox("hello");
+    dialogs.dialogAnswers.push_back(fw::DialogButton::Alternate);
+    fw::MessageDialogSpec spec;
+    spec.message = "Save?";
+    spec.cancelVisible = true;
+    EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), fw::DialogButton::Alternate);
+    EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), fw::DialogButton::Cancel);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], "hello");
+    EXPECT_EQ(dialogs.dialogs.size(), 2u);
+}
+
+TEST(Dialogs, ModalWindowReturnsWhenHidden) {
+    fw::ScriptedDialogs dialogs;
+    fw::Window parent(fw::WindowKind::Document, "Parent");
+    fw::Window sheet(fw::WindowKind::Sheet, "Sheet");
+    bool sawVisible = false;
+    dialogs.modalHandlers.push_back([&](fw::Window& w) { sawVisible = w.Visible(); });
+    sheet.ShowModalWithin(parent);
+    EXPECT_TRUE(sawVisible);
+    EXPECT_FALSE(sheet.Visible());
+    ASSERT_EQ(dialogs.modalParents.size(), 1u);
+    EXPECT_EQ(dialogs.modalParents[0], &parent);
+}

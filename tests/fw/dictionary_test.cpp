@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "fw/dictionary.h"
+
+using fw::Dictionary;
+
+TEST(Dictionary, KeysIgnoreCaseAndKeepInsertionOrder) {
+    Dictionary<int> d;
+    d.SetValue("Zeta", 1);
+    d.SetValue("alpha", 2);
+    d.SetValue("ZETA", 3);  // replaces in place
+    ASSERT_EQ(d.Count(), 2);
+    EXPECT_EQ(d.Key(0), "Zeta");
+    EXPECT_EQ(d.Value("zeta"), 3);
+    EXPECT_EQ(d.Key(1), "alpha");
+    EXPECT_TRUE(d.HasKey("ALPHA"));
+    EXPECT_EQ(d.Lookup("missing", -1), -1);
+}
+
+TEST(Dictionary, MissingKeysRaise) {
+    Dictionary<int> d;
+    d.SetValue("a", 1);
+    EXPECT_THROW(d.Value("b"), fw::KeyNotFoundException);
+    EXPECT_THROW(d.Remove("b"), fw::KeyNotFoundException);
+    EXPECT_THROW(d.Key(1), fw::OutOfBoundsException);
+}
+
+TEST(Dictionary, RemoveKeepsTheOrderOfTheRest) {
+    Dictionary<int> d;
+    for (int i = 0; i < 5; ++i) d.SetValue(QString("k%1").arg(i), i);
+    d.Remove("K1");
+    EXPECT_EQ(d.Keys(), (QStringList{"k0", "k2", "k3", "k4"}));
+    EXPECT_EQ(d.Value("k3"), 3);
+    d.SetValue("k1", 9);
+    EXPECT_EQ(d.Key(4), "k1");
+}

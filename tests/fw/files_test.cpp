@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QDir>
+
+#include "fw/files.h"
+#include "testsupport.h"
+
+using fw::FolderItem;
+using testsupport::TempFolder;
+
+namespace {
+
+QStringList ReadLines(const FolderItem& f) {
+    QStringList lines;
+    auto in = f.OpenAsTextFile();
+    if (!in) return lines;
+    do {
+        lines << in->ReadLine();
+    } while (!in->EndOfFile());
+    return lines;
+}
+
+}  // namespace
+
+TEST(Files, ReadsEveryLineEnding) {
+    TempFolder tmp;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"lf", "a\nb\n", {"a", "b"}},
+        {"crlf", "a\r\nb", {"a", "b"}},
+        {"cr", "a\rb\r", {"a", "b"}},
+        {"mixed", "a\r\n\rb\nc", {"a", "", "b", "c"}},
+        {"empty", "", {""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadLines(tmp.WriteBytes(c.name, c.bytes)), c.lines) << c.name;
+    }
+}
+
+TEST(Files, DecodesUtf8AndFallsBackToMacRoman) {
+    EXPECT_EQ(fw::DecodeText("\xEF\xBB\xBF" "Elf"), "Elf");
+    EXPECT_EQ(fw::DecodeText("K\xC3\xA4se"), QString::fromUtf8("Käse"));
+    // 0x8A is a-umlaut and 0xD5 a right quote in the old Mac encoding.
+    EXPECT_EQ(fw::DecodeText("K\x8Ase \xD5"), QString::fromUtf8("Käse ’"));
+}
+
+TEST(Files, ChildAcceptsAUniqueMatchThatDiffersInCase) {
+    TempFolder tmp;
+    tmp.Write("races.TXT", "x");
+    const FolderItem f = tmp.Folder().Child("Races.txt");
+    EXPECT_TRUE(f.Exists());
+    EXPECT_EQ(f.Name(), "races.TXT");
+
+    tmp.Write("Exact.txt", "1");
+    tmp.Write("EXACT.txt", "2");
+    EXPECT_EQ(tmp.Folder().Child("Exact.txt").Name(), "Exact.txt");
+    // Two candidates and no exact match: nothing is guessed.
+    EXPECT_FALSE(tmp.Folder().Child("exact.TXT").Exists());
+    EXPECT_FALSE(tmp.Folder().Child("none.txt").Exists());
+    EXPECT_EQ(tmp.Folder().Child("none.txt").Name(), "none.txt");
+}
+
+TEST(Files, WritingReplacesTheFileOnlyWhenClosed) {
+    TempFolder tmp;
+    const FolderItem f = tmp.Write("doc.txt", "old\n");
+    {
+        auto out = f.CreateTextFile();
+        ASSERT_TRUE(out);
+        out->WriteLine("new");
+        EXPECT_EQ(testsupport::ReadBytes(f), "old\n");
+        // Dropped without Close: the old file stays.
+    }
+    EXPECT_EQ(testsupport::ReadBytes(f), "old\n");
+    auto out = f.CreateTextFile();
+    out->Write("K\u00e4se");
+    out->WriteLine("");
+    EXPECT_TRUE(out->Close());
+    EXPECT_EQ(testsupport::ReadBytes(f), "K\xC3\xA4se\n");
+}
+
+TEST(Files, OpeningAMissingFileOrAFolderGivesNil) {
+    TempFolder tmp;
+    EXPECT_EQ(tmp.Folder().Child("missing").OpenAsTextFile(), nullptr);
+    EXPECT_EQ(tmp.Folder().OpenAsTextFile(), nullptr);
+    EXPECT_EQ(tmp.Folder().Child("no/such/dir/x.txt").CreateTextFile(), nullptr);
+}
+
+TEST(Files, ReadAllKeepsTheTextAsItIs) {
+    TempFolder tmp;
+    auto in = tmp.WriteBytes("s.lua", "print(1)\r\nprint(2)\n").OpenAsTextFile();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->ReadAll(), "print(1)\r\nprint(2)\n");
+    EXPECT_TRUE(in->EndOfFile());
+}

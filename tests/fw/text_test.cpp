@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "fw/text.h"
+
+using namespace fw;
+
+TEST(Text, InStrIgnoresCaseAndInStrBDoesNot) {
+    EXPECT_EQ(InStr("Knowledge(Local)", "local"), 11);
+    EXPECT_EQ(InStr("abc", "x"), 0);
+    EXPECT_EQ(InStr("abc", ""), 0);
+    EXPECT_EQ(InStr(3, "abcabc", "A"), 4);
+    EXPECT_EQ(InStr(9, "abc", "a"), 0);
+    EXPECT_EQ(InStrB("Version: V0.9 v0.9", "v"), 15);
+    EXPECT_EQ(InStrB("V", "v"), 0);
+}
+
+TEST(Text, LeftMidRightGiveEmptyOutsideTheText) {
+    EXPECT_EQ(Left("abc", 2), "ab");
+    EXPECT_EQ(Left("abc", 9), "abc");
+    EXPECT_EQ(Left("abc", -1), "");
+    EXPECT_EQ(Mid("abc", 2), "bc");
+    EXPECT_EQ(Mid("abc", 2, 1), "b");
+    EXPECT_EQ(Mid("abc", 4), "");
+    EXPECT_EQ(Mid("abc", 0), "");
+    EXPECT_EQ(Right("abc", 2), "bc");
+    EXPECT_EQ(Right("abc", 0), "");
+    EXPECT_EQ(Len("Ärger"), 5);
+}
+
+TEST(Text, FieldsCountFromOneAndKeepEmptyFields) {
+    EXPECT_EQ(CountFields("a;;b", ";"), 3);
+    EXPECT_EQ(CountFields("", ";"), 0);
+    EXPECT_EQ(NthField("a;;b", ";", 2), "");
+    EXPECT_EQ(NthField("a;;b", ";", 3), "b");
+    EXPECT_EQ(NthField("a;;b", ";", 4), "");
+    EXPECT_EQ(NthField("aXb", "x", 2), "b");
+    EXPECT_EQ(Split("a,b,", ","), (QStringList{"a", "b", ""}));
+    EXPECT_TRUE(Split("", ",").isEmpty());
+    EXPECT_EQ(Split("ab", ""), (QStringList{"a", "b"}));
+    EXPECT_EQ(Join({"a", "b"}, ";"), "a;b");
+}
+
+TEST(Text, ReplaceIgnoresCase) {
+    EXPECT_EQ(Replace("a_b_c", "_", " "), "a b_c");
+    EXPECT_EQ(ReplaceAll("a_b_c", "_", " "), "a b c");
+    EXPECT_EQ(ReplaceAll("xAxa", "a", "-"), "x-x-");
+    EXPECT_EQ(ReplaceAll("abc", "", "-"), "abc");
+}
+
+TEST(Text, ValReadsTheLeadingNumberOnly) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12", 12},     {"+2", 2},      {"-1.5x", -1.5}, {" \t7", 7},     {"0.9", 0.9},
+        {".5", 0.5},    {"3.", 3},      {"abc", 0},      {"", 0},         {"1e5", 1},
+        {"inf", 0},     {"nan", 0},     {"-", 0},        {"--3", 0},      {"4 5", 4},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
+TEST(Text, ToInt32TruncatesAndSaturates) {
+    EXPECT_EQ(ToInt32(2.9), 2);
+    EXPECT_EQ(ToInt32(-2.9), -2);
+    EXPECT_EQ(ToInt32(1e12), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(ToInt32(-1e12), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(ToInt32(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(SatAdd(std::numeric_limits<std::int32_t>::max(), 1),
+              std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(SatMul(100000, 100000), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(Text, StrAndFormatReadBackWithVal) {
+    EXPECT_EQ(Str(3.0), "3");
+    EXPECT_EQ(Str(2.5), "2.5");
+    EXPECT_EQ(Str(-0.5), "-0.5");
+    EXPECT_EQ(Str(std::int32_t{-4}), "-4");
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {4, "###.0", "4.0"},   {2.5, "###.0", "2.5"},  {0, "###.0", "0.0"},
+        {0.25, "###.0", "0.3"}, {-2.5, "###.0", "-2.5"}, {7, "+###", "+7"},
+        {0, "+###", "+0"},     {-2, "+###", "-2"},      {2.5, "+###", "+3"},
+        {123, "#", "123"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Format(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+        EXPECT_DOUBLE_EQ(Val(Format(c.value, c.pattern)), Val(c.text));
+    }
+}
+
+TEST(Text, SameIgnoresCase) {
+    EXPECT_TRUE(Same("Expert", "EXPERT"));
+    EXPECT_FALSE(Same("Expert", "Experts"));
+}
