@@ -15,14 +15,10 @@ App& TheApp() {
 }
 
 void App::Event_Open() {
+    // Without a Documents folder there is no data folder either: say so rather than vanish.
     const fw::FolderItem documents = fw::FolderItem::Documents();
-    if (documents.IsNull() || !documents.Exists()) {
-        Quit(1);
-        return;
-    }
-
-    QVFolder = documents.Child("QV_Files");
-    if (!QVFolder.Exists()) {
+    if (!documents.IsNull()) QVFolder = documents.Child("QV_Files");
+    if (documents.IsNull() || !documents.Exists() || !QVFolder.Exists()) {
         fw::MsgBox("The 'QVFolder' is missing. Tallivar will quit");
         Quit(1);
         return;

@@ -1,5 +1,7 @@
 #include "rules/races.h"
 
+#include <algorithm>
+
 #include "fw/dialogs.h"
 #include "fw/text.h"
 #include "rules/datafolder.h"
@@ -59,7 +61,8 @@ void ParseRaceLine(const QString& line) {
             r->HDVariable = true;
         } else {
             r->HDVariable = false;
-            r->HD = ToInt32(Val(v));
+            // Below 1 would give every character of the race hit dice its document can't hold.
+            r->HD = std::max(1, ToInt32(Val(v)));
         }
         a = CutOut(a, q, "HD=", v);
     }

@@ -58,11 +58,11 @@ TEST_F(Startup, AMissingDataFolderQuitsWithOneMessage) {
     EXPECT_EQ(dialogs_.messages, std::vector<QString>{"The 'QVFolder' is missing. Tallivar will quit"});
 }
 
-TEST_F(Startup, AMissingDocumentsFolderQuitsSilently) {
+TEST_F(Startup, AMissingDocumentsFolderQuitsWithTheSameMessage) {
     QDir(documents_).removeRecursively();
     App app;
     EXPECT_EQ(Open(app), 1);
-    EXPECT_TRUE(dialogs_.messages.empty());
+    EXPECT_EQ(dialogs_.messages, std::vector<QString>{"The 'QVFolder' is missing. Tallivar will quit"});
 }
 
 TEST_F(Startup, AMissingRacesFileQuitsWithItsMessage) {

@@ -92,7 +92,10 @@ TEST_F(RacesFile, AttributeValues) {
         {"A: HD=v", "M", 1, true, "Humanoid"},
         {"A: hd=Varies", "M", 1, true, "Humanoid"},
         {"A: HD=3", "M", 3, false, "Humanoid"},
-        {"A: HD=x", "M", 0, false, "Humanoid"},
+        {"A: HD=x", "M", 1, false, "Humanoid"},
+        {"A: HD=0", "M", 1, false, "Humanoid"},
+        {"A: HD=-2", "M", 1, false, "Humanoid"},
+        {"A: HD=99999999999", "M", 2147483647, false, "Humanoid"},
         {"A:\ttype=Monstrous Humanoid\tsize=L\tHD=4", "L", 4, false, "Monstrous Humanoid"},
         {"A:\ttype=Fey size=T", "M", 1, false, "Fey size=T"},
     };
