@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMenuBar>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
 #include "fw/application.h"
+#include "fw/controls.h"
 #include "fw/dialogs.h"
 #include "fw/guard.h"
 
@@ -45,6 +48,21 @@ private:
     Window* owner_;
 };
 
+class ContentWidget : public QWidget {
+public:
+    ContentWidget(Window* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+    void Detach() { owner_ = nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (owner_) Guard([this] { owner_->HandleResized(width(), height()); });
+    }
+
+private:
+    Window* owner_;
+};
+
 Qt::WindowFlags FlagsFor(WindowKind kind) {
     switch (kind) {
         case WindowKind::Document:
@@ -68,6 +86,12 @@ bool AppQuitting() {
 Window::Window(WindowKind kind, const QString& title) : kind_(kind) {
     widget_ = new WindowWidget(this, FlagsFor(kind));
     widget_->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(widget_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    content_ = new ContentWidget(this, widget_);
+    layout->addWidget(content_);
     if (kind == WindowKind::Floating) widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (Application* app = Application::Current()) app->Register(this);
 }
@@ -76,6 +100,7 @@ Window::~Window() {
     if (Application* app = Application::Current()) app->Unregister(this);
     auto* w = static_cast<WindowWidget*>(widget_);
     w->Detach();
+    static_cast<ContentWidget*>(content_)->Detach();
     for (QObject* child : w->findChildren<QObject*>()) child->blockSignals(true);
     w->hide();
     if (QCoreApplication::instance()) {
@@ -102,23 +127,88 @@ int Window::Top() const {
 }
 
 int Window::Width() const {
-    return widget_->width();
+    return content_->width();
 }
 
 int Window::Height() const {
-    return widget_->height();
+    return content_->height();
 }
 
 void Window::SetBounds(int left, int top, int width, int height) {
-    widget_->setGeometry(left, top, width, height);
+    Resize(width, height);
+    Move(left, top);
 }
 
 void Window::Move(int left, int top) {
-    widget_->setGeometry(left, top, widget_->width(), widget_->height());
+    widget_->move(left, top);
 }
 
 void Window::Resize(int width, int height) {
-    widget_->resize(width, height);
+    // Controls laid out for one size follow a change made in code at once, shown or not.
+    HandleResized(width, height);
+    if (resizable_) {
+        content_->resize(width, height);
+        widget_->adjustSize();
+    } else {
+        content_->setFixedSize(width, height);
+    }
+}
+
+void Window::SetResizable(int minWidth, int minHeight, int maxWidth, int maxHeight) {
+    resizable_ = true;
+    const QSize size = content_->size();
+    content_->setMinimumSize(minWidth, minHeight);
+    content_->setMaximumSize(maxWidth, maxHeight);
+    widget_->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    widget_->resize(size.width(), size.height() + (menuBar_ ? menuBar_->sizeHint().height() : 0));
+}
+
+void Window::HandleResized(int width, int height) {
+    const QSize now(width, height);
+    if (!laidOutSize_.isValid()) {
+        laidOutSize_ = now;
+        return;
+    }
+    const int dx = width - laidOutSize_.width();
+    const int dy = height - laidOutSize_.height();
+    laidOutSize_ = now;
+    if (dx == 0 && dy == 0) return;
+    for (const auto& c : controls_) {
+        int left = c->Left(), top = c->Top(), w = c->Width(), h = c->Height();
+        const int locks = c->Locks();
+        if ((locks & LockLeft) && (locks & LockRight)) {
+            w += dx;
+        } else if (locks & LockRight) {
+            left += dx;
+        }
+        if ((locks & LockTop) && (locks & LockBottom)) {
+            h += dy;
+        } else if (locks & LockBottom) {
+            top += dy;
+        }
+        c->SetBounds(left, top, std::max(0, w), std::max(0, h));
+    }
+}
+
+Control* Window::FindControl(const QString& name, int index) const {
+    for (const auto& c : controls_) {
+        if (c->Name().compare(name, Qt::CaseInsensitive) == 0 && c->Index() == index) return c.get();
+    }
+    return nullptr;
+}
+
+void Window::SetMenuBar(QMenuBar* bar) {
+    menuBar_ = bar;
+    widget_->layout()->setMenuBar(bar);
+}
+
+void Window::BindMenuHandler(const QString& itemName, MenuHandler handler) {
+    menuHandlers_[itemName.toCaseFolded()] = std::move(handler);
+}
+
+MenuHandler Window::FindMenuHandler(const QString& itemName) const {
+    const auto it = menuHandlers_.find(itemName.toCaseFolded());
+    return it == menuHandlers_.end() ? MenuHandler() : it->second;
 }
 
 void Window::SetBackColor(const QColor& colour) {
@@ -127,6 +217,8 @@ void Window::SetBackColor(const QColor& colour) {
     pal.setColor(QPalette::Window, colour);
     widget_->setPalette(pal);
     widget_->setAutoFillBackground(colour.isValid());
+    content_->setPalette(pal);
+    content_->setAutoFillBackground(colour.isValid());
 }
 
 void Window::Show() {

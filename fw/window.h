@@ -6,13 +6,23 @@
 #include <QColor>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
+class QMenuBar;
 class QWidget;
 
 namespace fw {
+
+class Control;
+
+// A menu command's handler; index is the item's index in an item array, else -1. True when
+// the command was handled.
+using MenuHandler = std::function<bool(int index)>;
 
 enum class WindowKind {
     Document,  // an ordinary window with a title bar
@@ -29,7 +39,34 @@ public:
     Window& operator=(const Window&) = delete;
 
     QWidget* Widget() const { return widget_; }
+    // The area below the menu bar where the controls stand.
+    QWidget* Content() const { return content_; }
     WindowKind Kind() const { return kind_; }
+
+    // Creates a control in this window; the window owns it.
+    template <typename T, typename... Args>
+    T* Make(Args&&... args) {
+        auto control = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T* raw = control.get();
+        controls_.push_back(std::move(control));
+        return raw;
+    }
+    // The control of that name (and index, for a control array member); null when none.
+    Control* FindControl(const QString& name, int index = -1) const;
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+    // The user may resize the window between these content sizes; locked controls follow.
+    void SetResizable(int minWidth, int minHeight, int maxWidth = 16777215, int maxHeight = 16777215);
+    bool Resizable() const { return resizable_; }
+
+    void SetMenuBar(QMenuBar* bar);
+    QMenuBar* MenuBar() const { return menuBar_; }
+
+    // Menu commands this window handles, by item name.
+    void BindMenuHandler(const QString& itemName, MenuHandler handler);
+    MenuHandler FindMenuHandler(const QString& itemName) const;
+    // Sets the state of the menu items this window decides; runs before a menu opens.
+    virtual void Event_EnableMenuItems() {}
 
     QString Title() const;
     void SetTitle(const QString& title);
@@ -69,6 +106,7 @@ public:
     void HandleActivation(bool active);
     void HandleMoved();
     void HandleHidden();
+    void HandleResized(int width, int height);
 
 protected:
     virtual bool Event_CancelClose(bool appQuitting) { (void)appQuitting; return false; }
@@ -82,6 +120,12 @@ private:
 
     WindowKind kind_;
     QWidget* widget_ = nullptr;
+    QWidget* content_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<QString, MenuHandler> menuHandlers_;
+    bool resizable_ = false;
+    QSize laidOutSize_;
     QColor backColour_;
     bool closed_ = false;
     std::function<void()> hidden_;
