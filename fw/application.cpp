@@ -55,12 +55,26 @@ void Application::Quit(int status) {
     throw QuitRequested(status);
 }
 
+void Application::BindMenuHandler(const QString& itemName, MenuHandler handler) {
+    menuHandlers_[itemName.toCaseFolded()] = std::move(handler);
+}
+
+MenuHandler Application::FindMenuHandler(const QString& itemName) const {
+    const auto it = menuHandlers_.find(itemName.toCaseFolded());
+    return it == menuHandlers_.end() ? MenuHandler() : it->second;
+}
+
 void Application::Register(Window* w) {
     if (std::find(windows_.begin(), windows_.end(), w) == windows_.end()) windows_.push_back(w);
 }
 
 void Application::Unregister(Window* w) {
     windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+    if (activeDocument_ == w) activeDocument_ = nullptr;
+}
+
+void Application::NoteHidden(Window* w) {
+    // A hidden window is no longer in front for menu commands.
     if (activeDocument_ == w) activeDocument_ = nullptr;
 }
 

@@ -3,10 +3,12 @@
 // The application object: its Open and OpenDocument events, the open windows, and Quit.
 
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "fw/files.h"
+#include "fw/window.h"
 
 namespace fw {
 
@@ -43,11 +45,19 @@ public:
     void Register(Window* w);
     void Unregister(Window* w);
     void NoteActivated(Window* w);
+    void NoteHidden(Window* w);
 
     virtual void Event_Open() {}
     virtual void Event_OpenDocument(const FolderItem& item) { (void)item; }
+    // Sets the state of the menu items the application decides; runs before a menu opens.
+    virtual void Event_EnableMenuItems() {}
+
+    // Menu commands the application handles when the active document window does not.
+    void BindMenuHandler(const QString& itemName, MenuHandler handler);
+    MenuHandler FindMenuHandler(const QString& itemName) const;
 
 private:
+    std::map<QString, MenuHandler> menuHandlers_;
     std::vector<Window*> windows_;
     Window* activeDocument_ = nullptr;
     bool quitting_ = false;

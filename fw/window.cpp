@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QPalette>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -81,6 +82,11 @@ Qt::WindowFlags FlagsFor(WindowKind kind) {
 bool AppQuitting() {
     const Application* app = Application::Current();
     return app && app->Quitting();
+}
+
+void ReleaseLater(std::shared_ptr<void> object) {
+    if (!object || !QCoreApplication::instance()) return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [keep = std::move(object)] {});
 }
 
 Window::Window(WindowKind kind, const QString& title) : kind_(kind) {
@@ -276,6 +282,7 @@ void Window::HandleMoved() {
 }
 
 void Window::HandleHidden() {
+    if (Application* app = Application::Current()) app->NoteHidden(this);
     if (hidden_) {
         auto callback = std::move(hidden_);
         hidden_ = nullptr;

@@ -134,4 +134,8 @@ private:
 // True when the application is quitting (windows let their close through then).
 bool AppQuitting();
 
+// Keeps an object alive until the event loop runs again: a window that is dropped from
+// inside one of its own events must outlive that event.
+void ReleaseLater(std::shared_ptr<void> object);
+
 }  // namespace fw
