@@ -2,7 +2,9 @@
 
 #include "fw/dialogs.h"
 #include "fw/text.h"
+#include "rules/charclasses.h"
 #include "rules/datafolder.h"
+#include "rules/featmod.h"
 #include "rules/races.h"
 #include "rules/skills.h"
 
@@ -26,11 +28,17 @@ void App::Event_Open() {
     rules::SetDataFolder(QVFolder);
 
     racesModule::Init();
-    Skills::Init();
+    CharClasses::Init();
+    Skills::Init();  // makes the sub-skills window, which the skills loader relists
+    FeatMod::Init();
 
-    if (const std::int32_t status = racesModule::LoadRaces(); status != 0) {
-        Quit(status);
-        return;
+    // Feats name skills, so they come last; a missing feats file is only a warning.
+    for (const auto load : {racesModule::LoadRaces, CharClasses::LoadClasses, Skills::LoadSkills,
+                            FeatMod::LoadAllFeats}) {
+        if (const std::int32_t status = load(); status != 0) {
+            Quit(status);
+            return;
+        }
     }
 
     ArrowKeys = fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
@@ -42,5 +50,7 @@ void App::Event_OpenDocument(const fw::FolderItem& item) {
 
 void App::ReleaseRules() {
     racesModule::Release();
+    CharClasses::Release();
     Skills::Release();
+    FeatMod::Release();
 }

@@ -47,6 +47,8 @@ public:
     bool untrained = false;
 
     bool IsSubSkill() const { return subskill; }
+    // Sets subskills from one line of the sub-skills file; an empty line changes nothing.
+    void LoadSubSkills(const QString& line);
 };
 
 class SkillFeatData {
@@ -59,7 +61,8 @@ public:
 
 class FeatData {
 public:
-    FeatData() : skillModifier(std::make_shared<fw::Dictionary<std::shared_ptr<SkillFeatData>>>()) {}
+    FeatData()
+        : skillModifier(std::make_shared<fw::Dictionary<std::shared_ptr<SkillFeatData>>>()) {}
 
     QString name;
     std::shared_ptr<fw::Dictionary<std::shared_ptr<SkillFeatData>>> skillModifier;

@@ -1,18 +1,76 @@
 #pragma once
 
-// The skills of the rules, read from "Skills-3.5.txt" with their sub-skills.
+// The skills of the rules, read from "Skills-3.5.txt" with their sub-skills from
+// "SubSkills.txt", which the sub-skills update rewrites.
 
 #include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "rules/records.h"
 
 namespace Skills {
 
+// The single sub-skills editor window, as the rules see it. The window itself lives above the
+// rules and plugs in through SetSubSkillsViewFactory.
+class SubSkillsView {
+public:
+    virtual ~SubSkillsView() = default;
+    // Lists the skills that take sub-skills; called once the skills are loaded.
+    virtual void Relist() = 0;
+};
+
+using SubSkillsViewFactory = std::function<std::shared_ptr<SubSkillsView>()>;
+// Init makes the window with it; without one there is no window.
+void SetSubSkillsViewFactory(SubSkillsViewFactory factory);
+// The window Init made, or null.
+std::shared_ptr<SubSkillsView> SSWindow();
+
+// Told the sub-skill names ("Craft(Alchemy)") that an update added and removed.
+using SubSkillsListener = std::function<void(const QStringList& added, const QStringList& removed)>;
+void SetSubSkillsListener(SubSkillsListener listener);
+
+// Makes the empty table and the sub-skills window.
 void Init();
+// 0 when the skills file was read; 1 when it is missing (after its message) or cannot be
+// opened. The sub-skills file is optional. Relists the sub-skills window.
+std::int32_t LoadSkills();
+// Takes the sub-skills file's lines and walks the skills file's lines as the loader does.
+void ParseSkillsLines(const QStringList& skillLines, const QStringList& subSkillLines);
+void ParseSkillLine(const QString& line);
+// 0..5 for "str".."cha" by the first three characters, ignoring case; -1 otherwise.
+std::int32_t GetConstForAbility(const QString& s);
+// The index in the sub-skills file's lines of the skill's line, or -1.
+std::int32_t FindSubSkillIndex(const QString& name);
+// Releases the table, the lines and the window at the end of the run.
 void Release();
 
+// Empties skills and fills it with every record in table order; the record count. flag has
+// no effect.
+std::int32_t GetAllSkills(std::vector<SkillPtr>& skills, bool flag);
+// The record of the name's text before its first "("; null when there is none.
+SkillPtr GetSkillData(const QString& name);
 // Whether the text of name before its first "(" names a skill that takes sub-skills.
 bool IsASubSkill(const QString& name);
+// A skill by its name, or "Skill(sub)" when the skill takes sub-skills and lists sub.
+bool SkillExists(const QString& name);
+// Empties names and fills it with every skill's name, a skill with sub-skills once per
+// sub-skill as "Skill(sub)".
+void GetSkillStringArray(QStringList& names);
+// With an empty name the skills that take sub-skills; with such a skill's name its
+// sub-skills; otherwise nothing.
+QStringList GetSubSkillList(const QString& skill);
+
+// Replaces a skill's sub-skills, rewrites the sub-skills file and tells the listener what was
+// added and removed. False, with nothing changed, for a skill that is unknown or takes no
+// sub-skills, and for a name holding a line break or TAB, which the file cannot hold.
+bool UpdateSubSkills(const QString& skill, const QStringList& subs);
+// Writes the whole sub-skills file from the table; says so when it cannot, and then leaves
+// the old file as it was.
+void WriteSubSkills();
 
 // The skills table itself, for the loader, tests and benchmarks.
 fw::Dictionary<SkillPtr>& SkillTable();

@@ -1,0 +1,38 @@
+#pragma once
+
+// The feats of the rules, read from the optional "QV_Feats.txt": each feat's bonuses to
+// skills and the source it comes from.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "rules/records.h"
+
+namespace FeatMod {
+
+void Init();
+// 0 when the file was read or is missing (after its warning); 1 when it cannot be opened.
+std::int32_t LoadAllFeats();
+// Walks the lines of a feats file as the loader does, without reading one.
+void ParseFeatsLines(const QStringList& lines);
+void ParseFeatLine(const QString& line);
+// Releases the table and the sources at the end of the run.
+void Release();
+
+// Appends every feat name to names, which is not emptied first.
+void GetFeatListAsArray(QStringList& names);
+// The table's own record; null for an unknown feat.
+FeatPtr GetDataForFeat(const QString& name);
+// The feat's bonus to the skill, with its circumstance; 0, false and "" when it gives none.
+// "Artist" and "Education" give -99 and leave circumstantial and text alone: the feats sheet
+// works their bonus out itself.
+std::int32_t GetSkillModForFeat(const QString& feat, const QString& skill, bool& circumstantial,
+                                QString& text);
+// "" followed by the sources in the order first met; empty when no feat names a source.
+QStringList GetSourcesAsArray();
+
+// The table itself, for tests and the benchmarks.
+const fw::Dictionary<FeatPtr>& Feats();
+
+}  // namespace FeatMod

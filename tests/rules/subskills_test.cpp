@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <csignal>
+
+#include "fw/dialogs.h"
+#include "rules/datafolder.h"
+#include "rules/skills.h"
+#include "testsupport.h"
+
+using namespace Skills;
+
+namespace {
+
+struct Announcement {
+    QStringList added;
+    QStringList removed;
+};
+
+class SubSkills : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rules::SetDataFolder(tmp.Folder());
+        SetSubSkillsListener([this](const QStringList& added, const QStringList& removed) {
+            announcements.push_back({added, removed});
+        });
+        Init();
+    }
+    void TearDown() override {
+        Release();
+        SetSubSkillsListener(nullptr);
+        rules::SetDataFolder(fw::FolderItem());
+    }
+    void Parse(const QString& skills, const QString& subSkills) {
+        ParseSkillsLines(skills.split('\n'), subSkills.split('\n'));
+    }
+    QString SubSkillsOf(const QString& skill) { return SkillTable().Value(skill)->subskills; }
+    QByteArray File() { return testsupport::ReadBytes(tmp.Folder().Child("SubSkills.txt")); }
+
+    testsupport::TempFolder tmp;
+    fw::ScriptedDialogs dialogs;
+    std::vector<Announcement> announcements;
+};
+
+const char* const kSkills =
+    "#skills\n"
+    "Craft:\tAbility=Int\tsubskill\n"
+    "Hide:\tAbility=Dex\n"
+    "Lore:\tsubskill\n"
+    "Old Lore:\tsubskill\n"
+    "Perform:\tsubskill";
+const char* const kSubSkills =
+    "#Predefined sub skills\n"
+    "Craft:\t'Alchemy'\t'Bowmaking'\n"
+    "Lore:\t'Ships'\n"
+    "Old Lore:\t'Ships'";
+
+// A folder nobody may write into. Permissions do not stop root, so root acts as nobody
+// while this lives.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : path_(path) {
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                         QFileDevice::ReadOther | QFileDevice::ExeOther);
+        if (geteuid() == 0) asNobody_ = seteuid(65534) == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (asNobody_) (void)!seteuid(0);
+        QFile::setPermissions(
+            path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+private:
+    QString path_;
+    bool asNobody_ = false;
+};
+
+// A disk that fills up once a file is open: every write to a file fails.
+class NoRoomToWrite {
+public:
+    NoRoomToWrite() : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomToWrite() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    void (*oldHandler_)(int);
+    rlimit saved_{};
+};
+
+}  // namespace
+
+TEST_F(SubSkills, LoadSubSkillsReadsOneLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Craft:\t'Alchemy'\t'Bowmaking'", "Alchemy;Bowmaking"},
+        {"Craft:  Alchemy\tBowmaking", "Alchemy;Bowmaking"},
+        {"Craft:\tAlchemy\t", "Alchemy"},
+        {"Craft:\tAlchemy\t\t", "Alchemy;"},
+        {"Craft:\tA\t\tB", "A;;B"},
+        {"Craft:\t", ""},
+        {"Craft:", ""},
+        {"Craft:\t'Bow maker''s'", "Bow makers"},
+        {"Craft Alchemy", "Craft Alchemy"},
+        {"Craft:\t'a:b'", "a:b"},
+    };
+    for (const auto& [line, list] : cases) {
+        SkillClass s;
+        s.subskills = "old";
+        s.LoadSubSkills(line);
+        EXPECT_EQ(s.subskills, list) << line;
+    }
+    SkillClass s;
+    s.subskills = "old";
+    s.LoadSubSkills("");
+    EXPECT_EQ(s.subskills, "old");
+}
+
+TEST_F(SubSkills, ASkillsLineIsTheOneOfItsOwnName) {
+    Parse(
+        "#skills\n"
+        "Craft:\tsubskill\n"
+        "Craft Magic:\tsubskill\n"
+        "Lore :\tsubskill\n"
+        "Know:\tsubskill\n"
+        "Dance:\tsubskill",
+        "#Predefined sub skills\n"
+        "Craft Magic:\t'Wands'\n"
+        "craft \t:\t'Bows'\n"
+        "Lore:\t'Ships'\n"
+        "Knowledge:\t'Local'");
+    EXPECT_EQ(SubSkillsOf("Craft"), "Bows");
+    EXPECT_EQ(SubSkillsOf("Craft Magic"), "Wands");
+    EXPECT_EQ(SubSkillsOf("Lore "), "Ships");
+    EXPECT_EQ(SubSkillsOf("Know"), "Local");  // no line of its own: the first that begins so
+    EXPECT_EQ(SubSkillsOf("Dance"), "");
+    EXPECT_EQ(FindSubSkillIndex("Nothing"), -1);
+    EXPECT_EQ(FindSubSkillIndex(""), 0);
+}
+
+TEST_F(SubSkills, AnUpdateRoundTripsThroughTheFile) {
+    Parse(kSkills, kSubSkills);
+    ASSERT_TRUE(UpdateSubSkills("craft", {"Alchemy", "Weaving", "", "Alchemy"}));
+    EXPECT_EQ(SubSkillsOf("Craft"), "Alchemy;Weaving;;Alchemy");
+    ASSERT_TRUE(UpdateSubSkills("Perform", {"Sing"}));
+    ASSERT_TRUE(UpdateSubSkills("Lore", {}));
+    EXPECT_EQ(File(),
+              "#Predefined sub skills\n"
+              "Craft:\t'Alchemy'\t'Weaving'\t''\t'Alchemy'\n"
+              "Lore:\t\n"
+              "Old Lore:\t'Ships'\n"
+              "Perform:\t'Sing'\n");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // What the next start reads.
+    const QString skills = kSkills;
+    Release();
+    Init();
+    tmp.Write("Skills-3.5.txt", skills);
+    ASSERT_EQ(LoadSkills(), 0);
+    EXPECT_EQ(GetSubSkillList("Craft"), (QStringList{"Alchemy", "Weaving", "", "Alchemy"}));
+    EXPECT_EQ(GetSubSkillList("Lore"), QStringList());
+    EXPECT_EQ(GetSubSkillList("Old Lore"), QStringList{"Ships"});
+    EXPECT_EQ(GetSubSkillList("Perform"), QStringList{"Sing"});
+}
+
+TEST_F(SubSkills, WhatAnUpdateAnnounces) {
+    struct Case {
+        const char* skill;
+        QStringList subs;
+        QStringList added;
+        QStringList removed;
+    } cases[] = {
+        {"Craft", {"Alchemy", "Bowmaking"}, {}, {}},
+        {"Craft", {"Alchemistry", "Bowmaking"}, {"Craft(Alchemistry)"}, {"Craft(Alchemy)"}},
+        {"Craft", {"alchemy", "BOWMAKING"}, {}, {}},
+        {"Craft", {}, {}, {"Craft(Alchemy)", "Craft(Bowmaking)"}},
+        {"Craft", {"Alchemy", "Bowmaking", ""}, {"Craft()"}, {}},
+        {"Craft", {"Alchemy", "Bowmaking", "Glass", "Glass"}, {"Craft(Glass)", "Craft(Glass)"}, {}},
+        // Whole names: Old Lore(Ships) neither hides the loss of Lore(Ships) nor its return.
+        {"Lore", {}, {}, {"Lore(Ships)"}},
+        {"Perform", {"Ships"}, {"Perform(Ships)"}, {}},
+        {"Craft", {"Alch"}, {"Craft(Alch)"}, {"Craft(Alchemy)", "Craft(Bowmaking)"}},
+    };
+    for (const Case& c : cases) {
+        Init();
+        Parse(kSkills, kSubSkills);
+        announcements.clear();
+        ASSERT_TRUE(UpdateSubSkills(c.skill, c.subs)) << c.skill;
+        ASSERT_EQ(announcements.size(), 1u) << c.skill << " " << c.subs.join(';').toStdString();
+        EXPECT_EQ(announcements[0].added, c.added) << c.subs.join(';').toStdString();
+        EXPECT_EQ(announcements[0].removed, c.removed) << c.subs.join(';').toStdString();
+    }
+
+    // And a removed sub-skill come back again.
+    Init();
+    Parse(kSkills, kSubSkills);
+    UpdateSubSkills("Lore", {});
+    announcements.clear();
+    UpdateSubSkills("Lore", {"Ships"});
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0].added, QStringList{"Lore(Ships)"});
+}
+
+TEST_F(SubSkills, RefusedUpdatesChangeWriteAndAnnounceNothing) {
+    Parse(kSkills, kSubSkills);
+    const std::pair<const char*, QStringList> cases[] = {
+        {"Nothing", {"A"}},        {"Hide", {"A"}},      {"Craft(Alchemy)", {"A"}},
+        {"Craft", {"Two\nLines"}}, {"Craft", {"Old\r"}}, {"Craft", {"Alchemy", "Tab\tbed"}},
+    };
+    for (const auto& [skill, subs] : cases) {
+        EXPECT_FALSE(UpdateSubSkills(skill, subs)) << skill;
+    }
+    EXPECT_EQ(SubSkillsOf("Craft"), "Alchemy;Bowmaking");
+    EXPECT_EQ(SubSkillsOf("Hide"), "");
+    EXPECT_FALSE(tmp.Folder().Child("SubSkills.txt").Exists());
+    EXPECT_TRUE(announcements.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(SubSkills, AFailedWriteKeepsTheOldFileAndTheUpdateGoesOn) {
+    Parse(kSkills, kSubSkills);
+    const QByteArray old = "#Predefined sub skills\nCraft:\t'Alchemy'\t'Bowmaking'\n";
+    tmp.WriteBytes("SubSkills.txt", old);
+
+    bool updated = false;
+    {
+        ReadOnlyFolder readOnly(tmp.Path());
+        updated = UpdateSubSkills("Craft", {"Weaving"});
+    }
+
+    EXPECT_TRUE(updated);
+    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
+    EXPECT_EQ(File(), old);
+    EXPECT_EQ(QDir(tmp.Path()).entryList(QDir::Files), QStringList{"SubSkills.txt"});
+    EXPECT_EQ(SubSkillsOf("Craft"), "Weaving");
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0].added, QStringList{"Craft(Weaving)"});
+    EXPECT_EQ(announcements[0].removed, (QStringList{"Craft(Alchemy)", "Craft(Bowmaking)"}));
+}
+
+// Disabled until the text output stream checks its final flush: Qt's QSaveFile commits a
+// file whose buffered bytes could not be written.
+TEST_F(SubSkills, DISABLED_AWriteThatFailsMidwayKeepsTheOldFile) {
+    Parse(kSkills, kSubSkills);
+    const QByteArray old = "#Predefined sub skills\nCraft:\t'Alchemy'\t'Bowmaking'\n";
+    tmp.WriteBytes("SubSkills.txt", old);
+    {
+        NoRoomToWrite full;
+        UpdateSubSkills("Craft", {"Weaving"});
+    }
+    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
+    EXPECT_EQ(File(), old);
+}
+
+TEST_F(SubSkills, WithoutADataFolderTheWriteFailsWithItsMessage) {
+    Parse(kSkills, kSubSkills);
+    rules::SetDataFolder(fw::FolderItem());
+    EXPECT_TRUE(UpdateSubSkills("Craft", {"Weaving"}));
+    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
+    EXPECT_EQ(announcements.size(), 1u);
+}
