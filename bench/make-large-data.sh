@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Writes a rules folder 100 times the size of the sample one: every entry line is repeated
-# with a numbered name, so each copy adds new table entries instead of replacing old ones.
+# Writes a rules folder 100 times the size of the sample one: each rules file is repeated
+# whole, every entry line of a copy taking a numbered name ("Craft 2:"), so each copy adds new
+# table entries instead of replacing old ones. Section headings and comments repeat with their
+# copy, so every copy reads as the sample does; a skill's sub-skills line is numbered like the
+# skill. Other files (class scripts) are copied as they are.
 # Usage: make-large-data.sh SAMPLE_FOLDER OUT_FOLDER [COPIES]
 set -euo pipefail
 sample=$1
@@ -9,6 +12,13 @@ copies=${3:-100}
 mkdir -p "$out"
 for f in "$sample"/*; do
   name=$(basename "$f")
+  case "$name" in
+    Races.txt | Class_Skills.txt | Skills-3.5.txt | SubSkills.txt | QV_Feats.txt) ;;
+    *)
+      cp "$f" "$out/$name"
+      continue
+      ;;
+  esac
   awk -v copies="$copies" '
     { lines[NR] = $0 }
     END {
@@ -18,8 +28,6 @@ for f in "$sample"/*; do
           p = index(line, ":")
           if (c > 1 && substr(line, 1, 1) != "#" && p > 1) {
             line = substr(line, 1, p - 1) " " c substr(line, p)
-          } else if (c > 1) {
-            continue
           }
           print line
         }

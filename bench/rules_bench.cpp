@@ -4,41 +4,126 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <functional>
 
 #include "fw/dialogs.h"
+#include "rules/charclasses.h"
 #include "rules/datafolder.h"
+#include "rules/featmod.h"
 #include "rules/races.h"
+#include "rules/skills.h"
 
 namespace {
 
-fw::FolderItem Folder(const char* variable, const char* fallback) {
-    const QString path = qEnvironmentVariable(variable);
-    return fw::FolderItem(path.isEmpty() ? QString(fallback) : path);
+fw::FolderItem Sample() {
+    const QString path = qEnvironmentVariable("TALLIVAR_SAMPLE_DATA");
+    return fw::FolderItem(path.isEmpty() ? QString(TALLIVAR_SAMPLE_DIR) : path);
 }
 
-void LoadRaces(benchmark::State& state, const fw::FolderItem& folder) {
+fw::FolderItem Large() {
+    const QString path = qEnvironmentVariable("TALLIVAR_LARGE_DATA");
+    return fw::FolderItem(path.isEmpty() ? QString(TALLIVAR_LARGE_DIR) : path);
+}
+
+void ReleaseAll() {
+    racesModule::Release();
+    CharClasses::Release();
+    Skills::Release();
+    FeatMod::Release();
+}
+
+// Times load() with the tables made empty before each run; prepare() loads what it needs
+// first (the feats test their skills against the skills table). Counts what the last run
+// loaded. A message means the folder is not what the benchmark is meant to read.
+void Load(benchmark::State& state, const fw::FolderItem& folder,
+          const std::function<void()>& prepare, const std::function<std::int32_t()>& load) {
     fw::ScriptedDialogs dialogs;  // a bad line must not wait for a person
     rules::SetDataFolder(folder);
-    for (auto _ : state) {
-        racesModule::Init();
-        benchmark::DoNotOptimize(racesModule::LoadRaces());
-        racesModule::Release();
-    }
     racesModule::Init();
-    racesModule::LoadRaces();
+    CharClasses::Init();
+    Skills::Init();
+    prepare();
+    std::int32_t status = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReleaseAll();
+        racesModule::Init();
+        CharClasses::Init();
+        Skills::Init();
+        FeatMod::Init();
+        prepare();
+        state.ResumeTiming();
+        status = load();
+        benchmark::DoNotOptimize(status);
+    }
     state.counters["races"] = racesModule::Races().Count();
+    state.counters["classes"] = CharClasses::Classes().Count();
+    state.counters["skills"] = Skills::SkillTable().Count();
+    QStringList names;
+    Skills::GetSkillStringArray(names);
+    state.counters["skillNames"] = names.size();
+    state.counters["feats"] = FeatMod::Feats().Count();
+    ReleaseAll();
+    if (status != 0) state.SkipWithError("a loader failed");
     if (!dialogs.messages.empty()) state.SkipWithError("the rules showed a message");
 }
 
-void BM_LoadRacesSample(benchmark::State& state) {
-    LoadRaces(state, Folder("TALLIVAR_SAMPLE_DATA", TALLIVAR_SAMPLE_DIR));
-}
-BENCHMARK(BM_LoadRacesSample)->Unit(benchmark::kMicrosecond);
+void Nothing() {}
 
-void BM_LoadRacesLarge(benchmark::State& state) {
-    LoadRaces(state, Folder("TALLIVAR_LARGE_DATA", TALLIVAR_LARGE_DIR));
+void LoadSkillsFirst() {
+    Skills::LoadSkills();
 }
+
+std::int32_t LoadAll() {
+    for (const auto load : {racesModule::LoadRaces, CharClasses::LoadClasses, Skills::LoadSkills,
+                            FeatMod::LoadAllFeats}) {
+        if (const std::int32_t status = load(); status != 0) return status;
+    }
+    return 0;
+}
+
+void BM_LoadRacesSample(benchmark::State& state) {
+    Load(state, Sample(), Nothing, racesModule::LoadRaces);
+}
+void BM_LoadRacesLarge(benchmark::State& state) {
+    Load(state, Large(), Nothing, racesModule::LoadRaces);
+}
+void BM_LoadClassesSample(benchmark::State& state) {
+    Load(state, Sample(), Nothing, CharClasses::LoadClasses);
+}
+void BM_LoadClassesLarge(benchmark::State& state) {
+    Load(state, Large(), Nothing, CharClasses::LoadClasses);
+}
+// The skills file with the sub-skills file.
+void BM_LoadSkillsSample(benchmark::State& state) {
+    Load(state, Sample(), Nothing, Skills::LoadSkills);
+}
+void BM_LoadSkillsLarge(benchmark::State& state) {
+    Load(state, Large(), Nothing, Skills::LoadSkills);
+}
+void BM_LoadFeatsSample(benchmark::State& state) {
+    Load(state, Sample(), LoadSkillsFirst, FeatMod::LoadAllFeats);
+}
+void BM_LoadFeatsLarge(benchmark::State& state) {
+    Load(state, Large(), LoadSkillsFirst, FeatMod::LoadAllFeats);
+}
+void BM_LoadAllRulesSample(benchmark::State& state) {
+    Load(state, Sample(), Nothing, LoadAll);
+}
+void BM_LoadAllRulesLarge(benchmark::State& state) {
+    Load(state, Large(), Nothing, LoadAll);
+}
+
+BENCHMARK(BM_LoadRacesSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadRacesLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadClassesSample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadClassesLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSkillsSample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadSkillsLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFeatsSample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFeatsLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllRulesSample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAllRulesLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
