@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "fuzzinput.h"
 #include "fw/dialogs.h"
-#include "fw/files.h"
 #include "rules/races.h"
 #include "rules/skills.h"
 
@@ -11,17 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fw::ScriptedDialogs dialogs;
     dialogs.messages.clear();
 
-    const QString text =
-        fw::DecodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    fw::TextInputStream in(text);
-    QStringList lines;
-    do {
-        lines << in.ReadLine();
-    } while (!in.EndOfFile());
-
     racesModule::Init();
     Skills::Init();
-    racesModule::ParseRacesLines(lines);
+    racesModule::ParseRacesLines(FuzzLines(data, size));
     const QStringList types = racesModule::GetRaceTypeList().split(';');
     for (const QString& type : types) {
         for (const QString& race : racesModule::GetRaceListForType(type).split(';')) {
