@@ -156,7 +156,9 @@ void TextOutputStream::WriteLine(const QString& text) {
 
 bool TextOutputStream::Close() {
     if (!file_) return false;
-    bool ok = !failed_;
+    // Qt's commit does not look at the last flush: a full disk would put an empty file in
+    // place of the good one.
+    bool ok = !failed_ && file_->flush();
     if (ok) {
         ok = file_->commit();
     } else {

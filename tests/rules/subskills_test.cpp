@@ -247,9 +247,7 @@ TEST_F(SubSkills, AFailedWriteKeepsTheOldFileAndTheUpdateGoesOn) {
     EXPECT_EQ(announcements[0].removed, (QStringList{"Craft(Alchemy)", "Craft(Bowmaking)"}));
 }
 
-// Disabled until the text output stream checks its final flush: Qt's QSaveFile commits a
-// file whose buffered bytes could not be written.
-TEST_F(SubSkills, DISABLED_AWriteThatFailsMidwayKeepsTheOldFile) {
+TEST_F(SubSkills, AWriteThatFailsMidwayKeepsTheOldFile) {
     Parse(kSkills, kSubSkills);
     const QByteArray old = "#Predefined sub skills\nCraft:\t'Alchemy'\t'Bowmaking'\n";
     tmp.WriteBytes("SubSkills.txt", old);
