@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -98,6 +101,14 @@ void Control::SetFontSize(int points) {
     if (points <= 0) return;
     QFont f = widget_->font();
     f.setPointSize(points);
+    widget_->setFont(f);
+}
+
+void Control::SetLayoutFontSize(int points) {
+    if (points <= 0) return;
+    QFont f = widget_->font();
+    const double standard = QApplication::font().pointSizeF();
+    f.setPointSizeF(std::max(1.0, standard * points / 12.0));
     widget_->setFont(f);
 }
 
@@ -239,6 +250,10 @@ RadioButton::RadioButton(Window& window, const QString& name, const QString& cap
     });
 }
 
+QString RadioButton::Caption() const {
+    return button_->text();
+}
+
 bool RadioButton::Value() const {
     return button_->isChecked();
 }
@@ -344,6 +359,53 @@ void EditField::TypeKey(const QString& key) {
     }
     lastText_ = now;
     Raise(TextChange);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TextArea::TextArea(Window& window, const QString& name, int index)
+    : Control(window, new QTextEdit(window.Content()), name, index),
+      edit_(static_cast<QTextEdit*>(Widget())) {
+    edit_->setAcceptRichText(false);
+    edit_->setTabChangesFocus(true);
+    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit_->setLineWrapMode(QTextEdit::WidgetWidth);
+}
+
+QString TextArea::Text() const {
+    return edit_->toPlainText();
+}
+
+void TextArea::SetText(const QString& text) {
+    QString plain = text;
+    plain.replace('\r', '\n');
+    edit_->setPlainText(plain);
+}
+
+void TextArea::SetReadOnly(bool readOnly) {
+    edit_->setReadOnly(readOnly);
+}
+
+void TextArea::SetTextBold(int start, int length, bool bold) {
+    const int size = static_cast<int>(edit_->toPlainText().size());
+    start = std::clamp(start, 0, size);
+    const int end = std::clamp(start + std::max(0, length), start, size);
+    if (end == start) return;
+    QTextCursor cursor(edit_->document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    cursor.mergeCharFormat(format);
+}
+
+bool TextArea::TextBold(int position) const {
+    if (position < 0 || position >= edit_->toPlainText().size()) return false;
+    QTextCursor cursor(edit_->document());
+    // A cursor reports the format of the character before it.
+    cursor.setPosition(position + 1);
+    return cursor.charFormat().fontWeight() >= QFont::Bold;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -646,7 +708,8 @@ protected:
                 return drop;
             }
             case QEvent::Resize:
-                if (watched == tree) list_->ApplyWidths();
+                // The viewport is resized after the tree: only then is its width final.
+                if (watched == tree->viewport()) list_->ApplyWidths();
                 return false;
             default:
                 return false;
@@ -692,9 +755,8 @@ Listbox::Listbox(Window& window, const QString& name, int columns, int index)
                      [this](QTreeWidgetItem* item, int column) { UserItemChanged(item, column); });
     QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, tree_,
                      [this](QTreeWidgetItem*, int) { Raise(DoubleClick); });
-    QObject::connect(tree_->header(), &QHeaderView::sectionClicked, tree_, [this](int column) {
-        if (headingSort_) Guard([&] { ClickHeading(column); });
-    });
+    QObject::connect(tree_->header(), &QHeaderView::sectionClicked, tree_,
+                     [this](int column) { Guard([&] { ClickHeading(column); }); });
 }
 
 Listbox::~Listbox() {
@@ -1203,7 +1265,7 @@ void Listbox::Sort() {
 }
 
 void Listbox::ClickHeading(int column) {
-    if (column < 0 || column >= columns_) return;
+    if (!headingSort_ || column < 0 || column >= columns_) return;
     SetSortedColumn(column, column == sortColumn_ ? !ascending_ : true);
     Sort();
 }

@@ -27,6 +27,7 @@ class QRadioButton;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTextEdit;
 class QObject;
 class QPixmap;
 
@@ -56,6 +57,9 @@ public:
     void SetVisible(bool visible);
     void SetHelpTag(const QString& tip);
     void SetFontSize(int points);  // 0 keeps the default size
+    // A size in the points of the window layouts, where 12 was the standard size: scaled to
+    // this platform's standard size, so small print stays smaller than the rest.
+    void SetLayoutFontSize(int points);
     void SetBold(bool bold);
     void SetTextColor(const QColor& colour);
 
@@ -123,6 +127,7 @@ private:
 class RadioButton : public Control {
 public:
     RadioButton(Window& window, const QString& name, const QString& caption, int index = -1);
+    QString Caption() const;
     bool Value() const;
     // Turning a button on turns off the other buttons of its window; Action follows a change
     // to on, as a click does.
@@ -159,6 +164,23 @@ private:
     QLineEdit* edit_;
     QString lastText_;
     bool typing_ = false;
+};
+
+// A multi-line text field with a vertical scroll bar whose text can have bold runs. Line
+// breaks read back as LF; a CR set by code becomes one LF, so positions stay where they were.
+class TextArea : public Control {
+public:
+    TextArea(Window& window, const QString& name, int index = -1);
+    QString Text() const;
+    // Replaces the whole text, all of it plain.
+    void SetText(const QString& text);
+    void SetReadOnly(bool readOnly);
+    // Positions count characters from 0; a run past the end stops at the end.
+    void SetTextBold(int start, int length, bool bold);
+    bool TextBold(int position) const;
+
+private:
+    QTextEdit* edit_;
 };
 
 class PopupMenu : public Control {
@@ -333,7 +355,7 @@ public:
     // Whether a click on a heading sorts the list (on by default).
     void SetHeadingSortEnabled(bool enabled) { headingSort_ = enabled; }
     // As the user clicking a heading: that column ascending, or the other way when it is
-    // already the sort column.
+    // already the sort column; nothing while heading sorts are off.
     void ClickHeading(int column);
 
     // As the user clicking a cell: CellClick first; unless it returns True, the row is

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -87,7 +88,9 @@ public:
             w->winId();
             parent->Widget()->winId();
             w->windowHandle()->setTransientParent(parent->Widget()->windowHandle());
-            // A sheet comes down over its window.
+            // A sheet comes down over its window. A window never shown has its size only once
+            // its layout has run.
+            if (QLayout* layout = w->layout()) layout->activate();
             const QRect p = parent->Widget()->geometry();
             w->move(p.left() + (p.width() - w->width()) / 2, p.top());
         }

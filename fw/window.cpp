@@ -153,8 +153,9 @@ void Window::Resize(int width, int height) {
     // Controls laid out for one size follow a change made in code at once, shown or not.
     HandleResized(width, height);
     if (resizable_) {
+        // The window takes the content's size; its layout would otherwise size it back.
         content_->resize(width, height);
-        widget_->adjustSize();
+        widget_->resize(width, height + (menuBar_ ? menuBar_->sizeHint().height() : 0));
     } else {
         content_->setFixedSize(width, height);
     }
@@ -264,8 +265,16 @@ void Window::ShowModal() {
     Dialogs().RunModal(*this, nullptr);
 }
 
+void Window::SetCloseBox(bool has) {
+    closeBox_ = has;
+    Qt::WindowFlags flags = widget_->windowFlags();
+    if (!has) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    flags.setFlag(Qt::WindowCloseButtonHint, has);
+    widget_->setWindowFlags(flags);
+}
+
 void Window::HandleCloseRequest() {
-    Close();
+    if (closeBox_) Close();
 }
 
 void Window::HandleActivation(bool active) {

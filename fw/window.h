@@ -83,6 +83,10 @@ public:
     void SetBackColor(const QColor& colour);
     QColor BackColor() const { return backColour_; }
 
+    // Without a close box the user cannot close the window; code still can.
+    void SetCloseBox(bool has);
+    bool HasCloseBox() const { return closeBox_; }
+
     // Shows the window and brings it to the front.
     void Show();
     void Hide();
@@ -128,6 +132,7 @@ private:
     QSize laidOutSize_;
     QColor backColour_;
     bool closed_ = false;
+    bool closeBox_ = true;
     std::function<void()> hidden_;
 };
 

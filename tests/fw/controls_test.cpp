@@ -112,6 +112,24 @@ TEST(EditField, PastedTextIsJudgedAsAWhole) {
     EXPECT_EQ(edit->Text(), "15");
 }
 
+TEST(TextArea, BoldRunsAndLineBreaks) {
+    TestWindow w;
+    auto* area = w.Make<TextArea>("Copy");
+    area->SetText("Feats\rAlertness\r");
+    EXPECT_EQ(area->Text(), "Feats\nAlertness\n");
+    area->SetTextBold(0, 5, true);
+    area->SetTextBold(15, 100, true);  // runs past the end stop there
+    EXPECT_TRUE(area->TextBold(0));
+    EXPECT_TRUE(area->TextBold(4));
+    EXPECT_FALSE(area->TextBold(5));
+    EXPECT_TRUE(area->TextBold(15));
+    area->SetTextBold(0, 16, false);
+    EXPECT_FALSE(area->TextBold(0));
+    area->SetTextBold(0, 3, true);
+    area->SetText("Skills");  // new text starts plain
+    EXPECT_FALSE(area->TextBold(0));
+}
+
 TEST(CheckBoxAndTriangle, CodeAndClicks) {
     TestWindow w;
     auto* box = w.Make<CheckBox>("Box", "Use");
@@ -241,7 +259,9 @@ TEST(Listbox, HeadingClicksSortAndChildrenStayBeneathTheirFolder) {
     list->SetHeadingSortEnabled(false);
     auto* tree = static_cast<QTreeWidget*>(list->Widget());
     emit tree->header()->sectionClicked(1);
+    list->ClickHeading(1);
     EXPECT_EQ(list->SortedColumn(), 0);
+    EXPECT_FALSE(list->SortAscending());
 }
 
 TEST(Listbox, CellClickSeesTheStateBeforeTheClickAndCanStopIt) {
@@ -309,10 +329,53 @@ TEST(Window, LockedControlsFollowAResize) {
 
     w.SetResizable(245, 250);
     w.Resize(450, 350);
+    EXPECT_EQ(w.Width(), 450);
+    EXPECT_EQ(w.Height(), 350);
     EXPECT_EQ(list->Width(), 350);
     EXPECT_EQ(list->Height(), 250);
     EXPECT_EQ(button->Left(), 350);
     EXPECT_EQ(button->Top(), 310);
     EXPECT_EQ(label->Left(), 20);
     EXPECT_EQ(label->Top(), 310);
+}
+
+TEST(Window, WithoutACloseBoxOnlyCodeClosesIt) {
+    Window w(WindowKind::Floating, "Drawer");
+    w.SetCloseBox(false);
+    w.Show();
+    w.HandleCloseRequest();  // the user's close
+    EXPECT_FALSE(w.IsClosed());
+    EXPECT_TRUE(w.Visible());
+    EXPECT_TRUE(w.Close());
+    EXPECT_TRUE(w.IsClosed());
+}
+
+TEST(Control, LayoutFontSizesScaleFromTheStandardSize) {
+    TestWindow w;
+    auto* normal = w.Make<StaticText>("Normal", "Type");
+    auto* small = w.Make<StaticText>("Small", "Int");
+    auto* large = w.Make<StaticText>("Large", "Skill Points");
+    normal->SetLayoutFontSize(12);
+    small->SetLayoutFontSize(10);
+    large->SetLayoutFontSize(14);
+    const double standard = QApplication::font().pointSizeF();
+    EXPECT_DOUBLE_EQ(normal->Widget()->font().pointSizeF(), standard);
+    EXPECT_LT(small->Widget()->font().pointSizeF(), standard);
+    EXPECT_GT(large->Widget()->font().pointSizeF(), standard);
+}
+
+TEST(Listbox, ColumnWidthsFollowTheListsWidth) {
+    TestWindow w;
+    auto* list = w.Make<Listbox>("List", 3);
+    list->SetBounds(10, 10, 200, 150);
+    list->SetColumnWidths("50%, *");
+    w.Show();
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    for (int width : {300, 180}) {
+        list->SetBounds(10, 10, width, 150);
+        QApplication::processEvents();
+        const int total = tree->viewport()->width();
+        EXPECT_EQ(tree->header()->sectionSize(0), total / 2) << width;
+        EXPECT_EQ(tree->header()->sectionSize(1), (total - total / 2) / 2) << width;
+    }
 }

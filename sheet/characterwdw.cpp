@@ -1,0 +1,402 @@
+#include "sheet/characterwdw.h"
+
+#include "app/app.h"
+#include "app/charlistwindow.h"
+#include "fw/dialogs.h"
+#include "fw/menus.h"
+#include "fw/text.h"
+#include "rules/races.h"
+#include "sheet/classwindow.h"
+#include "sheets/copywindow.h"
+#include "sheets/domainwindow.h"
+#include "sheets/expertskillswindow.h"
+#include "sheets/featwdw.h"
+#include "skills/skilldrawer.h"
+
+namespace {
+
+// The application object when there is one; sheets are also built without it (in tests).
+App* CurrentApp() {
+    return dynamic_cast<App*>(fw::Application::Current());
+}
+
+}  // namespace
+
+CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::FolderItem& f)
+    : fw::Window(fw::WindowKind::Document, "Untitled") {
+    raceSkillPoints = std::make_shared<charSkillData>();
+    charCol = col;
+    SetBackColor(col);
+    Move(3, 55);
+
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    Event_Open();
+
+    character = name;
+    SetTitle(name);
+
+    fw = std::make_shared<featWdw>(*this);
+    skillWdwDrawer = std::make_shared<SkillDrawer>(*this);
+    skillWdwDrawer->SetRace(RacePopup->Text(), raceSkillPoints);
+
+    ExpertSkills = std::make_shared<fw::Dictionary<bool>>();
+    esw = std::make_shared<ExpertSkillsWindow>(*this, ExpertSkills);
+    copyWdw = std::make_shared<CopyWindow>();
+    CWDomainData = std::make_shared<fw::Dictionary<DomainDataPtr>>();
+    dw = std::make_shared<DomainWindow>(*this, CWDomainData);
+
+    if (f) {
+        charDocLocation = f;
+        OpenCharDoc();
+        esw->UpdateSkillList();
+    }
+
+    // Building and reading flag changes; a fresh sheet counts as unchanged.
+    charChanged = false;
+    ready = true;
+}
+
+CharacterWdw::~CharacterWdw() = default;
+
+void CharacterWdw::Layout() {
+    if (fw::MenuBar* bar = fw::TheMenuBar()) bar->Install(*this);
+    Resize(579, 594);
+}
+
+void CharacterWdw::CreateControls() {
+    auto place = [](fw::Control* c, int left, int top, int width, int height) {
+        c->SetBounds(left, top, width, height);
+    };
+    auto label = [&](const QString& ctlName, const QString& text, int left, int top, int width,
+                     int height, int index = -1) {
+        auto* t = Make<fw::StaticText>(ctlName, text, index);
+        place(t, left, top, width, height);
+        t->SetTextColor(Qt::black);
+        return t;
+    };
+    auto field = [&](const QString& ctlName, const QString& text, int left, int top, int width,
+                     int height, int index = -1) {
+        auto* e = Make<fw::EditField>(ctlName, text, index);
+        place(e, left, top, width, height);
+        return e;
+    };
+
+    SkillList = Make<fw::Listbox>("SkillList", 3);
+    place(SkillList, 20, 14, 342, 526);
+    SkillList->SetHeadings({"Skill", "Ranks", "Total"});
+    SkillList->SetColumnWidths("50%, *");
+    SkillList->SetHeadingVisible(true);
+
+    TypePopup = Make<fw::PopupMenu>("TypePopup");
+    place(TypePopup, 424, 14, 133, 20);
+    StaticText1 = label("StaticText1", "Type", 374, 14, 38, 20);
+    StaticText2 = label("StaticText2", "Race", 374, 46, 38, 20);
+    RacePopup = Make<fw::PopupMenu>("RacePopup");
+    place(RacePopup, 424, 46, 133, 20);
+    StaticText3 = label("StaticText3", "HD", 374, 143, 21, 20);
+    HDEdit = field("HDEdit", "", 407, 142, 40, 21);
+    StaticText4 = label("StaticText4", "Size", 374, 78, 38, 20);
+    SizePopup = Make<fw::PopupMenu>("SizePopup");
+    place(SizePopup, 424, 78, 133, 20);
+    for (const char* size : {"Fine", "Diminuitive", "Tiny", "Small", "Medium", "Large", "Huge",
+                             "Gargantuan", "Colossal"}) {
+        SizePopup->AddRow(size);
+    }
+    SizePopup->SetListIndex(0);
+    TemplateBtn = Make<fw::PushButton>("TemplateBtn", "Templates");
+    place(TemplateBtn, 374, 110, 69, 20);
+    TemplateBtn->SetLayoutFontSize(10);
+    TemplateBtn->SetVisible(false);
+    TemplateBtn->SetEnabled(false);
+
+    // Wis and Cha are wider than designed, which clipped them.
+    struct Ability {
+        int index;
+        const char* caption;  // null: IntBtn stands in for the label
+        int labelLeft, labelTop, labelWidth;
+        int fieldLeft, fieldTop;
+    };
+    static const Ability abilities[] = {
+        {0, "Str", 374, 192, 21, 407, 191}, {1, "Dex", 374, 225, 23, 407, 224},
+        {2, "Con", 374, 258, 23, 407, 257}, {3, nullptr, 0, 0, 0, 505, 191},
+        {4, "Wis", 459, 225, 30, 505, 224}, {5, "Cha", 459, 258, 30, 505, 257},
+    };
+    for (const Ability& a : abilities) {
+        if (a.caption)
+            Stat.Add(label("Stat", a.caption, a.labelLeft, a.labelTop, a.labelWidth, 20, a.index));
+        StatEdit.Add(field("StatEdit", "10", a.fieldLeft, a.fieldTop, 40, 21, a.index));
+    }
+    IntBtn = Make<fw::PushButton>("IntBtn", "Int");
+    place(IntBtn, 454, 192, 32, 20);
+    IntBtn->SetLayoutFontSize(10);
+
+    Separator1 = Make<fw::Separator>("Separator1");
+    place(Separator1, 374, 175, 183, 4);
+    Separator2 = Make<fw::Separator>("Separator2");
+    place(Separator2, 374, 290, 189, 4);
+
+    ClassList = Make<fw::Listbox>("ClassList", 3);
+    place(ClassList, 374, 407, 183, 133);
+    ClassList->SetHeadings({"Class", "Lvl", "Pts"});
+    ClassList->SetColumnWidths("60%,*");
+    ClassList->SetHeadingVisible(true);
+    ClassList->SetLayoutFontSize(10);
+    // The first row gets the first-level points and is saved first: a heading click must
+    // not reorder the classes.
+    ClassList->SetHeadingSortEnabled(false);
+
+    // Wider than designed: the bold heading is clipped at 86 pixels here.
+    StaticText5 = label("StaticText5", "Skill Points", 374, 306, 183, 20);
+    StaticText5->SetLayoutFontSize(14);
+    StaticText5->SetBold(true);
+    SkillPointMod = field("SkillPointMod", "", 454, 338, 103, 22);
+    SkillPointMod->SetHelpTag("Modifies racial skill points");
+    StaticText6 = label("StaticText6", "Modified by", 374, 338, 73, 20);
+    TotalPtText = label("TotalPtText", "Total Points", 374, 370, 183, 20);
+
+    ZeroBtn = Make<fw::PushButton>("ZeroBtn", "Zero");
+    place(ZeroBtn, 293, 554, 69, 20);
+    ZeroBtn->SetVisible(false);
+    ZeroBtn->SetEnabled(false);
+    UpdateBtn = Make<fw::PushButton>("UpdateBtn", "Update");
+    place(UpdateBtn, 212, 554, 69, 20);
+    SkillDisclosure = Make<fw::DisclosureTriangle>("SkillDisclosure");
+    place(SkillDisclosure, 547, 113, 12, 12);
+    SkillDisclosure->SetValue(true);
+    StaticText7 = label("StaticText7", "Skills", 513, 110, 32, 20);
+    FeatBtn = Make<fw::PushButton>("FeatBtn", "Feats");
+    place(FeatBtn, 20, 554, 80, 20);
+    CopyBtn = Make<fw::PushButton>("CopyBtn", "Copy...");
+    place(CopyBtn, 112, 554, 80, 20);
+    DomainBtn = Make<fw::PushButton>("DomainBtn", "Domains");
+    place(DomainBtn, 477, 553, 80, 20);
+    DomainBtn->SetEnabled(false);
+
+    SkillList->CompareRows = [this](int row1, int row2, int column, int& result) {
+        return SkillList_CompareRows(row1, row2, column, result);
+    };
+    TypePopup->Change = [this] { TypePopup_Change(); };
+    RacePopup->Change = [this] { RacePopup_Change(); };
+    HDEdit->TextChange = [this] { HDEdit_TextChange(); };
+    HDEdit->KeyDown = [this](const QString& key) { return HDEdit_KeyDown(key); };
+    for (fw::EditField* e : StatEdit.Members()) {
+        const int index = e->Index();
+        e->TextChange = [this, index] { StatEdit_TextChange(index); };
+        e->KeyDown = [this, index](const QString& key) { return StatEdit_KeyDown(index, key); };
+    }
+    ClassList->KeyDown = [this](const QString& key) { return ClassList_KeyDown(key); };
+    ClassList->Change = [this] { ClassList_Change(); };
+    ClassList->DoubleClick = [this] { ClassList_DoubleClick(); };
+    SkillPointMod->KeyDown = [this](const QString& key) { return SkillPointMod_KeyDown(key); };
+    SkillPointMod->TextChange = [this] { SkillPointMod_TextChange(); };
+    UpdateBtn->Action = [this] { UpdateBtn_Action(); };
+    SkillDisclosure->Action = [this] { SkillDisclosure_Action(); };
+    FeatBtn->Action = [this] { FeatBtn_Action(); };
+    CopyBtn->Action = [this] { CopyBtn_Action(); };
+    DomainBtn->Action = [this] { DomainBtn_Action(); };
+}
+
+void CharacterWdw::AddMenuHandlers() {
+    BindMenuHandler("FileSave", [this](int) { return _FileSave_Action(); });
+    BindMenuHandler("WindowFeatWindow", [this](int) { return _WindowFeatWindow_Action(); });
+    BindMenuHandler("FileClose", [this](int) { return _FileClose_Action(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+void CharacterWdw::Event_Open() {
+    if (const App* app = CurrentApp(); app && app->mainCW) {
+        Move(Left(), app->mainCW->Top() + app->mainCW->Height() + 20);
+    }
+    const QString types = racesModule::GetRaceTypeList();
+    TypePopup->DeleteAllRows();
+    TypePopup->SetListIndex(-1);
+    for (int i = 1; i <= fw::CountFields(types, ";"); ++i) {
+        TypePopup->AddRow(fw::NthField(types, ";", i));
+    }
+    if (TypePopup->ListCount() > 0) TypePopup->SetListIndex(0);
+}
+
+void CharacterWdw::Event_Moved() {
+    const App* app = CurrentApp();
+    if (!app || !app->mainCW) return;
+    const int bottom = app->mainCW->Top() + app->mainCW->Height();
+    if (Top() < bottom) Move(Left(), bottom + 20);
+}
+
+void CharacterWdw::Event_Activate() {
+    if (const App* app = CurrentApp(); app && app->classWindowMain) {
+        app->classWindowMain->CurrentCharacter(character, this);
+    }
+    if (!SkillDisclosure->Value() && skillWdwDrawer) skillWdwDrawer->Show();
+}
+
+void CharacterWdw::Event_Deactivate() {
+    if (skillWdwDrawer) skillWdwDrawer->Hide();
+}
+
+void CharacterWdw::Event_EnableMenuItems() {
+    fw::MenuBar* bar = fw::TheMenuBar();
+    if (!bar) return;
+    // A character that was never saved can always be saved.
+    if (fw::MenuItem* item = bar->Item("FileSave")) {
+        item->SetEnabled(charChanged || charDocLocation.IsNull());
+    }
+}
+
+bool CharacterWdw::Event_CancelClose(bool appQuitting) {
+    (void)appQuitting;
+    if (!(charChanged && ready)) return false;
+
+    fw::MessageDialogSpec spec;
+    spec.title = "Save Character";
+    spec.message = "Do you wish to save changes to this character?";
+    const bool hasFile = !charDocLocation.IsNull();
+    spec.actionCaption = hasFile ? "Save" : "Save As...";
+    if (hasFile) {
+        spec.alternateCaption = "Save As...";
+        spec.alternateVisible = true;
+    }
+    spec.cancelCaption = "Don't Save";
+    spec.cancelVisible = true;
+
+    switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
+        case fw::DialogButton::Action:
+            if (spec.actionCaption == "Save") {
+                SaveChar(charDocLocation);
+            } else {
+                SaveCharAs();
+            }
+            break;
+        case fw::DialogButton::Alternate:
+            SaveCharAs();
+            break;
+        case fw::DialogButton::Cancel:
+            break;
+    }
+    // The prompt offers no way to keep the window open; a save's result is there for when
+    // an incomplete save should.
+    return false;
+}
+
+void CharacterWdw::Event_Close() {
+    // The expert-skills sheet goes too: nothing could ever show it again.
+    for (const std::shared_ptr<fw::Window>& w :
+         std::initializer_list<std::shared_ptr<fw::Window>>{skillWdwDrawer, copyWdw, fw, dw, esw}) {
+        if (w) w->Close();
+    }
+    if (const App* app = CurrentApp(); app && app->mainCW) app->mainCW->DeleteWindow(character);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu handlers
+
+bool CharacterWdw::_FileSave_Action() {
+    if (charDocLocation.IsNull()) {
+        SaveCharAs();
+    } else {
+        SaveChar(charDocLocation);
+    }
+    return true;
+}
+
+bool CharacterWdw::_WindowFeatWindow_Action() {
+    ShowSheet(*fw);
+    return false;
+}
+
+bool CharacterWdw::_FileClose_Action() {
+    Close();
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sheet controls
+
+bool CharacterWdw::SkillList_CompareRows(int row1, int row2, int column, int& result) {
+    // Names sort as text; ranks and totals ("-2", "+3", "+10") by value.
+    if (column == 0) return false;
+    const double a = fw::Val(SkillList->Cell(row1, column));
+    const double b = fw::Val(SkillList->Cell(row2, column));
+    result = a > b ? 1 : (a < b ? -1 : 0);
+    return true;
+}
+
+bool CharacterWdw::ClassList_KeyDown(const QString& key) {
+    if (key == fw::Chr(8)) {
+        const int row = ClassList->ListIndex();
+        RemoveClass(row >= 0 ? ClassList->Cell(row, 0) : QString());
+        return false;
+    }
+    // Digit k selects row k, counting from 0.
+    const int p = key.size() == 1 ? fw::InStr("0123456789", key) : 0;
+    if (p > 0 && p - 1 < ClassList->ListCount()) ClassList->SetListIndex(p - 1);
+    return false;
+}
+
+void CharacterWdw::ClassList_Change() {
+    charChanged = true;
+    const int row = ClassList->ListIndex();
+    if (row < 0) {
+        DomainBtn->SetEnabled(false);
+        return;
+    }
+    const QString cls = ClassList->Cell(row, 0);
+    DomainBtn->SetEnabled(CWDomainData && CWDomainData->HasKey(cls));
+    if (dw) dw->SetClass(cls);
+}
+
+void CharacterWdw::ClassList_DoubleClick() {
+    const int row = ClassList->ListIndex();
+    if (row < 0 || !fw::Same(ClassList->Cell(row, 0), "Expert")) return;
+    esw->UpdateSkillList();
+    ShowSheet(*esw);
+}
+
+void CharacterWdw::SkillDisclosure_Action() {
+    skillWdwDrawer->ShowMyself(!SkillDisclosure->Value());
+}
+
+void CharacterWdw::FeatBtn_Action() {
+    ShowSheet(*fw);
+}
+
+void CharacterWdw::CopyBtn_Action() {
+    // What the list shows now, without recomputing it.
+    std::vector<SimpleSkillInfoPtr> lines;
+    for (int row = 0; row < SkillList->ListCount(); ++row) {
+        auto line = std::make_shared<SimpleSkillInfo>();
+        line->skill = SkillList->Cell(row, 0);
+        line->ranks = fw::Val(SkillList->Cell(row, 1));
+        line->total = fw::Val(SkillList->Cell(row, 2));
+        lines.push_back(line);
+    }
+    copyWdw->SkillList(lines);
+    copyWdw->FeatList(fw->GetSelectedFeats());
+    ShowSheet(*copyWdw);
+}
+
+void CharacterWdw::DomainBtn_Action() {
+    ShowSheet(*dw);
+}
+
+void CharacterWdw::ShowSheet(fw::Window& sheet) {
+    const bool drawerShown = skillWdwDrawer && skillWdwDrawer->Visible();
+    if (skillWdwDrawer) skillWdwDrawer->Hide();
+    sheet.ShowModalWithin(*this);
+    if (drawerShown && skillWdwDrawer) skillWdwDrawer->Show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notices to the drawer
+
+void CharacterWdw::SkillWindowRelist() {
+    if (skillWdwDrawer) skillWdwDrawer->Relist();
+}
+
+void CharacterWdw::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
+    if (skillWdwDrawer) skillWdwDrawer->SubSkillsChanged(added, removed);
+}

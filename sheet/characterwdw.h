@@ -1,0 +1,153 @@
+#pragma once
+
+// The character sheet: the window of one open character. It holds the character's model
+// (much of it in its controls) and owns the character's skill drawer and option sheets.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+#include "fw/controls.h"
+#include "fw/dictionary.h"
+#include "fw/files.h"
+#include "fw/window.h"
+#include "rules/charrecords.h"
+
+class SkillDrawer;
+class featWdw;
+class ExpertSkillsWindow;
+class CopyWindow;
+class DomainWindow;
+
+class CharacterWdw : public fw::Window {
+public:
+    // Builds the whole character: window, controls, subsidiary windows and, given a file,
+    // the document. Exceptions of the document reader reach the caller.
+    CharacterWdw(const QString& name, const QColor& col, const fw::FolderItem& f);
+    ~CharacterWdw() override;
+
+    // --- Properties --------------------------------------------------------------------------
+    QString character;
+    // False until the constructor has finished; closing asks nothing before then.
+    bool ready = false;
+    bool charChanged = false;
+    QColor charCol;
+    fw::FolderItem charDocLocation;
+    QString FirstClass;
+    fw::Dictionary<CharSkillDataPtr> charSkillPoints;
+    CharSkillDataPtr raceSkillPoints;
+    // Shared with the domains and expert-skills sheets: one object, seen by both.
+    std::shared_ptr<fw::Dictionary<DomainDataPtr>> CWDomainData;
+    std::shared_ptr<fw::Dictionary<bool>> ExpertSkills;
+
+    std::shared_ptr<SkillDrawer> skillWdwDrawer;
+    std::shared_ptr<featWdw> fw;
+    std::shared_ptr<ExpertSkillsWindow> esw;
+    std::shared_ptr<CopyWindow> copyWdw;
+    std::shared_ptr<DomainWindow> dw;
+
+    // --- Controls ----------------------------------------------------------------------------
+    fw::Listbox* SkillList = nullptr;
+    fw::PopupMenu* TypePopup = nullptr;
+    fw::StaticText* StaticText1 = nullptr;
+    fw::StaticText* StaticText2 = nullptr;
+    fw::PopupMenu* RacePopup = nullptr;
+    fw::StaticText* StaticText3 = nullptr;
+    fw::EditField* HDEdit = nullptr;
+    fw::StaticText* StaticText4 = nullptr;
+    fw::PopupMenu* SizePopup = nullptr;
+    fw::PushButton* TemplateBtn = nullptr;
+    // Ability labels 0, 1, 2, 4, 5 (IntBtn stands in for 3) and the six score fields.
+    fw::ControlArray<fw::StaticText> Stat;
+    fw::ControlArray<fw::EditField> StatEdit;
+    fw::PushButton* IntBtn = nullptr;
+    fw::Separator* Separator1 = nullptr;
+    fw::Separator* Separator2 = nullptr;
+    fw::Listbox* ClassList = nullptr;
+    fw::StaticText* StaticText5 = nullptr;
+    fw::EditField* SkillPointMod = nullptr;
+    fw::StaticText* StaticText6 = nullptr;
+    fw::StaticText* TotalPtText = nullptr;
+    fw::PushButton* ZeroBtn = nullptr;
+    fw::PushButton* UpdateBtn = nullptr;
+    fw::DisclosureTriangle* SkillDisclosure = nullptr;
+    fw::StaticText* StaticText7 = nullptr;
+    fw::PushButton* FeatBtn = nullptr;
+    fw::PushButton* CopyBtn = nullptr;
+    fw::PushButton* DomainBtn = nullptr;
+
+    // --- Window events -----------------------------------------------------------------------
+    // Runs once while the sheet is built: places it below the character list and fills the
+    // creature types.
+    void Event_Open();
+    void Event_EnableMenuItems() override;
+
+    // --- Menu handlers -----------------------------------------------------------------------
+    bool _FileSave_Action();
+    bool _WindowFeatWindow_Action();
+    bool _FileClose_Action();
+
+    // --- Sheet controls ----------------------------------------------------------------------
+    bool SkillList_CompareRows(int row1, int row2, int column, int& result);
+    bool ClassList_KeyDown(const QString& key);
+    void ClassList_Change();
+    void ClassList_DoubleClick();
+    void SkillDisclosure_Action();
+    void FeatBtn_Action();
+    void CopyBtn_Action();
+    void DomainBtn_Action();
+
+    // --- Race, size, hit dice and ability fields ---------------------------------------------
+    void TypePopup_Change();
+    void RacePopup_Change();
+    void HDEdit_TextChange();
+    bool HDEdit_KeyDown(const QString& key);
+    // index: the ability index of the StatEdit member that raised the event.
+    void StatEdit_TextChange(int index);
+    bool StatEdit_KeyDown(int index, const QString& key);
+    bool SkillPointMod_KeyDown(const QString& key);
+    void SkillPointMod_TextChange();
+
+    // --- Classes and skill points ------------------------------------------------------------
+    bool HasClass(const QString& cls) const;
+    void AddClass(const QString& cls, std::int32_t level);
+    void RemoveClass(const QString& cls);
+    // The race chosen, with csd filled from the hit dice and the race's points.
+    QString GetRace(charSkillData& csd) const;
+    std::int32_t GetTotalHD() const;
+    QString GetName() const { return character; }
+
+    // --- Skill totals ------------------------------------------------------------------------
+    void UpdateBtn_Action();
+
+    // --- The character document --------------------------------------------------------------
+    // True when the save completed; a close may be refused when it did not.
+    virtual bool SaveChar(const fw::FolderItem& f);
+    virtual bool SaveCharAs();
+    void OpenCharDoc();
+    fw::FolderItem GetDocLocation() const { return charDocLocation; }
+
+    // --- Class-skill tests and notices -------------------------------------------------------
+    bool IsClassSkill(const QString& cls, const QString& skill) const;
+    bool IsDomainSkill(const QString& cls, const QString& skill) const;
+    void SkillWindowRelist();
+    void SubSkillsChanged(const QStringList& added, const QStringList& removed);
+    void MarkAsChanged() { charChanged = true; }
+
+protected:
+    void Event_Activate() override;
+    void Event_Deactivate() override;
+    void Event_Moved() override;
+    // Asks whether to save; true refuses the close.
+    bool Event_CancelClose(bool appQuitting) override;
+    void Event_Close() override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void AddMenuHandlers();
+    // Shows one of the option sheets modal on this window, the drawer out of the way.
+    void ShowSheet(fw::Window& sheet);
+};

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "fw/controls.h"
+#include "sheets/copywindow.h"
+#include "sheets/domainwindow.h"
+#include "sheets/expertskillswindow.h"
+#include "sheets/featwdw.h"
+#include "sheettesting.h"
+
+using sheettesting::SheetTest;
+
+namespace {
+
+QString CaptionOf(const fw::Control* c) {
+    if (auto* t = dynamic_cast<const fw::StaticText*>(c)) return t->Text();
+    if (auto* b = dynamic_cast<const fw::PushButton*>(c)) return b->Caption();
+    if (auto* b = dynamic_cast<const fw::CheckBox*>(c)) return b->Caption();
+    if (auto* r = dynamic_cast<const fw::RadioButton*>(c)) return r->Caption();
+    return QString();
+}
+
+QStringList Rows(const fw::Listbox* list) {
+    QStringList rows;
+    for (int r = 0; r < list->ListCount(); ++r) rows << list->List(r);
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
+    const auto sheet = NewSheet();
+    struct Expect {
+        fw::Window* window;
+        const char* name;
+        int index;
+        int left, top, width, height;
+        const char* caption;
+    };
+    const Expect table[] = {
+        {sheet->fw.get(), "featList", -1, 20, 14, 260, 301, ""},
+        {sheet->fw.get(), "SkillListPop", -1, 20, 330, 143, 17, ""},
+        {sheet->fw.get(), "AddBtn", -1, 200, 330, 80, 20, "Add"},
+        {sheet->fw.get(), "CloseBtn", -1, 200, 368, 80, 20, "Close"},
+        {sheet->fw.get(), "MsgText", -1, 20, 362, 168, 26, "Untitled"},
+        {sheet->fw.get(), "Separator1", -1, 20, 407, 260, 3, ""},
+        {sheet->fw.get(), "WorldFeats", 0, 20, 420, 130, 13, "World Feats"},
+        {sheet->dw.get(), "classStatic", -1, 20, 14, 180, 19, "<Class>"},
+        {sheet->dw.get(), "AnimalCheck", -1, 20, 45, 84, 18, "Animal"},
+        {sheet->dw.get(), "TrickeryCheck", -1, 116, 45, 84, 18, "Trickery"},
+        {sheet->dw.get(), "KnowledgeCheck", -1, 20, 75, 84, 18, "Knowledge"},
+        {sheet->dw.get(), "TravelCheck", -1, 116, 75, 84, 18, "Travel"},
+        {sheet->dw.get(), "PlantCheck", -1, 20, 105, 84, 18, "Plant"},
+        {sheet->dw.get(), "CloseBtn", -1, 20, 135, 80, 20, "Close"},
+        {sheet->esw.get(), "ExpSkillList", -1, 20, 14, 185, 234, ""},
+        {sheet->esw.get(), "SkillCountText", -1, 20, 260, 93, 20, "0"},
+        {sheet->esw.get(), "CloseBtn", -1, 125, 260, 80, 20, "Close"},
+        {sheet->copyWdw.get(), "CopyEdit", -1, 20, 14, 400, 356, ""},
+        {sheet->copyWdw.get(), "ShowFeatCheck", -1, 107, 405, 81, 20, "Show Feats"},
+        {sheet->copyWdw.get(), "ZeroRankCheck", -1, 107, 381, 103, 20, "Show Zero Rank"},
+        {sheet->copyWdw.get(), "SglLineRadio", -1, 20, 382, 75, 20, "Single Line"},
+        {sheet->copyWdw.get(), "MultiLineRadio", -1, 20, 406, 75, 20, "Multi-line"},
+        {sheet->copyWdw.get(), "HideRankCheck", -1, 222, 381, 76, 20, "Hide Ranks"},
+        {sheet->copyWdw.get(), "HideTotalCheck", -1, 222, 405, 76, 20, "Hide Total"},
+        {sheet->copyWdw.get(), "CloseBtn", -1, 340, 405, 80, 20, "Close"},
+    };
+    for (const Expect& e : table) {
+        SCOPED_TRACE(e.name);
+        const fw::Control* c = e.window->FindControl(e.name, e.index);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()),
+                  QRect(e.left, e.top, e.width, e.height));
+        EXPECT_EQ(CaptionOf(c), e.caption);
+    }
+    struct Size {
+        fw::Window* window;
+        int width, height;
+        bool resizable;
+    };
+    // The feats sheet ends below its row of source boxes (Epic and Setting).
+    for (const Size& s :
+         {Size{sheet->fw.get(), 300, 453, true}, Size{sheet->dw.get(), 220, 175, false},
+          Size{sheet->esw.get(), 225, 300, true}, Size{sheet->copyWdw.get(), 440, 445, true}}) {
+        EXPECT_EQ(s.window->Kind(), fw::WindowKind::Sheet);
+        EXPECT_FALSE(s.window->Visible());
+        EXPECT_EQ(s.window->Width(), s.width);
+        EXPECT_EQ(s.window->Height(), s.height);
+        EXPECT_EQ(s.window->Resizable(), s.resizable);
+    }
+    EXPECT_TRUE(sheet->copyWdw->MultiLineRadio->Value());
+    EXPECT_FALSE(sheet->copyWdw->SglLineRadio->Value());
+    EXPECT_FALSE(sheet->fw->WorldFeats(0)->Visible());
+}
+
+TEST_F(SheetTest, TheFeatsSheetShowsTheCoreFeatsAndABoxPerSource) {
+    const auto sheet = NewSheet();
+    featWdw& feats = *sheet->fw;
+    ASSERT_EQ(feats.WFC.size(), 2u);
+    EXPECT_EQ(feats.WFC[0]->Caption(), "Epic");
+    EXPECT_EQ(QPoint(feats.WFC[0]->Left(), feats.WFC[0]->Top()), QPoint(20, 420));
+    EXPECT_EQ(feats.WFC[1]->Caption(), "Setting");
+    EXPECT_EQ(QPoint(feats.WFC[1]->Left(), feats.WFC[1]->Top()), QPoint(150, 420));
+    EXPECT_FALSE(feats.WFC[1]->Value());
+
+    const QStringList core = Rows(feats.featList);
+    EXPECT_TRUE(core.contains("Alertness"));
+    EXPECT_FALSE(core.contains("Education"));  // a hidden source
+    EXPECT_FALSE(core.contains("Skill Focus"));
+    EXPECT_EQ(core.first(), "Acrobatic");
+
+    feats.WFC[1]->SetValue(true);
+    QStringList shown = Rows(feats.featList);
+    EXPECT_TRUE(shown.contains("Education"));
+    EXPECT_LT(shown.indexOf("Deft Hands"), shown.indexOf("Education"));
+    EXPECT_EQ(feats.featList->CellTypeOf(0, 1), fw::Listbox::CellType::CheckBox);
+
+    EXPECT_FALSE(feats.Feats_IsClassSkill("Knowledge(Local)", "", ""));
+    feats.featValue.SetValue("Education", true);
+    EXPECT_TRUE(feats.Feats_IsClassSkill("Knowledge(Local)", "", ""));
+    EXPECT_FALSE(feats.Feats_IsClassSkill("Craft(Alchemy)", "", ""));
+    feats.WFC[1]->SetValue(false);  // hidden, still taken
+    EXPECT_EQ(feats.GetSelectedFeats(), QStringList{"Education"});
+}
+
+TEST_F(SheetTest, TheDomainsSheetShowsTheSelectedClassesRecord) {
+    const auto sheet = NewSheet();
+    DomainWindow& dw = *sheet->dw;
+    auto cleric = std::make_shared<DomainData>();
+    cleric->travel = true;
+    sheet->CWDomainData->SetValue("Cleric", cleric);
+    sheet->CWDomainData->SetValue("Druid", std::make_shared<DomainData>());
+
+    dw.SetClass("cleric");
+    EXPECT_EQ(dw.classStatic->Text(), "cleric");
+    EXPECT_TRUE(dw.TravelCheck->Value());
+    EXPECT_TRUE(dw.AnimalCheck->Enabled());
+    dw.AnimalCheck->SetValue(true);
+    EXPECT_TRUE(cleric->animal);
+    EXPECT_TRUE(cleric->travel);
+
+    dw.SetClass("Druid");  // a record of its own
+    EXPECT_FALSE(dw.TravelCheck->Value());
+    EXPECT_FALSE(dw.AnimalCheck->Value());
+
+    dw.SetClass("Fighter");
+    EXPECT_EQ(dw.classStatic->Text(), "<Unknown class>");
+    for (const fw::CheckBox* b :
+         {dw.AnimalCheck, dw.KnowledgeCheck, dw.PlantCheck, dw.TravelCheck, dw.TrickeryCheck}) {
+        EXPECT_FALSE(b->Value());
+        EXPECT_FALSE(b->Enabled());
+    }
+    EXPECT_TRUE(cleric->animal && cleric->travel);
+    EXPECT_FALSE(sheet->CWDomainData->HasKey("Fighter"));
+}
+
+TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
+    const auto sheet = NewSheet();
+    ExpertSkillsWindow& esw = *sheet->esw;
+    sheet->ExpertSkills->SetValue("bluff", true);
+    sheet->ExpertSkills->SetValue("Knowledge(Local)", true);
+    sheet->ExpertSkills->SetValue("Hide", false);
+    sheet->ExpertSkills->SetValue("Juggling", true);  // not a skill of the rules
+    esw.UpdateSkillList();
+
+    QStringList names;
+    Skills::GetSkillStringArray(names);
+    EXPECT_EQ(Rows(esw.ExpSkillList), names);
+    EXPECT_EQ(esw.ESCount, 2);
+    EXPECT_EQ(esw.SkillCountText->Text(), "2");
+    EXPECT_TRUE(esw.ExpSkillList->Selected(names.indexOf("Bluff")));
+    EXPECT_TRUE(esw.ExpSkillList->Selected(names.indexOf("Knowledge(Local)")));
+    EXPECT_FALSE(esw.ExpSkillList->Selected(names.indexOf("Hide")));
+    // Every listed name has an entry now; the unknown one stays as it was.
+    EXPECT_EQ(sheet->ExpertSkills->Lookup("Appraise", true), false);
+    EXPECT_TRUE(sheet->ExpertSkills->Value("Juggling"));
+}
+
+TEST_F(SheetTest, CloseButtonsEndTheModalShowing) {
+    const auto sheet = NewSheet();
+    sheet->CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
+    for (fw::Window* w : std::initializer_list<fw::Window*>{
+             sheet->fw.get(), sheet->dw.get(), sheet->esw.get(), sheet->copyWdw.get()}) {
+        bool shown = false;
+        bool hiddenByClose = false;
+        dialogs.modalHandlers.push_back([&](fw::Window& modal) {
+            shown = modal.Visible();
+            static_cast<fw::PushButton*>(modal.FindControl("CloseBtn"))->Push();
+            hiddenByClose = !modal.Visible();
+        });
+        w->ShowModalWithin(*sheet);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(hiddenByClose);
+        EXPECT_FALSE(w->IsClosed());
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// What the tests of the character sheet and its windows share: the rules they run on and a
+// sheet built as the character list builds one.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QStringList>
+#include <memory>
+
+#include "app/app.h"
+#include "fw/dialogs.h"
+#include "rules/charclasses.h"
+#include "rules/datafolder.h"
+#include "rules/featmod.h"
+#include "rules/races.h"
+#include "rules/skills.h"
+#include "sheet/characterwdw.h"
+#include "testsupport.h"
+
+namespace sheettesting {
+
+inline void InitRules() {
+    racesModule::Init();
+    CharClasses::Init();
+    Skills::Init();
+    FeatMod::Init();
+}
+
+// The sample rules folder, loaded as start-up loads it.
+inline void LoadSampleRules() {
+    rules::SetDataFolder(testsupport::SampleData());
+    InitRules();
+    racesModule::LoadRaces();
+    CharClasses::LoadClasses();
+    Skills::LoadSkills();
+    FeatMod::LoadAllFeats();
+}
+
+inline void ReleaseRules() {
+    App::ReleaseRules();
+    rules::SetDataFolder(fw::FolderItem());
+}
+
+// An application object (which makes the menu bar), scripted dialogs and the sample rules.
+class SheetTest : public ::testing::Test {
+protected:
+    void SetUp() override { LoadSampleRules(); }
+    void TearDown() override { ReleaseRules(); }
+
+    std::shared_ptr<CharacterWdw> NewSheet(const QString& name = "Aldo",
+                                           const QColor& colour = QColor(200, 220, 255)) {
+        return std::make_shared<CharacterWdw>(name, colour, fw::FolderItem());
+    }
+
+    fw::ScriptedDialogs dialogs;
+    App app;
+};
+
+}  // namespace sheettesting
