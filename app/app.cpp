@@ -1,16 +1,35 @@
 #include "app/app.h"
 
+#include "app/aboutwdw.h"
+#include "app/charlistwindow.h"
+#include "app/menubar1.h"
 #include "fw/dialogs.h"
+#include "fw/menus.h"
 #include "fw/text.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"
 #include "rules/featmod.h"
 #include "rules/races.h"
 #include "rules/skills.h"
+#include "sheet/classwindow.h"
 
-App::App() = default;
+App::App() : menuBar_(MakeMenuBar1()) {
+    fw::SetTheMenuBar(menuBar_.get());
+    AddMenuHandlers();
+    Skills::SetSubSkillsListener([this](const QStringList& added, const QStringList& removed) {
+        if (mainCW) mainCW->SubSkillsChanged(added, removed);
+    });
+}
 
-App::~App() = default;
+App::~App() {
+    Skills::SetSubSkillsListener(nullptr);
+    // The windows go before the menu bar they show.
+    abt.reset();
+    prefs.reset();
+    mainCW.reset();
+    classWindowMain.reset();
+    fw::SetTheMenuBar(nullptr);
+}
 
 App& TheApp() {
     return *static_cast<App*>(fw::Application::Current());
@@ -42,10 +61,17 @@ void App::Event_Open() {
     }
 
     ArrowKeys = fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
+
+    classWindowMain = std::make_shared<ClassWindow>();
+    mainCW = std::make_shared<CharListWindow>();
+    mainCW->Show();
+    classWindowMain->Show();
+    abt = std::make_shared<AboutWdw>();
+    prefs = std::make_shared<PrefsWdw>();
 }
 
 void App::Event_OpenDocument(const fw::FolderItem& item) {
-    (void)item;
+    if (mainCW) mainCW->OpenChar(item);
 }
 
 void App::ReleaseRules() {

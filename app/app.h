@@ -6,8 +6,14 @@
 #include "fw/application.h"
 #include "fw/files.h"
 
+class AboutWdw;
 class CharListWindow;
 class ClassWindow;
+class PrefsWdw;
+
+namespace fw {
+class MenuBar;
+}
 
 // The application object: start-up, the program-wide properties, the end of the run.
 class App : public fw::Application {
@@ -17,6 +23,18 @@ public:
 
     void Event_Open() override;
     void Event_OpenDocument(const fw::FolderItem& item) override;
+    void Event_EnableMenuItems() override;
+
+    // The application's menu commands, bound by item name when the object is made.
+    bool _WindowCharItem_Action(int index);
+    bool _WindowSkillWindow_Action();
+    bool _WindowClassWindow_Action();
+    bool _FileOpenCharacter_Action();
+    bool _FileAboutTallivar_Action();
+    bool _FileNewCharacter_Action();
+    bool _FileQuit_Action();
+    bool _FilePreferences_Action();
+    bool _WindowSubSkills_Action();
 
     // Releases the rules tables; run once the event loop has ended.
     static void ReleaseRules();
@@ -26,6 +44,14 @@ public:
     fw::FolderItem QVFolder;
     std::shared_ptr<ClassWindow> classWindowMain;
     QString ArrowKeys;
+    std::shared_ptr<AboutWdw> abt;
+    std::shared_ptr<PrefsWdw> prefs;
+
+private:
+    void AddMenuHandlers();
+    void ShowSubSkills();
+
+    std::unique_ptr<fw::MenuBar> menuBar_;
 };
 
 // The application object, valid for the whole run.

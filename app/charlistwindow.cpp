@@ -1,18 +1,204 @@
 #include "app/charlistwindow.h"
 
-CharListWindow::CharListWindow() : fw::Window(fw::WindowKind::Floating, "Characters") {}
+#include <QGuiApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "app/app.h"
+#include "fw/controls.h"
+#include "fw/dialogs.h"
+#include "fw/menus.h"
+#include "fw/text.h"
+#include "sheet/characterwdw.h"
+#include "sheet/classwindow.h"
+
+namespace {
+
+// The registry's key for what the user typed: every blank taken out.
+QString NameFor(const QString& typed) {
+    return fw::ReplaceAll(typed, " ", "");
+}
+
+}  // namespace
+
+CharListWindow::CharListWindow()
+    : fw::Window(fw::WindowKind::Floating, "Characters"),
+      makeSheet_([](const QString& name, const QColor& colour, const fw::FolderItem& f) {
+          return std::make_shared<CharacterWdw>(name, colour, f);
+      }) {
+    Resize(800, 32);
+    StaticText1 = Make<fw::StaticText>("StaticText1", "Character");
+    StaticText1->SetBounds(20, 8, 60, 16);
+    charListCombo = Make<fw::ComboBox>("charListCombo");
+    charListCombo->SetBounds(82, 5, 146, 22);
+    newBtn = Make<fw::PushButton>("newBtn", "New");
+    newBtn->SetBounds(240, 5, 69, 22);
+    newBtn->SetDefault(true);
+    newBtn->SetEnabled(false);
+    DeleteBtn = Make<fw::PushButton>("DeleteBtn", "Delete");
+    DeleteBtn->SetBounds(711, 5, 69, 22);
+    DeleteBtn->SetLocks(fw::LockRight | fw::LockTop);
+    DeleteBtn->SetEnabled(false);
+    for (fw::Control* c : std::initializer_list<fw::Control*>{StaticText1, charListCombo, newBtn, DeleteBtn}) {
+        c->SetFontSize(10);
+    }
+
+    charListCombo->Change = [this] { charListCombo_Change(); };
+    charListCombo->TextChanged = [this] { charListCombo_TextChanged(); };
+    newBtn->Action = [this] { newBtn_Action(); };
+    DeleteBtn->Action = [this] { DeleteBtn_Action(); };
+
+    if (fw::MenuBar* bar = fw::TheMenuBar()) bar->Install(*this);
+
+    // Across the top of the main screen's available area.
+    SetResizable(800, 32, 32000, 32);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        Resize(area.width(), 32);
+        Move(area.left(), area.top());
+    }
+}
 
 CharListWindow::~CharListWindow() = default;
 
+void CharListWindow::NewCharCmd() {
+    charListCombo->SetText("Name " + fw::Str(untitledValue));
+    ++untitledValue;
+    if (auto* edit = static_cast<QComboBox*>(charListCombo->Widget())->lineEdit()) edit->selectAll();
+}
+
+void CharListWindow::charListCombo_Change() {
+    SelectCharWindow(charListCombo->Text());
+}
+
+void CharListWindow::charListCombo_TextChanged() {
+    ButtonStates(charListCombo->Text());
+}
+
+void CharListWindow::ButtonStates(const QString& text) {
+    // Judged by the name New would register, so the buttons never offer a clash.
+    const QString name = NameFor(text);
+    const bool registered = !name.isEmpty() && charList.HasKey(name);
+    newBtn->SetEnabled(!name.isEmpty() && !registered);
+    DeleteBtn->SetEnabled(registered);
+}
+
+void CharListWindow::newBtn_Action() {
+    const QString name = NameFor(charListCombo->Text());
+    if (name.isEmpty() || charList.HasKey(name)) {
+        fw::Beep();
+        return;
+    }
+    const QColor colour = GetACharColour();
+    std::shared_ptr<CharacterWdw> sheet;
+    try {
+        sheet = makeSheet_(name, colour, fw::FolderItem());
+        Register(name, sheet);
+    } catch (...) {
+        fw::Beep();
+        fw::MsgBox("Could not create new character");
+    }
+}
+
+void CharListWindow::Register(const QString& name, const std::shared_ptr<CharacterWdw>& sheet) {
+    fw::MenuItem* item = nullptr;
+    try {
+        charList.SetValue(name, sheet);
+        sheet->Show();
+        if (fw::MenuBar* bar = fw::TheMenuBar()) item = bar->InstallClone("WindowCharItem", name);
+        if (item) {
+            item->SetEnabled(true);
+            charMenuItem.SetValue(name, item);
+        }
+        newBtn->SetEnabled(false);
+        DeleteBtn->SetEnabled(true);
+        charListCombo->AddRow(name);
+        SelectCharWindow(name);
+    } catch (...) {
+        // Nothing half-registered may stay behind.
+        if (charList.HasKey(name)) charList.Remove(name);
+        if (charMenuItem.HasKey(name)) charMenuItem.Remove(name);
+        if (item && fw::TheMenuBar()) fw::TheMenuBar()->RemoveItem(item);
+        for (int r = charListCombo->ListCount() - 1; r >= 0; --r) {
+            if (fw::Same(charListCombo->List(r), name)) charListCombo->RemoveRow(r);
+        }
+        sheet->charChanged = false;
+        sheet->Close();
+        fw::ReleaseLater(sheet);
+        ButtonStates(charListCombo->Text());
+        throw;
+    }
+}
+
+void CharListWindow::DeleteBtn_Action() {
+    const QString name = NameFor(charListCombo->Text());
+    if (name.isEmpty() || !charList.HasKey(name)) return;
+    const std::shared_ptr<CharacterWdw> sheet = charList.Value(name);
+    sheet->Close();
+}
+
+void CharListWindow::SelectCharWindow(const QString& name) {
+    if (const auto sheet = charList.Lookup(name)) sheet->Show();
+}
+
 void CharListWindow::DeleteWindow(const QString& name) {
-    (void)name;
+    try {
+        if (!charList.HasKey(name)) return;
+        // The sheet is still inside its own close: it must outlive this call.
+        fw::ReleaseLater(charList.Value(name));
+        charList.Remove(name);
+        for (int r = charListCombo->ListCount() - 1; r >= 0; --r) {
+            if (fw::Same(charListCombo->List(r), name)) charListCombo->RemoveRow(r);
+        }
+        if (charMenuItem.HasKey(name)) {
+            if (fw::MenuBar* bar = fw::TheMenuBar()) bar->RemoveItem(charMenuItem.Value(name));
+            charMenuItem.Remove(name);
+        }
+        ButtonStates(charListCombo->Text());
+        if (charList.Count() == 0) {
+            if (const auto& palette = TheApp().classWindowMain) palette->CurrentCharacter("", nullptr);
+        }
+    } catch (const fw::RuntimeException&) {
+    }
 }
 
 std::int32_t CharListWindow::GetCharCount() const {
-    return 0;
+    return charList.Count();
+}
+
+void CharListWindow::OpenChar(const fw::FolderItem& f) {
+    (void)f;
 }
 
 void CharListWindow::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    (void)added;
-    (void)removed;
+    for (const auto& sheet : charList.Values()) sheet->SubSkillsChanged(added, removed);
+}
+
+QColor CharListWindow::GetACharColour() {
+    struct Hsv {
+        double h, s, v;
+    };
+    static const Hsv cycle[16] = {
+        {0, 0, 1},        {0.06, 1, 0.75},  {0.125, 1, 0.75}, {0.18, 1, 0.75},
+        {0.25, 1, 0.75},  {0.31, 1, 0.75},  {0.375, 1, 0.75}, {0.44, 1, 0.75},
+        {0.5, 1, 0.75},   {0.56, 1, 0.75},  {0.625, 0.5, 0.75}, {0.69, 0.5, 0.75},
+        {0.75, 0.5, 0.75}, {0.81, 0.5, 0.75}, {0.875, 0.5, 0.75}, {0.93, 0.5, 0.75},
+    };
+    colourIndex = (colourIndex + 1) % 16;
+    if (colourIndex == 0) return QColor(255, 255, 255);
+    const Hsv& c = cycle[colourIndex];
+    return QColor::fromHsvF(static_cast<float>(c.h), static_cast<float>(c.s), static_cast<float>(c.v));
+}
+
+bool CharListWindow::DeleteAllWindows() {
+    bool allClosed = true;
+    for (const auto& sheet : charList.Values()) {
+        if (!sheet->Close()) allClosed = false;
+    }
+    return allClosed;
+}
+
+void CharListWindow::ColorPrefChanged(bool useColour) {
+    for (const auto& sheet : charList.Values()) sheet->SetHasBackColor(useColour);
 }

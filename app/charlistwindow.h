@@ -1,22 +1,75 @@
 #pragma once
 
-// The character-list strip across the top of the screen and the registry of open
-// characters.
+// The character-list strip across the top of the screen, and the registry of open
+// characters: every sheet is created, registered and unregistered through it.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "fw/dictionary.h"
+#include "fw/files.h"
 #include "fw/window.h"
+
+class CharacterWdw;
+
+namespace fw {
+class ComboBox;
+class MenuItem;
+class PushButton;
+class StaticText;
+}  // namespace fw
 
 class CharListWindow : public fw::Window {
 public:
     CharListWindow();
     ~CharListWindow() override;
 
+    // Proposes the next "Name " + number in the name box, all of it selected.
+    void NewCharCmd();
+    // Shows the sheet registered under name and brings it to the front.
+    void SelectCharWindow(const QString& name);
     // Forgets a sheet that is closing: its registry entry, menu entry and name-box row.
     void DeleteWindow(const QString& name);
     std::int32_t GetCharCount() const;
+    // Opens a character document.
+    void OpenChar(const fw::FolderItem& f);
     // Passes a sub-skill change on to every open sheet.
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
+    // The next colour of the sixteen-colour cycle.
+    QColor GetACharColour();
+    // Closes every sheet, each asking to save; false when one refused to close (the quit
+    // must stop then).
+    bool DeleteAllWindows();
+    void ColorPrefChanged(bool useColour);
+
+    const fw::Dictionary<std::shared_ptr<CharacterWdw>>& Registry() const { return charList; }
+
+    // How sheets are built; tests put in sheets of their own.
+    using SheetFactory = std::function<std::shared_ptr<CharacterWdw>(
+        const QString& name, const QColor& colour, const fw::FolderItem& f)>;
+    void SetSheetFactory(SheetFactory factory) { makeSheet_ = std::move(factory); }
+
+    fw::StaticText* StaticText1;
+    fw::ComboBox* charListCombo;
+    fw::PushButton* newBtn;
+    fw::PushButton* DeleteBtn;
+
+private:
+    void charListCombo_Change();
+    void charListCombo_TextChanged();
+    void newBtn_Action();
+    void DeleteBtn_Action();
+    void ButtonStates(const QString& text);
+    // Registers a built sheet under name and brings it to the front.
+    void Register(const QString& name, const std::shared_ptr<CharacterWdw>& sheet);
+
+    fw::Dictionary<std::shared_ptr<CharacterWdw>> charList;
+    fw::Dictionary<fw::MenuItem*> charMenuItem;
+    std::int32_t untitledValue = 0;
+    std::int32_t colourIndex = 0;
+    SheetFactory makeSheet_;
 };

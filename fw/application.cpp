@@ -18,6 +18,7 @@ Application::Application() {
 }
 
 Application::~Application() {
+    ReleasePending();
     if (g_current == this) g_current = nullptr;
 }
 

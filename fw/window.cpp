@@ -84,9 +84,27 @@ bool AppQuitting() {
     return app && app->Quitting();
 }
 
+namespace {
+std::vector<std::shared_ptr<void>>& Pending() {
+    static std::vector<std::shared_ptr<void>> pending;
+    return pending;
+}
+}  // namespace
+
 void ReleaseLater(std::shared_ptr<void> object) {
-    if (!object || !QCoreApplication::instance()) return;
-    QTimer::singleShot(0, QCoreApplication::instance(), [keep = std::move(object)] {});
+    if (!object) return;
+    Pending().push_back(std::move(object));
+    // The timer holds nothing itself: Qt may drop unrun timers while it locks its queues.
+    if (Pending().size() == 1 && QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { ReleasePending(); });
+    }
+}
+
+void ReleasePending() {
+    while (!Pending().empty()) {
+        std::vector<std::shared_ptr<void>> batch;
+        batch.swap(Pending());
+    }
 }
 
 Window::Window(WindowKind kind, const QString& title) : kind_(kind) {
@@ -124,12 +142,18 @@ void Window::SetTitle(const QString& title) {
     widget_->setWindowTitle(title);
 }
 
+// Positions are those of the content area, below the menu bar, so that a window's Top plus
+// its Height is its bottom edge.
 int Window::Left() const {
     return widget_->geometry().left();
 }
 
 int Window::Top() const {
-    return widget_->geometry().top();
+    return widget_->geometry().top() + MenuBarHeight();
+}
+
+int Window::MenuBarHeight() const {
+    return menuBar_ ? menuBar_->sizeHint().height() : 0;
 }
 
 int Window::Width() const {
@@ -146,7 +170,9 @@ void Window::SetBounds(int left, int top, int width, int height) {
 }
 
 void Window::Move(int left, int top) {
-    widget_->move(left, top);
+    QRect g = widget_->geometry();
+    g.moveTo(left, top - MenuBarHeight());
+    widget_->setGeometry(g);
 }
 
 void Window::Resize(int width, int height) {
@@ -155,7 +181,7 @@ void Window::Resize(int width, int height) {
     if (resizable_) {
         // The window takes the content's size; its layout would otherwise size it back.
         content_->resize(width, height);
-        widget_->resize(width, height + (menuBar_ ? menuBar_->sizeHint().height() : 0));
+        widget_->resize(width, height + MenuBarHeight());
     } else {
         content_->setFixedSize(width, height);
     }
@@ -220,12 +246,18 @@ MenuHandler Window::FindMenuHandler(const QString& itemName) const {
 
 void Window::SetBackColor(const QColor& colour) {
     backColour_ = colour;
-    QPalette pal = widget_->palette();
-    pal.setColor(QPalette::Window, colour);
-    widget_->setPalette(pal);
-    widget_->setAutoFillBackground(colour.isValid());
-    content_->setPalette(pal);
-    content_->setAutoFillBackground(colour.isValid());
+    SetHasBackColor(colour.isValid());
+}
+
+void Window::SetHasBackColor(bool has) {
+    hasBackColour_ = has && backColour_.isValid();
+    QPalette pal = QApplication::palette(widget_);
+    if (hasBackColour_) pal.setColor(QPalette::Window, backColour_);
+    for (QWidget* w : {widget_, content_}) {
+        w->setPalette(pal);
+        w->setAutoFillBackground(hasBackColour_);
+        w->update();
+    }
 }
 
 void Window::Show() {

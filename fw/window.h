@@ -71,7 +71,7 @@ public:
     QString Title() const;
     void SetTitle(const QString& title);
 
-    // Content-area coordinates on the screen.
+    // Content-area coordinates on the screen (below the menu bar, inside the frame).
     int Left() const;
     int Top() const;
     int Width() const;
@@ -82,6 +82,9 @@ public:
 
     void SetBackColor(const QColor& colour);
     QColor BackColor() const { return backColour_; }
+    // Shows the window's own background colour, or the platform's plain one; the colour is kept.
+    void SetHasBackColor(bool has);
+    bool HasBackColor() const { return hasBackColour_; }
 
     // Without a close box the user cannot close the window; code still can.
     void SetCloseBox(bool has);
@@ -111,6 +114,7 @@ public:
     void HandleMoved();
     void HandleHidden();
     void HandleResized(int width, int height);
+    int MenuBarHeight() const;
 
 protected:
     virtual bool Event_CancelClose(bool appQuitting) { (void)appQuitting; return false; }
@@ -131,6 +135,7 @@ private:
     bool resizable_ = false;
     QSize laidOutSize_;
     QColor backColour_;
+    bool hasBackColour_ = false;
     bool closed_ = false;
     bool closeBox_ = true;
     std::function<void()> hidden_;
@@ -142,5 +147,7 @@ bool AppQuitting();
 // Keeps an object alive until the event loop runs again: a window that is dropped from
 // inside one of its own events must outlive that event.
 void ReleaseLater(std::shared_ptr<void> object);
+// Releases what ReleaseLater holds now; the application object does so when it goes.
+void ReleasePending();
 
 }  // namespace fw

@@ -14,7 +14,7 @@ public:
     ~ClassWindow() override;
 
     // Binds the palette to a sheet, known by name; "" and null unbind it.
-    void CurrentCharacter(const QString& name, CharacterWdw* w);
+    virtual void CurrentCharacter(const QString& name, CharacterWdw* w);
     // The sheet lost a class: Remove is disabled when the palette shows that class.
     void ClassRemoved(const QString& className);
 };

@@ -1,0 +1,100 @@
+// The application's menu commands and their enabling.
+
+#include "app/aboutwdw.h"
+#include "app/app.h"
+#include "app/charlistwindow.h"
+#include "app/filetypes.h"
+#include "fw/dialogs.h"
+#include "fw/menus.h"
+#include "rules/skills.h"
+#include "sheet/classwindow.h"
+
+void App::AddMenuHandlers() {
+    BindMenuHandler("WindowCharItem", [this](int index) { return _WindowCharItem_Action(index); });
+    BindMenuHandler("WindowSkillWindow", [this](int) { return _WindowSkillWindow_Action(); });
+    BindMenuHandler("WindowClassWindow", [this](int) { return _WindowClassWindow_Action(); });
+    BindMenuHandler("FileOpenCharacter", [this](int) { return _FileOpenCharacter_Action(); });
+    BindMenuHandler("FileAboutTallivar", [this](int) { return _FileAboutTallivar_Action(); });
+    BindMenuHandler("FileNewCharacter", [this](int) { return _FileNewCharacter_Action(); });
+    BindMenuHandler("FileQuit", [this](int) { return _FileQuit_Action(); });
+    BindMenuHandler("FilePreferences", [this](int) { return _FilePreferences_Action(); });
+    BindMenuHandler("WindowSubSkills", [this](int) { return _WindowSubSkills_Action(); });
+}
+
+void App::Event_EnableMenuItems() {
+    fw::MenuBar* bar = fw::TheMenuBar();
+    if (!bar) return;
+    auto enable = [bar](const char* name, bool on) {
+        if (fw::MenuItem* item = bar->Item(name)) item->SetEnabled(on);
+    };
+    const bool anyCharacter = mainCW && mainCW->GetCharCount() > 0;
+    enable("WindowClassWindow", true);
+    enable("WindowFeatWindow", true);
+    enable("WindowSkillWindow", true);
+    enable("FileNewCharacter", true);
+    enable("FileSaveAs", anyCharacter);
+    enable("FileSaveAll", anyCharacter);
+    enable("FileOpenCharacter", true);
+}
+
+bool App::_WindowCharItem_Action(int index) {
+    if (index <= 0 || !mainCW) return false;
+    if (fw::MenuItem* item = fw::TheMenuBar() ? fw::TheMenuBar()->Item("WindowCharItem", index) : nullptr) {
+        mainCW->SelectCharWindow(item->Text());
+    }
+    return false;
+}
+
+void App::ShowSubSkills() {
+    if (auto* window = dynamic_cast<fw::Window*>(Skills::SSWindow().get())) window->Show();
+}
+
+bool App::_WindowSkillWindow_Action() {
+    ShowSubSkills();
+    return false;
+}
+
+bool App::_WindowSubSkills_Action() {
+    ShowSubSkills();
+    return false;
+}
+
+bool App::_WindowClassWindow_Action() {
+    if (classWindowMain) classWindowMain->Show();
+    return false;
+}
+
+bool App::_FileOpenCharacter_Action() {
+    fw::FileDialogSpec spec;
+    spec.filters = {{FileTypes::pTallivarChar.Name, {"*." + FileTypes::pTallivarChar.Extensions}},
+                    {"Text", {"*"}}};
+    spec.initialFolder = fw::FolderItem::Documents();
+    spec.prompt = "Select Character to open";
+    spec.title = "Open Character";
+    const fw::FolderItem f = fw::Dialogs().ShowOpenDialog(spec);
+    if (f.IsNull()) return true;
+    if (mainCW) mainCW->OpenChar(f);
+    return false;
+}
+
+bool App::_FileAboutTallivar_Action() {
+    if (abt) abt->Show();
+    return false;
+}
+
+bool App::_FileNewCharacter_Action() {
+    if (mainCW) mainCW->NewCharCmd();
+    return false;
+}
+
+bool App::_FileQuit_Action() {
+    // A character whose close did not complete stays open, and so does the application.
+    if (mainCW && !mainCW->DeleteAllWindows()) return true;
+    Quit(0);
+    return false;
+}
+
+bool App::_FilePreferences_Action() {
+    if (prefs) prefs->Show();
+    return false;
+}

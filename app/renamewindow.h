@@ -1,0 +1,42 @@
+#pragma once
+
+// The modal "New Name" dialog for a character whose name is already open.
+
+#include <QString>
+#include <memory>
+
+#include "fw/dictionary.h"
+#include "fw/window.h"
+
+class CharacterWdw;
+
+namespace fw {
+class EditField;
+class PushButton;
+class StaticText;
+}  // namespace fw
+
+class RenameWindow : public fw::Window {
+public:
+    using Names = fw::Dictionary<std::shared_ptr<CharacterWdw>>;
+
+    // names: the open characters, whose names may not be chosen.
+    RenameWindow(const QString& origName, const QString& proposed, const Names& names);
+
+    // The name the user chose: the field's text, exactly as typed.
+    QString NewName() const;
+
+    fw::EditField* newNameEdit;
+    fw::PushButton* newNameBtn;
+    fw::StaticText* origNameStatic;
+
+protected:
+    // There is no cancelling here: only the button ends the dialog.
+    bool Event_CancelClose(bool appQuitting) override { return !appQuitting; }
+
+private:
+    void newNameEdit_TextChange();
+    void newNameBtn_Action();
+
+    const Names& existing;
+};

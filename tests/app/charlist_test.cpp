@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/charlistwindow.h"
+#include "fw/controls.h"
+#include "fw/menus.h"
+#include "sheet/classwindow.h"
+#include "sheettesting.h"
+
+namespace {
+
+// A palette that records what it is told.
+struct RecordingPalette : ClassWindow {
+    QStringList bound;
+    void CurrentCharacter(const QString& name, CharacterWdw* w) override {
+        bound << (w ? name : "(none)");
+    }
+};
+
+// A sheet whose close can be refused, as one whose chosen save did not complete.
+struct StubbornSheet : CharacterWdw {
+    using CharacterWdw::CharacterWdw;
+    bool refuse = true;
+
+protected:
+    bool Event_CancelClose(bool) override { return refuse; }
+};
+
+class CharList : public sheettesting::SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        palette = std::make_shared<RecordingPalette>();
+        app.classWindowMain = palette;
+        app.mainCW = std::make_shared<CharListWindow>();
+        list = app.mainCW.get();
+    }
+    void TearDown() override {
+        list->DeleteAllWindows();
+        app.mainCW.reset();
+        SheetTest::TearDown();
+    }
+
+    void Type(const QString& text) { list->charListCombo->SetText(text); }
+    bool NewEnabled() const { return list->newBtn->Enabled(); }
+    bool DeleteEnabled() const { return list->DeleteBtn->Enabled(); }
+    QStringList Rows() const {
+        QStringList rows;
+        for (int r = 0; r < list->charListCombo->ListCount(); ++r) rows << list->charListCombo->List(r);
+        return rows;
+    }
+    QStringList MenuEntries() const {
+        QStringList entries;
+        for (fw::MenuItem* item : fw::TheMenuBar()->Items()) {
+            if (item->Name() == "WindowCharItem" && item->Index() > 0) entries << item->Text();
+        }
+        return entries;
+    }
+
+    std::shared_ptr<RecordingPalette> palette;
+    CharListWindow* list = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CharList, ProposalsAndNewCharacters) {
+    EXPECT_FALSE(NewEnabled());
+    EXPECT_FALSE(DeleteEnabled());
+    list->NewCharCmd();
+    EXPECT_EQ(list->charListCombo->Text(), "Name 0");
+    auto* edit = static_cast<QComboBox*>(list->charListCombo->Widget())->lineEdit();
+    EXPECT_EQ(edit->selectedText(), "Name 0");
+    EXPECT_TRUE(NewEnabled());
+
+    list->newBtn->Push();
+    ASSERT_EQ(list->GetCharCount(), 1);
+    const auto sheet = list->Registry().Value("Name0");
+    EXPECT_EQ(sheet->character, "Name0");
+    EXPECT_TRUE(sheet->Visible());
+    EXPECT_EQ(sheet->charCol, QColor::fromHsvF(0.06f, 1.0f, 0.75f));
+    EXPECT_EQ(Rows(), QStringList{"Name0"});
+    EXPECT_EQ(MenuEntries(), QStringList{"Name0"});
+    // The typed text still reads "Name 0", whose blank-free form is now taken.
+    EXPECT_FALSE(NewEnabled());
+    EXPECT_TRUE(DeleteEnabled());
+
+    list->NewCharCmd();
+    EXPECT_EQ(list->charListCombo->Text(), "Name 1");
+    Type("Bob Smith");
+    list->newBtn->Push();
+    EXPECT_TRUE(list->Registry().HasKey("BobSmith"));
+    EXPECT_EQ(MenuEntries(), (QStringList{"Name0", "BobSmith"}));
+}
+
+TEST_F(CharList, ButtonsJudgeTheNameNewWouldRegister) {
+    Type("Name0");
+    list->newBtn->Push();
+    struct Case {
+        const char* text;
+        bool newOn, deleteOn;
+    } cases[] = {
+        {"", false, false},      {"   ", false, false},   {"name0", false, true},
+        {"Name 0", false, true}, {"Name 1", true, false}, {"Gimli", true, false},
+    };
+    for (const Case& c : cases) {
+        Type(c.text);
+        EXPECT_EQ(NewEnabled(), c.newOn) << "[" << c.text << "]";
+        EXPECT_EQ(DeleteEnabled(), c.deleteOn) << "[" << c.text << "]";
+    }
+}
+
+TEST_F(CharList, NewRefusesATakenOrEmptyNameWithoutTakingAColour) {
+    Type("Name0");
+    list->newBtn->Push();
+    dialogs.beeps = 0;
+    for (const char* text : {"Name 0", "NAME0", "  "}) {
+        Type(text);
+        EXPECT_FALSE(NewEnabled()) << text;
+        list->newBtn->Action();  // even when the action is reached, nothing is made
+    }
+    EXPECT_EQ(dialogs.beeps, 3);
+    EXPECT_EQ(list->GetCharCount(), 1);
+    EXPECT_EQ(Rows(), QStringList{"Name0"});
+    EXPECT_EQ(list->GetACharColour(), QColor::fromHsvF(0.125f, 1.0f, 0.75f));
+}
+
+TEST_F(CharList, AFailedNewLeavesNothingBehind) {
+    list->SetSheetFactory([](const QString&, const QColor&, const fw::FolderItem&) -> std::shared_ptr<CharacterWdw> {
+        throw fw::RuntimeException();
+    });
+    const size_t windowsBefore = app.Windows().size();
+    Type("Frodo");
+    list->newBtn->Push();
+    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not create new character"});
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(list->GetCharCount(), 0);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_TRUE(MenuEntries().isEmpty());
+    EXPECT_EQ(app.Windows().size(), windowsBefore);
+    EXPECT_TRUE(NewEnabled());
+}
+
+TEST_F(CharList, DeleteClosesTheSheetAndUnregistersIt) {
+    for (const char* name : {"Aldo", "Bera", "Cato"}) {
+        Type(name);
+        list->newBtn->Push();
+    }
+    Type("Bera");
+    list->DeleteBtn->Push();
+    EXPECT_FALSE(list->Registry().HasKey("Bera"));
+    EXPECT_EQ(Rows(), (QStringList{"Aldo", "Cato"}));
+    EXPECT_EQ(MenuEntries(), (QStringList{"Aldo", "Cato"}));
+    // Right after the delete the buttons judge what the box shows.
+    EXPECT_TRUE(NewEnabled());
+    EXPECT_FALSE(DeleteEnabled());
+    EXPECT_TRUE(palette->bound.filter("(none)").isEmpty());
+
+    Type("Nobody");
+    list->DeleteBtn->Push();  // not registered: nothing happens
+    EXPECT_EQ(list->GetCharCount(), 2);
+
+    // Registered again under the same name: one menu entry, not two.
+    Type("Bera");
+    list->newBtn->Push();
+    EXPECT_EQ(MenuEntries(), (QStringList{"Aldo", "Cato", "Bera"}));
+
+    EXPECT_TRUE(list->DeleteAllWindows());
+    EXPECT_EQ(list->GetCharCount(), 0);
+    EXPECT_EQ(palette->bound.last(), "(none)");
+    EXPECT_TRUE(MenuEntries().isEmpty());
+}
+
+TEST_F(CharList, TheColourCycleHasSixteenColours) {
+    std::vector<QColor> colours;
+    for (int i = 0; i < 17; ++i) colours.push_back(list->GetACharColour());
+    EXPECT_EQ(colours[0], QColor::fromHsvF(0.06f, 1.0f, 0.75f));
+    EXPECT_EQ(colours[9], QColor::fromHsvF(0.625f, 0.5f, 0.75f));
+    EXPECT_EQ(colours[15], QColor(255, 255, 255));
+    EXPECT_EQ(colours[16], colours[0]);
+}
+
+TEST_F(CharList, WindowMenuEntriesSelectTheirSheet) {
+    for (const char* name : {"Aldo", "Bera"}) {
+        Type(name);
+        list->newBtn->Push();
+    }
+    fw::MenuItem* bera = fw::TheMenuBar()->Item("WindowCharItem", 2);
+    ASSERT_TRUE(bera);
+    EXPECT_EQ(bera->Text(), "Bera");
+    fw::TheMenuBar()->EnableItems();
+    EXPECT_TRUE(bera->Enabled());
+    EXPECT_FALSE(fw::TheMenuBar()->Item("WindowCharItem", 0)->Enabled());
+    EXPECT_FALSE(app._WindowCharItem_Action(2));
+    EXPECT_TRUE(fw::TheMenuBar()->Item("FileSaveAs")->Enabled());
+}
+
+TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
+    std::shared_ptr<StubbornSheet> stubborn;
+    list->SetSheetFactory([&](const QString& name, const QColor& colour, const fw::FolderItem& f) {
+        auto sheet = std::make_shared<StubbornSheet>(name, colour, f);
+        if (name == "Boromir") stubborn = sheet;
+        return std::shared_ptr<CharacterWdw>(sheet);
+    });
+    for (const char* name : {"Aragorn", "Boromir", "Celeborn"}) {
+        Type(name);
+        list->newBtn->Push();
+    }
+    for (const auto& sheet : list->Registry().Values()) {
+        if (sheet.get() != stubborn.get()) std::static_pointer_cast<StubbornSheet>(sheet)->refuse = false;
+    }
+    EXPECT_TRUE(app._FileQuit_Action());  // handled: the quit stops
+    EXPECT_FALSE(app.QuitStatus().has_value());
+    EXPECT_EQ(list->Registry().Keys(), QStringList{"Boromir"});
+    EXPECT_EQ(MenuEntries(), QStringList{"Boromir"});
+
+    stubborn->refuse = false;
+    EXPECT_THROW(app._FileQuit_Action(), fw::QuitRequested);
+    EXPECT_EQ(app.QuitStatus(), 0);
+    EXPECT_EQ(list->GetCharCount(), 0);
+}
+
+TEST_F(CharList, SubSkillAndColourChangesReachEverySheet) {
+    list->SubSkillsChanged({"Craft(Glass)"}, {});  // nobody open: nothing happens
+    Type("Aldo");
+    list->newBtn->Push();
+    const auto sheet = list->Registry().Value("Aldo");
+    EXPECT_TRUE(sheet->HasBackColor());
+    list->ColorPrefChanged(false);
+    EXPECT_FALSE(sheet->HasBackColor());
+    list->ColorPrefChanged(true);
+    EXPECT_TRUE(sheet->HasBackColor());
+    EXPECT_EQ(sheet->BackColor(), sheet->charCol);
+}
+
+TEST_F(CharList, TheStripSpansTheScreenAndShowsTheMenus) {
+    EXPECT_EQ(list->Title(), "Characters");
+    ASSERT_TRUE(list->MenuBar());
+    EXPECT_EQ(list->Height(), 32);
+    EXPECT_EQ(list->Width() - (list->DeleteBtn->Left() + list->DeleteBtn->Width()), 20);
+}

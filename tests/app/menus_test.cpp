@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/charlistwindow.h"
+#include "fw/controls.h"
+#include "fw/dialogs.h"
+#include "fw/menus.h"
+
+namespace {
+
+struct ItemCase {
+    const char* name;
+    const char* caption;
+    const char* shortcut;  // as Qt writes it
+    bool enabledWithNone;
+    bool enabledWithOne;
+};
+
+// Without a character sheet in front: Save and Close have no handler then.
+const ItemCase kItems[] = {
+    {"FileNewCharacter", "New Character", "Ctrl+N", true, true},
+    {"FileOpenCharacter", "Open Character", "Ctrl+O", true, true},
+    {"FileClose", "Close", "Ctrl+W", false, false},
+    {"FileSave", "Save", "Ctrl+S", false, false},
+    {"FileSaveAs", "Save As...", "Ctrl+Alt+S", false, true},
+    {"FileSaveAll", "Save All", "Ctrl+Shift+S", false, true},
+    {"FilePreferences", "Preferences", "Ctrl+,", true, true},
+    {"FileAboutTallivar", "About Tallivar...", "", true, true},
+    {"FileQuit", "Quit", "Ctrl+Q", true, true},
+    {"EditUndo", "&Undo", "Ctrl+Z", false, false},
+    {"EditCut", "Cu&t", "Ctrl+X", false, false},
+    {"EditCopy", "&Copy", "Ctrl+C", false, false},
+    {"EditPaste", "&Paste", "Ctrl+V", false, false},
+    {"EditClear", "Clear", "", false, false},
+    {"WindowSkillWindow", "Skill Window", "Ctrl+1", true, true},
+    {"WindowClassWindow", "Classes", "Ctrl+2", true, true},
+    {"WindowFeatWindow", "Feats", "Ctrl+3", true, true},
+    {"WindowSubSkills", "SubSkills", "Ctrl+4", true, true},
+    {"WindowCharItem", "Char Windows", "", false, false},
+    {"SkillsNewSubSkill", "New SubSkill", "Ctrl+L", false, false},
+    {"SkillsUpdate", "Update", "Ctrl+U", false, false},
+    {"SkillsAutoUpdate", "Auto Update", "Ctrl+Shift+U", false, false},
+};
+
+}  // namespace
+
+TEST(AppMenus, EveryItemWithItsCaptionShortcutAndEnabling) {
+    fw::ScriptedDialogs dialogs;
+    App app;
+    app.mainCW = std::make_shared<CharListWindow>();
+    fw::MenuBar* bar = fw::TheMenuBar();
+    ASSERT_TRUE(bar);
+
+    bar->EnableItems();
+    for (const ItemCase& c : kItems) {
+        fw::MenuItem* item = bar->Item(c.name);
+        ASSERT_TRUE(item) << c.name;
+        EXPECT_EQ(item->Text(), c.caption) << c.name;
+        EXPECT_EQ(item->Shortcut().toString(), c.shortcut) << c.name;
+        EXPECT_EQ(item->Enabled(), c.enabledWithNone) << c.name << " with no character";
+    }
+}
+
+TEST(AppMenus, OpenCharacterCancelledDoesNothingAndIsHandled) {
+    fw::ScriptedDialogs dialogs;
+    App app;
+    EXPECT_TRUE(app._FileOpenCharacter_Action());
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    const fw::FileDialogSpec& spec = dialogs.fileDialogs[0];
+    EXPECT_EQ(spec.title, "Open Character");
+    EXPECT_EQ(spec.prompt, "Select Character to open");
+    ASSERT_EQ(spec.filters.size(), 2u);
+    EXPECT_EQ(spec.filters[0].name, "TallivarChar");
+    EXPECT_EQ(spec.filters[0].patterns, QStringList{"*.tlvc"});
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(AppMenus, NewCharacterOnlyProposesANameAndShortcutsReachTheApplication) {
+    fw::ScriptedDialogs dialogs;
+    App app;
+    app.mainCW = std::make_shared<CharListWindow>();
+    EXPECT_TRUE(fw::TheMenuBar()->Choose("FileNewCharacter") == false);
+    EXPECT_EQ(app.mainCW->GetCharCount(), 0);
+    EXPECT_EQ(app.mainCW->charListCombo->Text(), "Name 0");
+    fw::TheMenuBar()->Choose("FileNewCharacter");
+    EXPECT_EQ(app.mainCW->charListCombo->Text(), "Name 1");
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "app/aboutwdw.h"
+#include "app/app.h"
+#include "app/renamewindow.h"
+#include "fw/controls.h"
+#include "fw/dialogs.h"
+
+namespace {
+
+QString Selected(fw::EditField* field) {
+    return static_cast<QLineEdit*>(field->Widget())->selectedText();
+}
+
+}  // namespace
+
+TEST(RenameWindow, OffersOnlyNamesThatAreFree) {
+    RenameWindow::Names open;
+    open.SetValue("Bob", nullptr);
+    RenameWindow w("Bob", "Bob 3", open);
+    EXPECT_EQ(w.Title(), "New Name");
+    EXPECT_EQ(w.origNameStatic->Text(), "Original Name : Bob");
+    EXPECT_EQ(w.newNameEdit->Text(), "Bob 3");
+    EXPECT_EQ(Selected(w.newNameEdit), "Bob 3");
+
+    struct Case {
+        const char* text;
+        bool enabled;
+    } cases[] = {
+        {"Bob 3", true}, {"bob", false}, {"BOB", false}, {"bobs", true},
+        {"", false},     {"   ", false},  {" Bob", true},
+    };
+    for (const Case& c : cases) {
+        w.newNameEdit->SetText(c.text);
+        EXPECT_EQ(w.newNameBtn->Enabled(), c.enabled) << "[" << c.text << "]";
+    }
+}
+
+TEST(RenameWindow, AProposalThatIsTakenStartsDisabledAndOnlyTheButtonEndsIt) {
+    fw::ScriptedDialogs dialogs;
+    RenameWindow::Names open;
+    open.SetValue("Bob 3", nullptr);
+    RenameWindow w("Bob", "Bob 3", open);
+    EXPECT_FALSE(w.newNameBtn->Enabled());
+
+    dialogs.modalHandlers.push_back([&](fw::Window& shown) {
+        EXPECT_FALSE(shown.Close());  // the frame cannot end it
+        EXPECT_TRUE(shown.Visible());
+        w.newNameEdit->SetText("Robert");
+        w.newNameBtn->Push();
+        EXPECT_FALSE(shown.Visible());
+    });
+    w.ShowModal();
+    EXPECT_EQ(w.NewName(), "Robert");
+}
+
+TEST(AboutAndPrefs, HideWhenClosedAndCloseWithTheApplication) {
+    App app;
+    AboutWdw about;
+    PrefsWdw prefs;
+    EXPECT_EQ(about.Title(), "Orvemar");
+    EXPECT_FALSE(about.Visible());
+    about.Show();
+    EXPECT_FALSE(about.Close());
+    EXPECT_FALSE(about.Visible());
+    about.Show();
+    EXPECT_TRUE(about.Visible());
+    EXPECT_EQ(&AppIconv2(), &AppIconv2());
+    EXPECT_FALSE(AppIconv2().isNull());
+
+    EXPECT_TRUE(prefs.colourCheck->Value());
+    EXPECT_FALSE(prefs.colourCheck->Enabled());
+    EXPECT_EQ(prefs.colourCheck->Caption(), "Use Colour");
+
+    EXPECT_THROW(app.Quit(0), fw::QuitRequested);
+    EXPECT_TRUE(about.IsClosed());
+    EXPECT_TRUE(prefs.IsClosed());
+}
