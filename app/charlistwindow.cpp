@@ -41,7 +41,7 @@ CharListWindow::CharListWindow()
     DeleteBtn->SetLocks(fw::LockRight | fw::LockTop);
     DeleteBtn->SetEnabled(false);
     for (fw::Control* c : std::initializer_list<fw::Control*>{StaticText1, charListCombo, newBtn, DeleteBtn}) {
-        c->SetFontSize(10);
+        c->SetLayoutFontSize(10);
     }
 
     charListCombo->Change = [this] { charListCombo_Change(); };
@@ -56,7 +56,8 @@ CharListWindow::CharListWindow()
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         Resize(area.width(), 32);
-        Move(area.left(), area.top());
+        // The strip's own menu bar sits at the very top; its controls below it.
+        Move(area.left(), area.top() + MenuBarHeight());
     }
 }
 
