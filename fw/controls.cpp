@@ -282,6 +282,18 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        // Only the key being pressed now counts as typed: a taken key that changed nothing
+        // (an arrow) must not let a later paste, drop or undo through unjudged.
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::ContextMenu:
+            case QEvent::Drop:
+                field_->typing_ = false;
+                break;
+            default:
+                break;
+        }
         if (event->type() != QEvent::KeyPress) return false;
         const QString key = KeyText(static_cast<QKeyEvent*>(event));
         if (key.isEmpty()) return false;

@@ -112,6 +112,22 @@ TEST(EditField, PastedTextIsJudgedAsAWhole) {
     EXPECT_EQ(edit->Text(), "15");
 }
 
+TEST(EditField, ATakenKeyThatChangesNothingLetsNoPasteThrough) {
+    TestWindow w;
+    w.Show();
+    auto* edit = w.Make<EditField>("Edit", "7");
+    edit->KeyDown = [](const QString& key) {
+        return !(key >= "0" && key <= "9") && key != Chr(28);
+    };
+    edit->AcceptEdit = [](const QString& now) { return !now.contains('-'); };
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Left);  // taken, but the text stays as it was
+    QApplication::clipboard()->setText("-5");
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), "7");
+}
+
 TEST(TextArea, BoldRunsAndLineBreaks) {
     TestWindow w;
     auto* area = w.Make<TextArea>("Copy");
