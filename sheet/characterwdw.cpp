@@ -58,7 +58,12 @@ CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::Fol
     ready = true;
 }
 
-CharacterWdw::~CharacterWdw() = default;
+CharacterWdw::~CharacterWdw() {
+    // A sheet released without a close must not stay bound either.
+    if (const App* app = CurrentApp(); app && app->classWindowMain) {
+        app->classWindowMain->SheetClosed(this);
+    }
+}
 
 void CharacterWdw::Layout() {
     if (fw::MenuBar* bar = fw::TheMenuBar()) bar->Install(*this);
@@ -191,6 +196,8 @@ void CharacterWdw::CreateControls() {
     ClassList->DoubleClick = [this] { ClassList_DoubleClick(); };
     SkillPointMod->KeyDown = [this](const QString& key) { return SkillPointMod_KeyDown(key); };
     SkillPointMod->TextChange = [this] { SkillPointMod_TextChange(); };
+    SizePopup->Change = [this] { SizePopup_Change(); };
+    BindFieldFilters();
     UpdateBtn->Action = [this] { UpdateBtn_Action(); };
     SkillDisclosure->Action = [this] { SkillDisclosure_Action(); };
     FeatBtn->Action = [this] { FeatBtn_Action(); };
@@ -288,7 +295,11 @@ void CharacterWdw::Event_Close() {
          std::initializer_list<std::shared_ptr<fw::Window>>{skillWdwDrawer, copyWdw, fw, dw, esw}) {
         if (w) w->Close();
     }
-    if (const App* app = CurrentApp(); app && app->mainCW) app->mainCW->DeleteWindow(character);
+    if (const App* app = CurrentApp()) {
+        // The palette must never act on a closed sheet, even while others stay open.
+        if (app->classWindowMain) app->classWindowMain->SheetClosed(this);
+        if (app->mainCW) app->mainCW->DeleteWindow(character);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -109,14 +109,27 @@ public:
     bool StatEdit_KeyDown(int index, const QString& key);
     bool SkillPointMod_KeyDown(const QString& key);
     void SkillPointMod_TextChange();
+    // Size is saved: the user's choice marks the character changed.
+    void SizePopup_Change();
 
     // --- Classes and skill points ------------------------------------------------------------
     bool HasClass(const QString& cls) const;
+    // Adds the class at level, or sets the level of a class the character has.
     void AddClass(const QString& cls, std::int32_t level);
     void RemoveClass(const QString& cls);
+    // The class's row in ClassList; -1 when absent.
+    std::int32_t GetIndexForClass(const QString& cls) const;
+    // Chooses who receives the first-level bonus; run before the points are computed.
+    void SelectFirstClass();
+    void CalcSkillPoints();
+    void CalcPointsForClass(const QString& cls);
+    void CalcPointsForRace();
+    std::int32_t GetIntModForSkillPoints() const;
     // The race chosen, with csd filled from the hit dice and the race's points.
     QString GetRace(charSkillData& csd) const;
     std::int32_t GetTotalHD() const;
+    // A racial skill, a class skill of one of the classes, or one a feat makes a class skill.
+    bool IsCharSkill(const QString& skill) const;
     QString GetName() const { return character; }
 
     // --- Skill totals ------------------------------------------------------------------------
@@ -147,6 +160,8 @@ protected:
 private:
     void Layout();
     void CreateControls();
+    // Holds pasted and dropped text in the numeric fields to what their keys accept.
+    void BindFieldFilters();
     void AddMenuHandlers();
     // Shows one of the option sheets modal on this window, the drawer out of the way.
     void ShowSheet(fw::Window& sheet);

@@ -4,17 +4,51 @@
 
 #include <QString>
 
+#include "fw/controls.h"
 #include "fw/window.h"
+#include "rules/records.h"
 
 class CharacterWdw;
 
 class ClassWindow : public fw::Window {
 public:
+    // Made once the classes are loaded: it lists them at once.
     ClassWindow();
     ~ClassWindow() override;
+
+    QString currentCharacter;
+    // The bound sheet; null when none. A closing sheet unbinds itself (SheetClosed).
+    CharacterWdw* charWdw = nullptr;
+    // False until the Open event has filled the pop-up; binding waits for it.
+    bool ready = false;
+    // The class shown in the pop-up; an empty record for a class the rules do not hold.
+    CharClassPtr currentCCD;
+
+    fw::StaticText* StaticText1 = nullptr;
+    fw::PopupMenu* ClassPopup = nullptr;
+    fw::StaticText* StaticText2 = nullptr;
+    fw::EditField* LevelEdit = nullptr;
+    fw::PushButton* AddBtn = nullptr;
+    fw::PushButton* RemoveBtn = nullptr;
+    fw::PushButton* EditBtn = nullptr;
 
     // Binds the palette to a sheet, known by name; "" and null unbind it.
     virtual void CurrentCharacter(const QString& name, CharacterWdw* w);
     // The sheet lost a class: Remove is disabled when the palette shows that class.
     void ClassRemoved(const QString& className);
+    // The sheet is closing or going: unbinds the palette when it is bound to that sheet.
+    void SheetClosed(const CharacterWdw* w);
+
+    void ClassPopup_Change();
+    void AddBtn_Action();
+    void RemoveBtn_Action();
+
+protected:
+    // Closing only hides the palette, until the application quits.
+    bool Event_CancelClose(bool appQuitting) override;
+
+private:
+    void Event_Open();
+    // The bound sheet, when it can still be acted on.
+    CharacterWdw* BoundSheet() const;
 };

@@ -104,6 +104,28 @@ void SkillDrawer::SetRace(const QString& name, const CharSkillDataPtr& csd) {
     parentWindow.charChanged = true;
 }
 
+// Until the drawer shows the pools, the notices only flag the change the sheet relies on
+// them to flag.
+void SkillDrawer::NewClass(const QString& cls, const CharSkillDataPtr& csd) {
+    (void)cls;
+    (void)csd;
+    parentWindow.charChanged = true;
+}
+
+void SkillDrawer::RemoveClass(const QString& cls) {
+    (void)cls;
+    parentWindow.charChanged = true;
+}
+
+void SkillDrawer::RaceUpdated() {
+    parentWindow.charChanged = true;
+}
+
+void SkillDrawer::ClassUpdated(const QString& cls) {
+    // Redisplays the class's points once the drawer shows them.
+    (void)cls;
+}
+
 double SkillDrawer::TotalRanksForSkill(const QString& skill) const {
     const featWdw* feats = parentWindow.fw.get();
     auto points = [&](const charSkillData& pool) {

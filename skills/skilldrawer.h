@@ -43,6 +43,11 @@ public:
 
     // Makes csd (the sheet's own record) the race's pool and shows race as row 0.
     void SetRace(const QString& name, const CharSkillDataPtr& csd);
+    // Notices of the sheet's classes and points; the pools' display follows with spending.
+    void NewClass(const QString& cls, const CharSkillDataPtr& csd);
+    void RemoveClass(const QString& cls);
+    void RaceUpdated();
+    void ClassUpdated(const QString& cls);
     // The character's ranks in the skill over every pool.
     double TotalRanksForSkill(const QString& skill) const;
     void Relist();

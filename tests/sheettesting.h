@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "fw/dialogs.h"
+#include "fw/text.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"
 #include "rules/featmod.h"
@@ -46,7 +47,11 @@ inline void ReleaseRules() {
 // An application object (which makes the menu bar), scripted dialogs and the sample rules.
 class SheetTest : public ::testing::Test {
 protected:
-    void SetUp() override { LoadSampleRules(); }
+    void SetUp() override {
+        LoadSampleRules();
+        // What the Open event stores, which these tests do not run.
+        app.ArrowKeys = fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
+    }
     void TearDown() override { ReleaseRules(); }
 
     std::shared_ptr<CharacterWdw> NewSheet(const QString& name = "Aldo",

@@ -1,0 +1,383 @@
+// The race, size, hit-dice and ability fields and the classes of the real sheet.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <limits>
+
+#include "fw/controls.h"
+#include "fw/text.h"
+#include "sheets/featwdw.h"
+#include "sheettesting.h"
+#include "skills/skilldrawer.h"
+
+using sheettesting::SheetTest;
+
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+void Choose(fw::PopupMenu& pop, const QString& text) {
+    for (int row = 0; row < pop.ListCount(); ++row) {
+        if (pop.List(row) == text) {
+            pop.Pick(row);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+void ChooseRace(CharacterWdw& sheet, const QString& type, const QString& race) {
+    Choose(*sheet.TypePopup, type);
+    Choose(*sheet.RacePopup, race);
+}
+
+QStringList Row(const fw::Listbox& list, int row) {
+    return {list.Cell(row, 0), list.Cell(row, 1), list.Cell(row, 2)};
+}
+
+// Pastes text over the whole field, as the user would with the keyboard.
+void PasteOver(fw::EditField& field, const QString& text) {
+    auto* line = static_cast<QLineEdit*>(field.Widget());
+    line->setFocus();
+    line->selectAll();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+}
+
+}  // namespace
+
+TEST_F(SheetTest, TypeAndRaceSetSizeAndHitDice) {
+    const auto sheet = NewSheet();
+    // The first type and its first race are chosen as the sheet opens.
+    EXPECT_EQ(sheet->RacePopup->Text(), "Aboleth");
+    EXPECT_EQ(sheet->SizePopup->Text(), "Huge");
+    EXPECT_EQ(sheet->HDEdit->Text(), "8");
+
+    const struct {
+        const char *type, *race, *size;
+        bool sizeOpen;
+        const char* hd;
+        bool hdOpen;
+    } cases[] = {
+        {"Giant", "Ogre", "Large", false, "4", false},
+        {"Construct", "Homunculus", "Tiny", false, "2", false},
+        {"Humanoid", "Gnome", "Small", false, "1", false},
+        {"Humanoid", "Human", "Medium", false, "1", false},
+        {"Dragon", "True Dragon", "Fine", true, "1", true},
+        {"Vermin", "Monstrous Spider", "Fine", true, "1", true},
+        {"Humanoid", "Bugbear", "Medium", false, "3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.race);
+        sheet->charChanged = false;
+        ChooseRace(*sheet, c.type, c.race);
+        EXPECT_TRUE(sheet->charChanged);
+        EXPECT_EQ(sheet->SizePopup->Text(), c.size);
+        EXPECT_EQ(sheet->SizePopup->Enabled(), c.sizeOpen);
+        EXPECT_EQ(sheet->HDEdit->Text(), c.hd);
+        EXPECT_EQ(sheet->HDEdit->Enabled(), c.hdOpen);
+        EXPECT_EQ(sheet->raceSkillPoints->level, fw::Val(c.hd));
+        EXPECT_EQ(sheet->skillWdwDrawer->race, c.race);
+        EXPECT_EQ(sheet->skillWdwDrawer->raceInfo, sheet->raceSkillPoints);
+    }
+    // Three fixed hit dice make the race the first class.
+    EXPECT_EQ(sheet->FirstClass, "race");
+}
+
+TEST_F(SheetTest, SizeLettersAndATypeWithoutRaces) {
+    racesModule::Init();
+    racesModule::ParseRacesLines({
+        "#type",
+        "Beast:",
+        "Nothing:",
+        "#race",
+        "Mite:\ttype=Beast\tsize=F",
+        "Speck:\ttype=Beast\tsize=D",
+        "Imp:\ttype=Beast\tsize=T",
+        "Fox:\ttype=Beast\tsize=S",
+        "Pony:\ttype=Beast\tsize=m",
+        "Bear:\ttype=Beast\tsize=L",
+        "Mammoth:\ttype=Beast\tsize=H",
+        "Roc:\ttype=Beast\tsize=G",
+        "Kraken:\ttype=Beast\tsize=C",
+        "Shifter:\ttype=Beast\tsize=v",
+    });
+    const auto sheet = NewSheet();
+    const struct {
+        const char *race, *size;
+        bool open;
+    } cases[] = {
+        {"Mite", "Fine", false},    {"Speck", "Diminuitive", false}, {"Imp", "Tiny", false},
+        {"Fox", "Small", false},    {"Pony", "Medium", false},       {"Bear", "Large", false},
+        {"Mammoth", "Huge", false}, {"Roc", "Gargantuan", false},    {"Kraken", "Colossal", false},
+        {"Shifter", "Fine", true},
+    };
+    for (const auto& c : cases) {
+        Choose(*sheet->RacePopup, c.race);
+        EXPECT_EQ(sheet->SizePopup->Text(), c.size) << c.race;
+        EXPECT_EQ(sheet->SizePopup->Enabled(), c.open) << c.race;
+    }
+
+    sheet->charChanged = false;
+    Choose(*sheet->TypePopup, "Nothing");
+    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_EQ(sheet->RacePopup->ListCount(), 0);
+    EXPECT_EQ(sheet->RacePopup->Text(), "");
+    EXPECT_FALSE(sheet->RacePopup->Enabled());
+    EXPECT_FALSE(sheet->UpdateBtn->Enabled());
+    EXPECT_EQ(sheet->skillWdwDrawer->race, "");
+
+    Choose(*sheet->TypePopup, "Beast");
+    EXPECT_EQ(sheet->RacePopup->Text(), "Mite");
+    EXPECT_TRUE(sheet->RacePopup->Enabled());
+    EXPECT_TRUE(sheet->UpdateBtn->Enabled());
+}
+
+TEST_F(SheetTest, ChoosingASizeMarksTheCharacterChanged) {
+    const auto sheet = NewSheet();
+    ChooseRace(*sheet, "Dragon", "True Dragon");
+    sheet->charChanged = false;
+    sheet->SizePopup->Pick(6);
+    EXPECT_EQ(sheet->SizePopup->Text(), "Huge");
+    EXPECT_TRUE(sheet->charChanged);
+}
+
+TEST_F(SheetTest, TheHitDiceOfAVariableRaceAreTheUsers) {
+    const auto sheet = NewSheet();
+    ChooseRace(*sheet, "Elemental", "Air Elemental");
+    EXPECT_EQ(sheet->TotalPtText->Text(), "8");  // (1 + 3) x 2
+    sheet->AddClass("Fighter", 1);
+    EXPECT_EQ(sheet->FirstClass, "race");
+
+    sheet->charChanged = false;
+    sheet->HDEdit->SetText("5");
+    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_EQ(sheet->raceSkillPoints->level, 5);
+    EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, 16);
+    EXPECT_EQ(sheet->TotalPtText->Text(), "18");
+    EXPECT_EQ(sheet->GetTotalHD(), 6);
+    charSkillData csd;
+    EXPECT_EQ(sheet->GetRace(csd), "Air Elemental");
+    EXPECT_EQ(csd.level, 5);
+    EXPECT_EQ(csd.totalSkillPointsForClass, 16);
+}
+
+TEST_F(SheetTest, KeysTheNumericFieldsTake) {
+    const auto sheet = NewSheet();
+    const QString bs = fw::Chr(8), tab = fw::Chr(9), del = fw::Chr(127), left = fw::Chr(28),
+                  down = fw::Chr(31);
+    const struct {
+        QString key;
+        bool hd, stat, mod;  // taken by each field
+    } cases[] = {
+        {"0", true, true, true},   {"7", true, true, true},    {"a", false, false, false},
+        {"-", false, false, true}, {".", false, false, false}, {" ", false, false, false},
+        {bs, true, true, true},    {tab, true, true, true},    {del, true, false, true},
+        {left, true, true, false}, {down, true, true, false},  {fw::Chr(13), false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fw::Asc(c.key));
+        EXPECT_EQ(!sheet->HDEdit_KeyDown(c.key), c.hd);
+        for (int index = 0; index < 6; ++index)
+            EXPECT_EQ(!sheet->StatEdit_KeyDown(index, c.key), c.stat);
+        EXPECT_EQ(!sheet->SkillPointMod_KeyDown(c.key), c.mod);
+    }
+    // Through the fields' own key handling.
+    sheet->StatEdit(0)->SetText("");
+    for (const char* key : {"1", "x", "-", "8"}) sheet->StatEdit(0)->TypeKey(key);
+    EXPECT_EQ(sheet->StatEdit(0)->Text(), "18");
+}
+
+TEST_F(SheetTest, PastedTextObeysTheKeyFilters) {
+    const auto sheet = NewSheet();
+    sheet->Show();
+    ChooseRace(*sheet, "Elemental", "Air Elemental");
+    fw::EditField& intField = *sheet->StatEdit(3);
+
+    PasteOver(intField, "-5");
+    EXPECT_EQ(intField.Text(), "10");
+    PasteOver(intField, "1e5");
+    EXPECT_EQ(intField.Text(), "10");
+    PasteOver(intField, "14");
+    EXPECT_EQ(intField.Text(), "14");
+    EXPECT_EQ(sheet->TotalPtText->Text(), "16");  // (1 + 3) x (2 + 2)
+
+    PasteOver(*sheet->HDEdit, "-3");
+    EXPECT_EQ(sheet->HDEdit->Text(), "1");
+    PasteOver(*sheet->SkillPointMod, "-3");
+    EXPECT_EQ(sheet->SkillPointMod->Text(), "-3");
+    EXPECT_EQ(sheet->TotalPtText->Text(), "13");
+    PasteOver(*sheet->SkillPointMod, "4x");
+    EXPECT_EQ(sheet->SkillPointMod->Text(), "-3");
+}
+
+// The worked examples of the rules, on the sample races and classes.
+TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
+    const struct Case {
+        const char *type, *race, *intScore, *modifier;
+        std::vector<std::pair<QString, std::int32_t>> classes;
+        const char* first;
+        std::int32_t race_;
+        QStringList points;
+        const char* total;
+        std::int32_t totalHD;
+    } cases[] = {
+        {"Humanoid",
+         "Human",
+         "14",
+         "",
+         {{"Rogue", 2}, {"Fighter", 1}},
+         "Rogue",
+         0,
+         {"55", "5"},
+         "60",
+         3},
+        {"Giant", "Ogre", "9", "-2", {{"Fighter", 1}}, "race", 5, {"1"}, "6", 5},
+        {"Humanoid", "Dwarf", "3", "", {{"Fighter", 3}}, "Fighter", 0, {"6"}, "6", 3},
+        {"Elemental", "Air Elemental", "10", "", {}, "race", 8, {}, "8", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.race);
+        const auto sheet = NewSheet();
+        ChooseRace(*sheet, c.type, c.race);
+        sheet->StatEdit(3)->SetText(c.intScore);
+        sheet->SkillPointMod->SetText(c.modifier);
+        for (const auto& [cls, level] : c.classes) sheet->AddClass(cls, level);
+        EXPECT_EQ(sheet->FirstClass, c.first);
+        EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, c.race_);
+        ASSERT_EQ(sheet->ClassList->ListCount(), static_cast<int>(c.classes.size()));
+        for (int row = 0; row < sheet->ClassList->ListCount(); ++row) {
+            const QString cls = c.classes[row].first;
+            EXPECT_EQ(Row(*sheet->ClassList, row),
+                      (QStringList{cls, fw::Str(c.classes[row].second), c.points[row]}));
+            EXPECT_EQ(sheet->charSkillPoints.Value(cls)->totalSkillPointsForClass,
+                      fw::Val(c.points[row]));
+        }
+        EXPECT_EQ(sheet->TotalPtText->Text(), c.total);
+        EXPECT_EQ(sheet->GetTotalHD(), c.totalHD);
+    }
+}
+
+TEST_F(SheetTest, IntelligenceAndModifierChangeEveryPointAtOnce) {
+    const auto sheet = NewSheet();
+    ChooseRace(*sheet, "Humanoid", "Human");
+    sheet->AddClass("Rogue", 2);
+    sheet->AddClass("Fighter", 1);
+    EXPECT_EQ(sheet->TotalPtText->Text(), "48");  // 5 x 9 + 1 x 3
+
+    sheet->charChanged = false;
+    sheet->StatEdit(3)->SetText("");  // score 0, modifier -5
+    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_EQ(sheet->GetIntModForSkillPoints(), -5);
+    EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "2", "20"}));
+    EXPECT_EQ(Row(*sheet->ClassList, 1), (QStringList{"Fighter", "1", "1"}));
+    EXPECT_EQ(sheet->TotalPtText->Text(), "21");
+    EXPECT_EQ(sheet->FirstClass, "Rogue");  // abilities do not choose it
+
+    sheet->charChanged = false;
+    sheet->SkillPointMod->TypeKey("-");
+    sheet->SkillPointMod->TypeKey("4");
+    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, -4);
+    EXPECT_EQ(sheet->TotalPtText->Text(), "17");
+    sheet->SkillPointMod->SetText("5-");  // the leading number counts
+    EXPECT_EQ(sheet->TotalPtText->Text(), "26");
+}
+
+TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
+    const auto sheet = NewSheet();
+    ChooseRace(*sheet, "Humanoid", "Dwarf");
+    sheet->AddClass("Fighter", 3);
+    const CharSkillDataPtr fighter = sheet->charSkillPoints.Value("Fighter");
+    fighter->pointsSpent = 4;
+    sheet->AddClass("Fighter", 5);
+    ASSERT_EQ(sheet->ClassList->ListCount(), 1);
+    EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Fighter", "5", "16"}));
+    EXPECT_EQ(sheet->charSkillPoints.Value("Fighter"), fighter);
+    EXPECT_EQ(fighter->level, 5);
+    EXPECT_EQ(fighter->pointsSpent, 4);
+
+    sheet->AddClass("FIGHTER", 2);
+    ASSERT_EQ(sheet->ClassList->ListCount(), 1);
+    EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Fighter", "2", "10"}));
+    EXPECT_TRUE(sheet->HasClass("fighter"));
+
+    // Refused without a trace: a level below 1, and a class without a name.
+    sheet->charChanged = false;
+    sheet->AddClass("Rogue", 0);
+    sheet->AddClass("", 3);
+    EXPECT_EQ(sheet->ClassList->ListCount(), 1);
+    EXPECT_EQ(sheet->charSkillPoints.Count(), 1);
+    EXPECT_FALSE(sheet->charChanged);
+
+    sheet->AddClass("Rogue", 1);
+    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_EQ(sheet->TotalPtText->Text(), "18");  // Fighter 5 x 2, Rogue 1 x 8
+    EXPECT_EQ(sheet->GetIndexForClass("rogue"), 1);
+    EXPECT_EQ(sheet->GetIndexForClass("Wizard"), -1);
+
+    // With the first class gone the next one gets the first-level bonus.
+    sheet->charChanged = false;
+    sheet->RemoveClass("Fighter");
+    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_EQ(sheet->FirstClass, "Rogue");
+    EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "1", "32"}));
+    EXPECT_EQ(sheet->TotalPtText->Text(), "32");
+    EXPECT_EQ(fighter->totalSkillPointsForClass, 10);  // a removed record is not recomputed
+
+    sheet->RemoveClass("Wizard");
+    EXPECT_EQ(sheet->ClassList->ListCount(), 1);
+    sheet->RemoveClass("Rogue");
+    EXPECT_EQ(sheet->FirstClass, "");
+    EXPECT_EQ(sheet->TotalPtText->Text(), "0");
+}
+
+TEST_F(SheetTest, ADomainClassAddedAgainLosesItsDomains) {
+    const auto sheet = NewSheet();
+    sheet->AddClass("Cleric", 1);
+    sheet->AddClass("Fighter", 1);
+    ASSERT_TRUE(sheet->CWDomainData->HasKey("Cleric"));
+    EXPECT_FALSE(sheet->CWDomainData->HasKey("Fighter"));
+    sheet->CWDomainData->Value("Cleric")->travel = true;
+    sheet->AddClass("Cleric", 2);
+    EXPECT_FALSE(sheet->CWDomainData->Value("Cleric")->travel);
+    sheet->CWDomainData->Value("Cleric")->plant = true;
+    sheet->RemoveClass("Cleric");
+    EXPECT_TRUE(sheet->CWDomainData->Value("Cleric")->plant);  // kept after the class goes
+}
+
+TEST_F(SheetTest, TotalHitDiceAndTheCharactersOwnSkills) {
+    const auto sheet = NewSheet();
+    ChooseRace(*sheet, "Elemental", "Air Elemental");
+    EXPECT_TRUE(sheet->IsCharSkill("Listen"));  // racial
+    EXPECT_FALSE(sheet->IsCharSkill("Knowledge(Arcana)"));
+    sheet->fw->featValue.SetValue("Education", true);
+    EXPECT_TRUE(sheet->IsCharSkill("Knowledge(Arcana)"));  // a feat, with no class at all
+    EXPECT_FALSE(sheet->IsCharSkill("Climb"));
+
+    sheet->AddClass("Fighter", 2);
+    sheet->AddClass("Wizard", 3);
+    EXPECT_TRUE(sheet->IsCharSkill("Climb"));
+    EXPECT_TRUE(sheet->IsCharSkill("Spellcraft"));
+    EXPECT_EQ(sheet->GetTotalHD(), 5);  // one racial hit die does not count
+    sheet->HDEdit->SetText("2");
+    EXPECT_EQ(sheet->GetTotalHD(), 7);
+}
+
+TEST_F(SheetTest, HugeLevelsScoresAndHitDiceSaturate) {
+    const auto sheet = NewSheet();
+    ChooseRace(*sheet, "Elemental", "Air Elemental");
+    sheet->HDEdit->SetText("99999999999");
+    sheet->StatEdit(3)->SetText("99999999999");
+    sheet->AddClass("Rogue", kMax);
+    sheet->AddClass("Fighter", kMax);
+    const QString max = fw::Str(kMax);
+    EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", max, max}));
+    EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, kMax);
+    EXPECT_EQ(sheet->TotalPtText->Text(), max);
+    EXPECT_EQ(sheet->GetTotalHD(), kMax);
+}

@@ -1,0 +1,213 @@
+// The Classes palette, bound to the real sheets.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "fw/controls.h"
+#include "fw/text.h"
+#include "sheet/classwindow.h"
+#include "sheettesting.h"
+
+namespace {
+
+struct Palette : ClassWindow {
+    using ClassWindow::Event_CancelClose;
+};
+
+class ClassPalette : public sheettesting::SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        palette = std::make_shared<Palette>();
+        app.classWindowMain = palette;
+    }
+    void TearDown() override {
+        app.classWindowMain.reset();
+        palette.reset();
+        SheetTest::TearDown();
+    }
+
+    void Show(const QString& cls) {
+        const int row = fw::Split(CharClasses::GetClassList(), ";").indexOf(cls);
+        ASSERT_GE(row, 0) << cls.toStdString();
+        palette->ClassPopup->SetListIndex(row);
+    }
+    void Add(const QString& cls, const QString& level) {
+        Show(cls);
+        palette->LevelEdit->SetText(level);
+        palette->AddBtn->Push();
+    }
+    // Pop-up, level field, Add and Remove.
+    std::vector<bool> States() const {
+        return {palette->ClassPopup->Enabled(), palette->LevelEdit->Enabled(),
+                palette->AddBtn->Enabled(), palette->RemoveBtn->Enabled()};
+    }
+    static QStringList Classes(const CharacterWdw& sheet) {
+        QStringList rows;
+        for (int r = 0; r < sheet.ClassList->ListCount(); ++r) {
+            rows << sheet.ClassList->Cell(r, 0) + " " + sheet.ClassList->Cell(r, 1);
+        }
+        return rows;
+    }
+
+    std::shared_ptr<Palette> palette;
+};
+
+const std::vector<bool> kUnbound = {false, false, false, false};
+
+}  // namespace
+
+TEST_F(ClassPalette, StartsUnboundAtTheBottomOfTheScreenWithEveryClass) {
+    EXPECT_EQ(palette->Title(), "Classes");
+    EXPECT_EQ(palette->Kind(), fw::WindowKind::Floating);
+    EXPECT_EQ(palette->Width(), 265);
+    EXPECT_EQ(palette->Height(), 114);
+    EXPECT_FALSE(palette->Resizable());
+    EXPECT_TRUE(palette->HasCloseBox());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(palette->Top() + palette->Height(), area.top() + area.height());
+
+    const QStringList classes = fw::Split(CharClasses::GetClassList(), ";");
+    ASSERT_EQ(palette->ClassPopup->ListCount(), classes.size());
+    for (int r = 0; r < classes.size(); ++r) EXPECT_EQ(palette->ClassPopup->List(r), classes[r]);
+    EXPECT_EQ(palette->ClassPopup->ListIndex(), 0);
+    EXPECT_EQ(States(), kUnbound);
+    EXPECT_TRUE(palette->ready);
+    EXPECT_EQ(palette->currentCharacter, "");
+
+    // Edit follows the shown class's script, bound or not.
+    EXPECT_FALSE(palette->EditBtn->Enabled());
+    Show("Wizard");
+    EXPECT_TRUE(palette->EditBtn->Enabled());
+    EXPECT_FALSE(palette->currentCCD->classScript.isEmpty());
+    EXPECT_EQ(palette->currentCCD->name, "Wizard");
+    Show("Fighter");
+    EXPECT_FALSE(palette->EditBtn->Enabled());
+}
+
+TEST_F(ClassPalette, AddsAndRemovesClassesOfTheActiveSheet) {
+    const auto a = NewSheet("Aldo");
+    const auto b = NewSheet("Bree");
+    app.NoteActivated(a.get());
+    EXPECT_EQ(palette->currentCharacter, "Aldo");
+    EXPECT_EQ(States(), (std::vector<bool>{true, true, true, false}));
+
+    Add("Rogue", "");  // no level: 1
+    EXPECT_EQ(Classes(*a), QStringList{"Rogue 1"});
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    EXPECT_TRUE(Classes(*b).isEmpty());
+    Add("Rogue", "4");  // a level change, not a second row
+    EXPECT_EQ(Classes(*a), QStringList{"Rogue 4"});
+    for (const char* level : {"0", "-3", "x"}) {
+        Add("Fighter", level);
+        EXPECT_EQ(Classes(*a), (QStringList{"Rogue 4", "Fighter 1"})) << level;
+    }
+    Add("Fighter", "2.9");
+    EXPECT_EQ(Classes(*a), (QStringList{"Rogue 4", "Fighter 2"}));
+
+    // Remove follows the shown class.
+    Show("Bard");
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    Show("Rogue");
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+
+    // The other sheet, once active, is the one that changes.
+    app.NoteActivated(b.get());
+    EXPECT_EQ(palette->currentCharacter, "Bree");
+    EXPECT_EQ(States(), (std::vector<bool>{true, true, true, false}));
+    Add("Bard", "3");
+    EXPECT_EQ(Classes(*b), QStringList{"Bard 3"});
+    EXPECT_EQ(Classes(*a), (QStringList{"Rogue 4", "Fighter 2"}));
+
+    // Back on the first: removing the shown class disables Remove, from either window.
+    app.NoteActivated(a.get());
+    Show("Rogue");
+    palette->RemoveBtn->Push();
+    EXPECT_EQ(Classes(*a), QStringList{"Fighter 2"});
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    Show("Fighter");
+    a->ClassList->SetListIndex(0);
+    a->ClassList->TypeKey(fw::Chr(8));
+    EXPECT_TRUE(Classes(*a).isEmpty());
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+
+    // Removing another class leaves Remove as it was.
+    Add("Cleric", "1");
+    Add("Monk", "1");
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    a->RemoveClass("Cleric");
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+}
+
+TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
+    const auto a = NewSheet("Aldo");
+    const auto b = NewSheet("Bree");
+    app.NoteActivated(a.get());
+    app.NoteActivated(b.get());
+    Show("Rogue");
+    palette->AddBtn->Push();
+    ASSERT_EQ(Classes(*b), QStringList{"Rogue 1"});
+
+    // The bound sheet closes while the other stays open and inactive.
+    b->charChanged = false;
+    EXPECT_TRUE(b->Close());
+    EXPECT_EQ(palette->charWdw, nullptr);
+    EXPECT_EQ(palette->currentCharacter, "");
+    EXPECT_EQ(States(), kUnbound);
+    palette->AddBtn_Action();
+    palette->RemoveBtn_Action();
+    EXPECT_TRUE(Classes(*a).isEmpty());
+    EXPECT_EQ(Classes(*b), QStringList{"Rogue 1"});
+
+    // Closing a sheet the palette is not bound to leaves it bound.
+    const auto c = NewSheet("Cato");
+    app.NoteActivated(a.get());
+    EXPECT_TRUE(c->Close());
+    EXPECT_EQ(palette->charWdw, a.get());
+    EXPECT_EQ(States(), (std::vector<bool>{true, true, true, false}));
+
+    // A sheet that goes without a close unbinds it too.
+    auto d = NewSheet("Dora");
+    app.NoteActivated(d.get());
+    d.reset();
+    EXPECT_EQ(palette->charWdw, nullptr);
+    palette->AddBtn_Action();
+    EXPECT_TRUE(Classes(*a).isEmpty());
+}
+
+TEST_F(ClassPalette, AnEmptyClassTableOffersNothingToAdd) {
+    CharClasses::Init();
+    palette = std::make_shared<Palette>();
+    app.classWindowMain = palette;
+    EXPECT_EQ(palette->ClassPopup->ListCount(), 0);
+    EXPECT_EQ(palette->ClassPopup->ListIndex(), -1);
+    EXPECT_FALSE(palette->EditBtn->Enabled());
+
+    const auto sheet = NewSheet();
+    app.NoteActivated(sheet.get());
+    EXPECT_EQ(States(), (std::vector<bool>{true, true, false, false}));
+    palette->AddBtn_Action();
+    palette->RemoveBtn_Action();
+    EXPECT_EQ(sheet->ClassList->ListCount(), 0);
+    EXPECT_EQ(sheet->charSkillPoints.Count(), 0);
+}
+
+TEST_F(ClassPalette, HidesWhenClosedAndClosesWhenTheApplicationQuits) {
+    const auto sheet = NewSheet();
+    app.NoteActivated(sheet.get());
+    palette->Show();
+    Show("Bard");
+    palette->HandleCloseRequest();
+    EXPECT_FALSE(palette->Visible());
+    EXPECT_FALSE(palette->IsClosed());
+    palette->Show();
+    EXPECT_TRUE(palette->Visible());
+    EXPECT_EQ(palette->ClassPopup->Text(), "Bard");
+    EXPECT_EQ(palette->charWdw, sheet.get());
+
+    EXPECT_TRUE(palette->Event_CancelClose(false));
+    EXPECT_FALSE(palette->Event_CancelClose(true));
+    EXPECT_FALSE(palette->Visible());
+}
