@@ -2,39 +2,26 @@
 
 #include <QDir>
 
-#include "fw/dialogs.h"
 #include "rules/charclasses.h"
-#include "rules/datafolder.h"
-#include "rules/skills.h"
-#include "testsupport.h"
+#include "rulestesting.h"
 
 using namespace CharClasses;
 
 namespace {
 
-class ClassesFile : public ::testing::Test {
+class ClassesFile : public rulestesting::RulesFileTest {
 protected:
     void SetUp() override {
+        RulesFileTest::SetUp();
         Init();
-        Skills::Init();
-        for (const char* name : {"Knowledge", "Craft"}) {
-            auto s = std::make_shared<SkillClass>();
-            s->name = name;
-            s->subskill = true;
-            Skills::SkillTable().SetValue(name, s);
-        }
-        rules::SetDataFolder(tmp.Folder());
+        rulestesting::UseSkills({"Knowledge: subskill", "Craft: subskill"});
     }
     void TearDown() override {
         Release();
-        Skills::Release();
-        rules::SetDataFolder(fw::FolderItem());
+        RulesFileTest::TearDown();
     }
     void Parse(const QString& text) { ParseClassLines(text.split('\n')); }
     CharClassPtr Class(const QString& name) { return Classes().Lookup(name); }
-
-    testsupport::TempFolder tmp;
-    fw::ScriptedDialogs dialogs;
 };
 
 }  // namespace

@@ -3,35 +3,26 @@
 #include <QDir>
 #include <optional>
 
-#include "fw/dialogs.h"
-#include "rules/datafolder.h"
 #include "rules/featmod.h"
-#include "rules/skills.h"
-#include "testsupport.h"
+#include "rulestesting.h"
 
 using namespace FeatMod;
 
 namespace {
 
-class FeatsFile : public ::testing::Test {
+class FeatsFile : public rulestesting::RulesFileTest {
 protected:
     void SetUp() override {
+        RulesFileTest::SetUp();
         Init();
-        Skills::Init();
-        Skills::ParseSkillsLines(
-            {"#skills", "Hide:", "Listen:", "Move Silently:", "Knowledge:\tsubskill"},
-            {"Knowledge:\t'Arcana'\t'Local'"});
-        rules::SetDataFolder(tmp.Folder());
+        rulestesting::UseSkills({"Hide:", "Listen:", "Move Silently:", "Knowledge:\tsubskill"},
+                                {"Knowledge:\t'Arcana'\t'Local'"});
     }
     void TearDown() override {
         Release();
-        Skills::Release();
-        rules::SetDataFolder(fw::FolderItem());
+        RulesFileTest::TearDown();
     }
     void Parse(const QString& text) { ParseFeatsLines(text.split('\n')); }
-
-    testsupport::TempFolder tmp;
-    fw::ScriptedDialogs dialogs;
 };
 
 struct Bonus {

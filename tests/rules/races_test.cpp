@@ -2,39 +2,26 @@
 
 #include <QDir>
 
-#include "fw/dialogs.h"
-#include "rules/datafolder.h"
 #include "rules/races.h"
-#include "rules/skills.h"
-#include "testsupport.h"
+#include "rulestesting.h"
 
 using namespace racesModule;
 
 namespace {
 
-class RacesFile : public ::testing::Test {
+class RacesFile : public rulestesting::RulesFileTest {
 protected:
     void SetUp() override {
+        RulesFileTest::SetUp();
         Init();
-        Skills::Init();
-        for (const char* name : {"Knowledge", "Craft"}) {
-            auto s = std::make_shared<SkillClass>();
-            s->name = name;
-            s->subskill = true;
-            Skills::SkillTable().SetValue(name, s);
-        }
-        auto hide = std::make_shared<SkillClass>();
-        hide->name = "Hide";
-        Skills::SkillTable().SetValue("Hide", hide);
+        rulestesting::UseSkills({"Knowledge: subskill", "Craft: subskill", "Hide:"});
     }
     void TearDown() override {
         Release();
-        Skills::Release();
+        RulesFileTest::TearDown();
     }
     void Parse(const QString& text) { ParseRacesLines(text.split('\n')); }
     RaceInfoPtr Race(const QString& name) { return Races().Lookup(name); }
-
-    fw::ScriptedDialogs dialogs;
 };
 
 }  // namespace
@@ -216,8 +203,6 @@ TEST_F(RacesFile, RacialSkills) {
 }
 
 TEST_F(RacesFile, LoadRacesFromTheDataFolder) {
-    testsupport::TempFolder tmp;
-    rules::SetDataFolder(tmp.Folder());
     EXPECT_EQ(LoadRaces(), 1);
     EXPECT_EQ(dialogs.messages,
               std::vector<QString>{"The 'Races.txt' file is missing. Tallivar cannot proceed without it."});
@@ -229,17 +214,13 @@ TEST_F(RacesFile, LoadRacesFromTheDataFolder) {
 }
 
 TEST_F(RacesFile, AnEmptyRacesFileLoads) {
-    testsupport::TempFolder tmp;
     tmp.Write("Races.txt", "");
-    rules::SetDataFolder(tmp.Folder());
     EXPECT_EQ(LoadRaces(), 0);
     EXPECT_EQ(Races().Count(), 0);
 }
 
 TEST_F(RacesFile, ARacesFileThatCannotBeOpenedFailsWithoutAMessage) {
-    testsupport::TempFolder tmp;
     QDir(tmp.Path()).mkdir("Races.txt");  // exists, but no text file can be opened
-    rules::SetDataFolder(tmp.Folder());
     EXPECT_EQ(LoadRaces(), 1);
     EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -2,10 +2,8 @@
 
 #include <QDir>
 
-#include "fw/dialogs.h"
-#include "rules/datafolder.h"
 #include "rules/skills.h"
-#include "testsupport.h"
+#include "rulestesting.h"
 
 using namespace Skills;
 
@@ -17,25 +15,21 @@ public:
     int relists = 0;
 };
 
-class SkillsFile : public ::testing::Test {
+class SkillsFile : public rulestesting::RulesFileTest {
 protected:
     void SetUp() override {
+        RulesFileTest::SetUp();
         Init();
-        rules::SetDataFolder(tmp.Folder());
     }
     void TearDown() override {
-        Release();
+        RulesFileTest::TearDown();
         SetSubSkillsViewFactory(nullptr);
-        rules::SetDataFolder(fw::FolderItem());
     }
     void Parse(const QString& skills, const QString& subSkills = QString()) {
         ParseSkillsLines(skills.split('\n'),
                          subSkills.isNull() ? QStringList() : subSkills.split('\n'));
     }
     SkillPtr Skill(const QString& name) { return SkillTable().Lookup(name); }
-
-    testsupport::TempFolder tmp;
-    fw::ScriptedDialogs dialogs;
 };
 
 const char* const kSkills =

@@ -6,10 +6,8 @@
 #include <QFile>
 #include <csignal>
 
-#include "fw/dialogs.h"
-#include "rules/datafolder.h"
 #include "rules/skills.h"
-#include "testsupport.h"
+#include "rulestesting.h"
 
 using namespace Skills;
 
@@ -20,19 +18,18 @@ struct Announcement {
     QStringList removed;
 };
 
-class SubSkills : public ::testing::Test {
+class SubSkills : public rulestesting::RulesFileTest {
 protected:
     void SetUp() override {
-        rules::SetDataFolder(tmp.Folder());
+        RulesFileTest::SetUp();
         SetSubSkillsListener([this](const QStringList& added, const QStringList& removed) {
             announcements.push_back({added, removed});
         });
         Init();
     }
     void TearDown() override {
-        Release();
+        RulesFileTest::TearDown();
         SetSubSkillsListener(nullptr);
-        rules::SetDataFolder(fw::FolderItem());
     }
     void Parse(const QString& skills, const QString& subSkills) {
         ParseSkillsLines(skills.split('\n'), subSkills.split('\n'));
@@ -40,8 +37,6 @@ protected:
     QString SubSkillsOf(const QString& skill) { return SkillTable().Value(skill)->subskills; }
     QByteArray File() { return testsupport::ReadBytes(tmp.Folder().Child("SubSkills.txt")); }
 
-    testsupport::TempFolder tmp;
-    fw::ScriptedDialogs dialogs;
     std::vector<Announcement> announcements;
 };
 
