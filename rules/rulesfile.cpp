@@ -9,11 +9,15 @@ namespace rules {
 bool ReadRulesLines(const fw::FolderItem& file, QStringList& lines) {
     auto in = file.OpenAsTextFile();
     if (!in) return false;
-    do {
-        lines << in->ReadLine();
-    } while (!in->EndOfFile());
+    ReadRulesLines(*in, lines);
     in->Close();
     return true;
+}
+
+void ReadRulesLines(fw::TextInputStream& in, QStringList& lines) {
+    do {
+        lines << in.ReadLine();
+    } while (!in.EndOfFile());
 }
 
 bool ListNamesSkill(const QString& list, const QString& skill) {

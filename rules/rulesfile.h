@@ -10,6 +10,8 @@ namespace rules {
 // Appends every line of a rules file to lines, reading a line before testing for the end so
 // that an empty file gives one empty line. False when the file cannot be opened.
 bool ReadRulesLines(const fw::FolderItem& file, QStringList& lines);
+// The same from a stream already open, such as one over text held in memory.
+void ReadRulesLines(fw::TextInputStream& in, QStringList& lines);
 
 // The racial- and class-skill membership test on a ";"-joined skill list: a substring test,
 // where an entry X(...) names every sub-skill of X and the name X(...) matches any entry of X.

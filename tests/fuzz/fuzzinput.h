@@ -6,14 +6,12 @@
 #include <cstdint>
 
 #include "fw/files.h"
+#include "rules/rulesfile.h"
 
 inline QStringList FuzzLines(const std::uint8_t* data, std::size_t size) {
-    const QString text = fw::DecodeText(
-        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    fw::TextInputStream in(text);
+    fw::TextInputStream in(fw::DecodeText(
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
     QStringList lines;
-    do {
-        lines << in.ReadLine();
-    } while (!in.EndOfFile());
+    rules::ReadRulesLines(in, lines);
     return lines;
 }
