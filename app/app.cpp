@@ -6,10 +6,8 @@
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"
-#include "rules/charclasses.h"
+#include "rules/allrules.h"
 #include "rules/datafolder.h"
-#include "rules/featmod.h"
-#include "rules/races.h"
 #include "rules/skills.h"
 #include "sheet/classwindow.h"
 
@@ -46,18 +44,10 @@ void App::Event_Open() {
     }
     rules::SetDataFolder(QVFolder);
 
-    racesModule::Init();
-    CharClasses::Init();
-    Skills::Init();  // makes the sub-skills window, which the skills loader relists
-    FeatMod::Init();
-
-    // Feats name skills, so they come last; a missing feats file is only a warning.
-    for (const auto load : {racesModule::LoadRaces, CharClasses::LoadClasses, Skills::LoadSkills,
-                            FeatMod::LoadAllFeats}) {
-        if (const std::int32_t status = load(); status != 0) {
-            Quit(status);
-            return;
-        }
+    rules::InitAll();
+    if (const std::int32_t status = rules::LoadAll(); status != 0) {
+        Quit(status);
+        return;
     }
 
     ArrowKeys = fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
@@ -72,11 +62,4 @@ void App::Event_Open() {
 
 void App::Event_OpenDocument(const fw::FolderItem& item) {
     if (mainCW) mainCW->OpenChar(item);
-}
-
-void App::ReleaseRules() {
-    racesModule::Release();
-    CharClasses::Release();
-    Skills::Release();
-    FeatMod::Release();
 }

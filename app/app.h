@@ -36,9 +36,6 @@ public:
     bool _FilePreferences_Action();
     bool _WindowSubSkills_Action();
 
-    // Releases the rules tables; run once the event loop has ended.
-    static void ReleaseRules();
-
     // Set once by the Open event; the windows are hidden and shown, never replaced.
     std::shared_ptr<CharListWindow> mainCW;
     fw::FolderItem QVFolder;

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/app.h"
+#include "rules/allrules.h"
 
 int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
@@ -13,6 +14,6 @@ int main(int argc, char* argv[]) {
         App app;
         status = app.Run(QApplication::arguments().mid(1));
     }
-    App::ReleaseRules();
+    rules::ReleaseAll();
     return status;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "fw/dialogs.h"
+#include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"
 #include "rules/featmod.h"
@@ -25,13 +26,6 @@ fw::FolderItem Large() {
     return fw::FolderItem(path.isEmpty() ? QString(TALLIVAR_LARGE_DIR) : path);
 }
 
-void ReleaseAll() {
-    racesModule::Release();
-    CharClasses::Release();
-    Skills::Release();
-    FeatMod::Release();
-}
-
 // Times load() with the tables made empty before each run; prepare() loads what it needs
 // first (the feats test their skills against the skills table). Counts what the last run
 // loaded. A message means the folder is not what the benchmark is meant to read.
@@ -39,18 +33,13 @@ void Load(benchmark::State& state, const fw::FolderItem& folder,
           const std::function<void()>& prepare, const std::function<std::int32_t()>& load) {
     fw::ScriptedDialogs dialogs;  // a bad line must not wait for a person
     rules::SetDataFolder(folder);
-    racesModule::Init();
-    CharClasses::Init();
-    Skills::Init();
+    rules::InitAll();
     prepare();
     std::int32_t status = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ReleaseAll();
-        racesModule::Init();
-        CharClasses::Init();
-        Skills::Init();
-        FeatMod::Init();
+        rules::ReleaseAll();
+        rules::InitAll();
         prepare();
         state.ResumeTiming();
         status = load();
@@ -63,7 +52,7 @@ void Load(benchmark::State& state, const fw::FolderItem& folder,
     Skills::GetSkillStringArray(names);
     state.counters["skillNames"] = names.size();
     state.counters["feats"] = FeatMod::Feats().Count();
-    ReleaseAll();
+    rules::ReleaseAll();
     if (status != 0) state.SkipWithError("a loader failed");
     if (!dialogs.messages.empty()) state.SkipWithError("the rules showed a message");
 }
@@ -72,14 +61,6 @@ void Nothing() {}
 
 void LoadSkillsFirst() {
     Skills::LoadSkills();
-}
-
-std::int32_t LoadAll() {
-    for (const auto load : {racesModule::LoadRaces, CharClasses::LoadClasses, Skills::LoadSkills,
-                            FeatMod::LoadAllFeats}) {
-        if (const std::int32_t status = load(); status != 0) return status;
-    }
-    return 0;
 }
 
 void BM_LoadRacesSample(benchmark::State& state) {
@@ -108,10 +89,10 @@ void BM_LoadFeatsLarge(benchmark::State& state) {
     Load(state, Large(), LoadSkillsFirst, FeatMod::LoadAllFeats);
 }
 void BM_LoadAllRulesSample(benchmark::State& state) {
-    Load(state, Sample(), Nothing, LoadAll);
+    Load(state, Sample(), Nothing, rules::LoadAll);
 }
 void BM_LoadAllRulesLarge(benchmark::State& state) {
-    Load(state, Large(), Nothing, LoadAll);
+    Load(state, Large(), Nothing, rules::LoadAll);
 }
 
 BENCHMARK(BM_LoadRacesSample)->Unit(benchmark::kMicrosecond);

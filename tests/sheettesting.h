@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "fw/dialogs.h"
 #include "fw/text.h"
+#include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"
 #include "rules/featmod.h"
@@ -22,25 +23,15 @@
 
 namespace sheettesting {
 
-inline void InitRules() {
-    racesModule::Init();
-    CharClasses::Init();
-    Skills::Init();
-    FeatMod::Init();
-}
-
 // The sample rules folder, loaded as start-up loads it.
 inline void LoadSampleRules() {
     rules::SetDataFolder(testsupport::SampleData());
-    InitRules();
-    racesModule::LoadRaces();
-    CharClasses::LoadClasses();
-    Skills::LoadSkills();
-    FeatMod::LoadAllFeats();
+    rules::InitAll();
+    rules::LoadAll();
 }
 
 inline void ReleaseRules() {
-    App::ReleaseRules();
+    rules::ReleaseAll();
     rules::SetDataFolder(fw::FolderItem());
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "fw/dialogs.h"
+#include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/featmod.h"
 #include "rules/races.h"
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override {
         qputenv("XDG_CONFIG_HOME", oldConfig_);
-        App::ReleaseRules();
+        rules::ReleaseAll();
         Skills::SetSubSkillsViewFactory(nullptr);
     }
 
@@ -113,7 +114,7 @@ TEST_F(Startup, MissingAndUnreadableRulesFiles) {
             EXPECT_EQ(Open(app), c.status) << c.file << " unreadable " << c.unreadable;
         }
         EXPECT_EQ(dialogs_.messages, c.messages) << c.file << " unreadable " << c.unreadable;
-        App::ReleaseRules();
+        rules::ReleaseAll();
     }
 }
 

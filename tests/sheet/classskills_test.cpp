@@ -12,7 +12,7 @@ namespace {
 class ClassSkills : public ::testing::Test {
 protected:
     void SetUp() override {
-        sheettesting::InitRules();
+        rules::InitAll();
         CharClasses::ParseClassLines({
             "#class_skills",
             "Cleric:\tPerLevel=2\tskills[Concentration, Heal, Knowledge(Arcana), "
