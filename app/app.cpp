@@ -33,6 +33,10 @@ App& TheApp() {
     return *static_cast<App*>(fw::Application::Current());
 }
 
+App* CurrentApp() {
+    return dynamic_cast<App*>(fw::Application::Current());
+}
+
 void App::Event_Open() {
     // Without a Documents folder there is no data folder either: say so rather than vanish.
     const fw::FolderItem documents = fw::FolderItem::Documents();

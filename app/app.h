@@ -53,3 +53,5 @@ private:
 
 // The application object, valid for the whole run.
 App& TheApp();
+// The application object, or null when there is none: tests build sheets without one.
+App* CurrentApp();

@@ -12,7 +12,7 @@ const QString kDigits = QStringLiteral("0123456789");
 const QString kSignedDigits = QStringLiteral("-0123456789");
 
 QString ArrowKeys() {
-    const App* app = dynamic_cast<App*>(fw::Application::Current());
+    const App* app = CurrentApp();
     return app ? app->ArrowKeys : QString();
 }
 

@@ -53,7 +53,7 @@ void CharacterWdw::RemoveClass(const QString& cls) {
     charSkillPoints.Remove(cls);
     ClassList->RemoveRow(row);
     SelectFirstClass();
-    if (App* app = dynamic_cast<App*>(fw::Application::Current()); app && app->classWindowMain) {
+    if (const App* app = CurrentApp(); app && app->classWindowMain) {
         app->classWindowMain->ClassRemoved(cls);
     }
     if (skillWdwDrawer) skillWdwDrawer->RemoveClass(cls);

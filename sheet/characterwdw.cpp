@@ -13,15 +13,6 @@
 #include "sheets/featwdw.h"
 #include "skills/skilldrawer.h"
 
-namespace {
-
-// The application object when there is one; sheets are also built without it (in tests).
-App* CurrentApp() {
-    return dynamic_cast<App*>(fw::Application::Current());
-}
-
-}  // namespace
-
 CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::FolderItem& f)
     : fw::Window(fw::WindowKind::Document, "Untitled") {
     raceSkillPoints = std::make_shared<charSkillData>();
