@@ -30,10 +30,6 @@ bool OnlyOf(const QString& accepted, const QString& text) {
     return true;
 }
 
-std::int32_t IntValue(const QString& text) {
-    return fw::ToInt32(fw::Val(text));
-}
-
 }  // namespace
 
 void CharacterWdw::BindFieldFilters() {
@@ -85,7 +81,7 @@ void CharacterWdw::RacePopup_Change() {
     }
 
     if (!race.isEmpty()) {
-        raceSkillPoints->level = IntValue(HDEdit->Text());
+        raceSkillPoints->level = HitDice();
         SelectFirstClass();
         CalcSkillPoints();
     }
@@ -98,7 +94,7 @@ void CharacterWdw::SizePopup_Change() {
 
 void CharacterWdw::HDEdit_TextChange() {
     charChanged = true;
-    raceSkillPoints->level = IntValue(HDEdit->Text());
+    raceSkillPoints->level = HitDice();
     SelectFirstClass();
     CalcSkillPoints();
     if (ready && skillWdwDrawer) skillWdwDrawer->RaceUpdated();

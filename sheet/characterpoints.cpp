@@ -19,6 +19,27 @@ std::int32_t IntValue(const QString& text) {
 
 }  // namespace
 
+std::int32_t CharacterWdw::HitDice() const {
+    return IntValue(HDEdit->Text());
+}
+
+skillpoints::Character CharacterWdw::PointsInput() const {
+    const QString race = RacePopup->Text();
+    skillpoints::Character c;
+    c.variableHD = racesModule::RaceHasSkills(race);
+    c.pointBonus = racesModule::RaceHasPointBouns(race);
+    c.pointsPerHD = racesModule::GetPointsForRace(race);
+    c.hitDice = HitDice();
+    c.intScore = IntValue(StatEdit(3)->Text());
+    c.modifier = fw::Val(SkillPointMod->Text());
+    for (int row = 0; row < ClassList->ListCount(); ++row) {
+        const QString cls = ClassList->Cell(row, 0);
+        c.classes.push_back(
+            {cls, IntValue(ClassList->Cell(row, 1)), CharClasses::GetPointsPerLevel(cls)});
+    }
+    return c;
+}
+
 bool CharacterWdw::HasClass(const QString& cls) const {
     return charSkillPoints.HasKey(cls);
 }
@@ -70,7 +91,7 @@ std::int32_t CharacterWdw::GetIndexForClass(const QString& cls) const {
 void CharacterWdw::SelectFirstClass() {
     const QString race = RacePopup->Text();
     FirstClass =
-        skillpoints::FirstClass(racesModule::RaceHasSkills(race), IntValue(HDEdit->Text()),
+        skillpoints::FirstClass(racesModule::RaceHasSkills(race), HitDice(),
                                 ClassList->ListCount() > 0 ? ClassList->Cell(0, 0) : QString());
 }
 
@@ -86,37 +107,18 @@ void CharacterWdw::CalcPointsForClass(const QString& cls) {
         rec->totalSkillPointsForClass = 0;
         return;
     }
-    const std::int32_t points = skillpoints::ClassPoints(
-        IntValue(ClassList->Cell(row, 1)), fw::Same(FirstClass, cls),
-        CharClasses::GetPointsPerLevel(cls), racesModule::RaceHasPointBouns(RacePopup->Text()),
-        GetIntModForSkillPoints());
+    const std::int32_t points = skillpoints::Compute(PointsInput(), FirstClass).classes[row];
     ClassList->SetCell(row, 2, fw::Str(points));
     rec->totalSkillPointsForClass = points;
 }
 
 void CharacterWdw::CalcPointsForRace() {
-    const QString race = RacePopup->Text();
-    raceSkillPoints->totalSkillPointsForClass = skillpoints::RacePoints(
-        fw::Same(FirstClass, "race"), IntValue(HDEdit->Text()), racesModule::GetPointsForRace(race),
-        racesModule::RaceHasPointBouns(race), GetIntModForSkillPoints(),
-        fw::Val(SkillPointMod->Text()));
+    raceSkillPoints->totalSkillPointsForClass =
+        skillpoints::Compute(PointsInput(), FirstClass).race;
 }
 
 void CharacterWdw::CalcSkillPoints() {
-    const QString race = RacePopup->Text();
-    skillpoints::Character c;
-    c.variableHD = racesModule::RaceHasSkills(race);
-    c.pointBonus = racesModule::RaceHasPointBouns(race);
-    c.pointsPerHD = racesModule::GetPointsForRace(race);
-    c.hitDice = IntValue(HDEdit->Text());
-    c.intScore = IntValue(StatEdit(3)->Text());
-    c.modifier = fw::Val(SkillPointMod->Text());
-    for (int row = 0; row < ClassList->ListCount(); ++row) {
-        const QString cls = ClassList->Cell(row, 0);
-        c.classes.push_back(
-            {cls, IntValue(ClassList->Cell(row, 1)), CharClasses::GetPointsPerLevel(cls)});
-    }
-
+    const skillpoints::Character c = PointsInput();
     const skillpoints::Points p = skillpoints::Compute(c, FirstClass);
     raceSkillPoints->totalSkillPointsForClass = p.race;
     for (int row = 0; row < ClassList->ListCount(); ++row) {
@@ -130,7 +132,7 @@ void CharacterWdw::CalcSkillPoints() {
 
 QString CharacterWdw::GetRace(charSkillData& csd) const {
     csd.feats.clear();
-    csd.level = IntValue(HDEdit->Text());
+    csd.level = HitDice();
     csd.totalSkillPointsForClass = raceSkillPoints->totalSkillPointsForClass;
     return RacePopup->Text();
 }
@@ -138,7 +140,7 @@ QString CharacterWdw::GetRace(charSkillData& csd) const {
 std::int32_t CharacterWdw::GetTotalHD() const {
     std::vector<std::int32_t> levels;
     for (const auto& entry : charSkillPoints) levels.push_back(entry.second->level);
-    return skillpoints::TotalHD(IntValue(HDEdit->Text()), levels);
+    return skillpoints::TotalHD(HitDice(), levels);
 }
 
 bool CharacterWdw::IsCharSkill(const QString& skill) const {

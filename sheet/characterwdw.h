@@ -14,6 +14,7 @@
 #include "fw/files.h"
 #include "fw/window.h"
 #include "rules/charrecords.h"
+#include "sheet/skillpoints.h"
 
 class SkillDrawer;
 class featWdw;
@@ -158,6 +159,10 @@ protected:
     void Event_Close() override;
 
 private:
+    // The racial hit dice the HD field holds.
+    std::int32_t HitDice() const;
+    // The race, abilities and classes as the skill-point arithmetic reads them.
+    skillpoints::Character PointsInput() const;
     void Layout();
     void CreateControls();
     // Holds pasted and dropped text in the numeric fields to what their keys accept.

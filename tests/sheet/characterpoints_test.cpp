@@ -288,6 +288,41 @@ TEST_F(SheetTest, IntelligenceAndModifierChangeEveryPointAtOnce) {
     EXPECT_EQ(sheet->TotalPtText->Text(), "26");
 }
 
+TEST_F(SheetTest, OneClassOrTheRaceAloneIsRecomputedAsTheWholeSheetIs) {
+    const auto sheet = NewSheet();
+    ChooseRace(*sheet, "Humanoid", "Human");
+    sheet->AddClass("Rogue", 2);
+    sheet->AddClass("Fighter", 1);
+    sheet->SkillPointMod->SetText("-2");
+    const CharSkillDataPtr rogue = sheet->charSkillPoints.Value("Rogue");
+    const CharSkillDataPtr fighter = sheet->charSkillPoints.Value("Fighter");
+    for (int row = 0; row < 2; ++row) sheet->ClassList->SetCell(row, 2, "");
+    rogue->totalSkillPointsForClass = 0;
+    fighter->totalSkillPointsForClass = 0;
+    sheet->raceSkillPoints->totalSkillPointsForClass = 99;
+
+    sheet->CalcPointsForClass("FIGHTER");
+    EXPECT_EQ(Row(*sheet->ClassList, 1), (QStringList{"Fighter", "1", "3"}));
+    EXPECT_EQ(fighter->totalSkillPointsForClass, 3);
+    EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "2", ""}));  // only that class
+    EXPECT_EQ(rogue->totalSkillPointsForClass, 0);
+    sheet->CalcPointsForClass("Rogue");
+    EXPECT_EQ(rogue->totalSkillPointsForClass, 45);  // (2 + 3) x (8 + 1)
+
+    sheet->CalcPointsForRace();
+    EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, -2);  // the modifier alone
+
+    // A class the character lacks is left alone; a record without its row gets nothing.
+    sheet->CalcPointsForClass("Wizard");
+    EXPECT_FALSE(sheet->HasClass("Wizard"));
+    auto ghost = std::make_shared<charSkillData>();
+    ghost->totalSkillPointsForClass = 7;
+    sheet->charSkillPoints.SetValue("Ghost", ghost);
+    sheet->CalcPointsForClass("Ghost");
+    EXPECT_EQ(ghost->totalSkillPointsForClass, 0);
+    EXPECT_EQ(sheet->ClassList->ListCount(), 2);
+}
+
 TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Humanoid", "Dwarf");
