@@ -1,7 +1,7 @@
 #pragma once
 
-// What the tests of the character sheet and its windows share: the rules they run on and a
-// sheet built as the character list builds one.
+// What the tests of the character sheet and its windows share: the rules they run on, a
+// sheet built as the character list builds one, and reading back what controls show.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "fw/controls.h"
 #include "fw/dialogs.h"
 #include "fw/text.h"
 #include "rules/allrules.h"
@@ -33,6 +34,23 @@ inline void LoadSampleRules() {
 inline void ReleaseRules() {
     rules::ReleaseAll();
     rules::SetDataFolder(fw::FolderItem());
+}
+
+// The text a control shows as its caption; "" for controls without one.
+inline QString CaptionOf(const fw::Control* c) {
+    if (auto* t = dynamic_cast<const fw::StaticText*>(c)) return t->Text();
+    if (auto* b = dynamic_cast<const fw::PushButton*>(c)) return b->Caption();
+    if (auto* e = dynamic_cast<const fw::EditField*>(c)) return e->Text();
+    if (auto* b = dynamic_cast<const fw::CheckBox*>(c)) return b->Caption();
+    if (auto* r = dynamic_cast<const fw::RadioButton*>(c)) return r->Caption();
+    return QString();
+}
+
+// The cells of one column, top to bottom.
+inline QStringList Column(const fw::Listbox& list, int column = 0) {
+    QStringList cells;
+    for (int r = 0; r < list.ListCount(); ++r) cells << list.Cell(r, column);
+    return cells;
 }
 
 // An application object (which makes the menu bar), scripted dialogs and the sample rules.

@@ -14,6 +14,8 @@
 #include "sheettesting.h"
 #include "skills/skilldrawer.h"
 
+using sheettesting::CaptionOf;
+using sheettesting::Column;
 using sheettesting::SheetTest;
 
 namespace {
@@ -45,19 +47,6 @@ Kind KindOf(const fw::Control* c) {
     if (dynamic_cast<const fw::DisclosureTriangle*>(c)) return Kind::Triangle;
     ADD_FAILURE() << "unexpected kind of control " << c->Name().toStdString();
     return Kind::Text;
-}
-
-QString CaptionOf(const fw::Control* c) {
-    if (auto* t = dynamic_cast<const fw::StaticText*>(c)) return t->Text();
-    if (auto* b = dynamic_cast<const fw::PushButton*>(c)) return b->Caption();
-    if (auto* e = dynamic_cast<const fw::EditField*>(c)) return e->Text();
-    return QString();
-}
-
-QStringList Column(const fw::Listbox* list, int column) {
-    QStringList cells;
-    for (int r = 0; r < list->ListCount(); ++r) cells << list->Cell(r, column);
-    return cells;
 }
 
 }  // namespace
@@ -423,7 +412,7 @@ TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
     auto* tree = static_cast<QTreeWidget*>(list.Widget());
     emit tree->header()->sectionClicked(0);
     list.ClickHeading(0);
-    EXPECT_EQ(Column(&list, 0), (QStringList{"Wizard", "Cleric", "Expert"}));
+    EXPECT_EQ(Column(list, 0), (QStringList{"Wizard", "Cleric", "Expert"}));
 }
 
 TEST_F(SheetTest, SkillListSortsNumbersByValue) {
@@ -433,10 +422,10 @@ TEST_F(SheetTest, SkillListSortsNumbersByValue) {
     list.AddRow({"Appraise", "0.0", "-2"});
     list.AddRow({"Bluff", "x", "+3"});
     list.ClickHeading(2);
-    EXPECT_EQ(Column(&list, 2), (QStringList{"-2", "+3", "+10"}));
+    EXPECT_EQ(Column(list, 2), (QStringList{"-2", "+3", "+10"}));
     list.ClickHeading(1);  // a cell without a number reads as 0
-    EXPECT_EQ(Column(&list, 0), (QStringList{"Appraise", "Bluff", "Hide"}));
+    EXPECT_EQ(Column(list, 0), (QStringList{"Appraise", "Bluff", "Hide"}));
     list.ClickHeading(0);
     list.ClickHeading(0);
-    EXPECT_EQ(Column(&list, 0), (QStringList{"Hide", "Bluff", "Appraise"}));
+    EXPECT_EQ(Column(list, 0), (QStringList{"Hide", "Bluff", "Appraise"}));
 }

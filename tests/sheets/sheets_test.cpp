@@ -7,25 +7,9 @@
 #include "sheets/featwdw.h"
 #include "sheettesting.h"
 
+using sheettesting::CaptionOf;
+using sheettesting::Column;
 using sheettesting::SheetTest;
-
-namespace {
-
-QString CaptionOf(const fw::Control* c) {
-    if (auto* t = dynamic_cast<const fw::StaticText*>(c)) return t->Text();
-    if (auto* b = dynamic_cast<const fw::PushButton*>(c)) return b->Caption();
-    if (auto* b = dynamic_cast<const fw::CheckBox*>(c)) return b->Caption();
-    if (auto* r = dynamic_cast<const fw::RadioButton*>(c)) return r->Caption();
-    return QString();
-}
-
-QStringList Rows(const fw::Listbox* list) {
-    QStringList rows;
-    for (int r = 0; r < list->ListCount(); ++r) rows << list->List(r);
-    return rows;
-}
-
-}  // namespace
 
 TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
     const auto sheet = NewSheet();
@@ -101,14 +85,14 @@ TEST_F(SheetTest, TheFeatsSheetShowsTheCoreFeatsAndABoxPerSource) {
     EXPECT_EQ(QPoint(feats.WFC[1]->Left(), feats.WFC[1]->Top()), QPoint(150, 420));
     EXPECT_FALSE(feats.WFC[1]->Value());
 
-    const QStringList core = Rows(feats.featList);
+    const QStringList core = Column(*feats.featList);
     EXPECT_TRUE(core.contains("Alertness"));
     EXPECT_FALSE(core.contains("Education"));  // a hidden source
     EXPECT_FALSE(core.contains("Skill Focus"));
     EXPECT_EQ(core.first(), "Acrobatic");
 
     feats.WFC[1]->SetValue(true);
-    QStringList shown = Rows(feats.featList);
+    QStringList shown = Column(*feats.featList);
     EXPECT_TRUE(shown.contains("Education"));
     EXPECT_LT(shown.indexOf("Deft Hands"), shown.indexOf("Education"));
     EXPECT_EQ(feats.featList->CellTypeOf(0, 1), fw::Listbox::CellType::CheckBox);
@@ -163,7 +147,7 @@ TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
 
     QStringList names;
     Skills::GetSkillStringArray(names);
-    EXPECT_EQ(Rows(esw.ExpSkillList), names);
+    EXPECT_EQ(Column(*esw.ExpSkillList), names);
     EXPECT_EQ(esw.ESCount, 2);
     EXPECT_EQ(esw.SkillCountText->Text(), "2");
     EXPECT_TRUE(esw.ExpSkillList->Selected(names.indexOf("Bluff")));
