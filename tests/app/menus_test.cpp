@@ -59,6 +59,16 @@ TEST(AppMenus, EveryItemWithItsCaptionShortcutAndEnabling) {
         EXPECT_EQ(item->Shortcut().toString(), c.shortcut) << c.name;
         EXPECT_EQ(item->Enabled(), c.enabledWithNone) << c.name << " with no character";
     }
+
+    app.mainCW->charListCombo->SetText("Aldo");
+    app.mainCW->newBtn->Push();
+    ASSERT_EQ(app.mainCW->GetCharCount(), 1);
+    ASSERT_EQ(app.ActiveDocument(), nullptr);
+    bar->EnableItems();
+    for (const ItemCase& c : kItems) {
+        EXPECT_EQ(bar->Item(c.name)->Enabled(), c.enabledWithOne)
+            << c.name << " with one character";
+    }
 }
 
 TEST(AppMenus, OpenCharacterCancelledDoesNothingAndIsHandled) {
