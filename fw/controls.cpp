@@ -185,21 +185,16 @@ void PushButton::SetCaption(const QString& caption) {
 
 void PushButton::SetDefault(bool isDefault) {
     button_->setDefault(isDefault);
-    if (isDefault) {
-        auto* shortcut = new QAction(button_);
-        shortcut->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-        shortcut->setShortcutContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QAction::triggered, button_, [this] {
-            if (button_->isEnabled() && button_->isVisible()) Raise(Action);
-        });
-        button_->addAction(shortcut);
-    }
+    if (isDefault) PushOnKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 }
 
 void PushButton::SetCancel(bool isCancel) {
-    if (!isCancel) return;
+    if (isCancel) PushOnKeys({QKeySequence(Qt::Key_Escape)});
+}
+
+void PushButton::PushOnKeys(const QList<QKeySequence>& keys) {
     auto* shortcut = new QAction(button_);
-    shortcut->setShortcut(QKeySequence(Qt::Key_Escape));
+    shortcut->setShortcuts(keys);
     shortcut->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QAction::triggered, button_, [this] {
         if (button_->isEnabled() && button_->isVisible()) Raise(Action);
@@ -777,6 +772,10 @@ Listbox::~Listbox() {
     tree_->viewport()->removeEventFilter(view_.get());
 }
 
+void Listbox::CheckColumn(int column) const {
+    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+}
+
 Listbox::Row& Listbox::At(int row) {
     if (row < 0 || row >= ListCount()) throw OutOfBoundsException();
     return *rows_[static_cast<size_t>(row)];
@@ -923,21 +922,20 @@ int Listbox::AddRow(const QString& text) {
 }
 
 int Listbox::AddRow(const QStringList& cells) {
-    if (expanding_ >= 0) {
-        const int at = expanding_ + 1 + expandingAdded_;
-        ++expandingAdded_;
-        return InsertAt(at, cells, At(expanding_).depth + 1, false);
-    }
-    return InsertAt(ListCount(), cells, 0, false);
+    return Append(cells, false);
 }
 
 int Listbox::AddFolder(const QString& text) {
+    return Append({text}, true);
+}
+
+int Listbox::Append(const QStringList& cells, bool folder) {
     if (expanding_ >= 0) {
         const int at = expanding_ + 1 + expandingAdded_;
         ++expandingAdded_;
-        return InsertAt(at, {text}, At(expanding_).depth + 1, true);
+        return InsertAt(at, cells, At(expanding_).depth + 1, folder);
     }
-    return InsertAt(ListCount(), {text}, 0, true);
+    return InsertAt(ListCount(), cells, 0, folder);
 }
 
 void Listbox::InsertRow(int row, const QString& text, int depth) {
@@ -975,12 +973,12 @@ void Listbox::DeleteAllRows() {
 }
 
 QString Listbox::Cell(int row, int column) const {
-    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+    CheckColumn(column);
     return At(row).cells[column];
 }
 
 void Listbox::SetCell(int row, int column, const QString& text) {
-    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+    CheckColumn(column);
     Row& r = At(row);
     r.cells[column] = text;
     ++updating_;
@@ -989,12 +987,12 @@ void Listbox::SetCell(int row, int column, const QString& text) {
 }
 
 bool Listbox::CellBold(int row, int column) const {
-    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+    CheckColumn(column);
     return At(row).bold[static_cast<size_t>(column)];
 }
 
 void Listbox::SetCellBold(int row, int column, bool bold) {
-    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+    CheckColumn(column);
     Row& r = At(row);
     if (r.bold[static_cast<size_t>(column)] == bold) return;
     r.bold[static_cast<size_t>(column)] = bold;
@@ -1006,23 +1004,23 @@ void Listbox::SetCellBold(int row, int column, bool bold) {
 }
 
 Listbox::CellType Listbox::CellTypeOf(int row, int column) const {
-    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+    CheckColumn(column);
     return At(row).types[static_cast<size_t>(column)];
 }
 
 void Listbox::SetCellType(int row, int column, CellType type) {
-    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+    CheckColumn(column);
     At(row).types[static_cast<size_t>(column)] = type;
     ApplyRow(row);
 }
 
 bool Listbox::CellCheck(int row, int column) const {
-    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+    CheckColumn(column);
     return At(row).item->checkState(column) == Qt::Checked;
 }
 
 void Listbox::SetCellCheck(int row, int column, bool checked) {
-    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+    CheckColumn(column);
     Row& r = At(row);
     if (r.types[static_cast<size_t>(column)] != CellType::CheckBox) {
         r.types[static_cast<size_t>(column)] = CellType::CheckBox;
@@ -1187,7 +1185,7 @@ int Listbox::SelCount() const {
 }
 
 void Listbox::EditCell(int row, int column) {
-    if (column < 0 || column >= columns_) throw OutOfBoundsException();
+    CheckColumn(column);
     Row& r = At(row);
     tree_->setCurrentItem(r.item, column);
     tree_->editItem(r.item, column);
@@ -1293,7 +1291,7 @@ void Listbox::ClickCell(int row, int column) {
     tree_->clearSelection();
     r.item->setSelected(true);
     --updating_;
-    Guard([&] { SelectionChanged(true); });
+    SelectionChanged(true);
     if (column >= 0 && column < columns_ && r.types[static_cast<size_t>(column)] == CellType::CheckBox) {
         ++updating_;
         r.item->setCheckState(column, r.item->checkState(column) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -1309,9 +1307,8 @@ void Listbox::DoubleClickRow(int row) {
 }
 
 void Listbox::TypeKey(const QString& key) {
-    bool drop = false;
-    if (KeyDown) Guard([&] { drop = KeyDown(key); });
-    (void)drop;
+    // The list takes no typed text, so whether KeyDown drops the key changes nothing.
+    if (KeyDown) Guard([&] { KeyDown(key); });
 }
 
 }  // namespace fw

@@ -8,6 +8,7 @@
 // exception reaches the code that made the change.
 
 #include <QColor>
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -105,6 +106,7 @@ public:
     std::function<void()> Action;
 
 private:
+    void PushOnKeys(const QList<QKeySequence>& keys);
     QPushButton* button_;
 };
 
@@ -381,6 +383,8 @@ private:
 
     Row& At(int row);
     const Row& At(int row) const;
+    void CheckColumn(int column) const;
+    int Append(const QStringList& cells, bool folder);
     int RowOf(const QTreeWidgetItem* item) const;
     int InsertAt(int row, const QStringList& cells, int depth, bool folder);
     void ApplyRow(int row);

@@ -147,10 +147,13 @@ MenuItem* MenuBar::AddItem(const QString& menuName, const QString& itemName, con
     item->shortcut_ = ParseShortcut(shortcut);
     if (caption != "-") item->SetText(caption);
     action->setEnabled(autoEnable);
+    return Keep(std::move(item));
+}
+
+MenuItem* MenuBar::Keep(std::unique_ptr<MenuItem> item) {
     MenuItem* raw = item.get();
-    QObject::connect(action, &QAction::triggered, action, [this, raw] {
-        Guard([&] { Dispatch(raw->Name(), raw->Index()); });
-    });
+    QObject::connect(raw->Action(), &QAction::triggered, raw->Action(),
+                     [this, raw] { Guard([&] { Dispatch(raw->Name(), raw->Index()); }); });
     items_.push_back(std::move(item));
     return raw;
 }
@@ -177,13 +180,7 @@ MenuItem* MenuBar::InstallClone(const QString& itemName, const QString& caption)
     auto* action = new QAction(caption, menu);
     action->setObjectName(itemName);
     menu->insertAction(before, action);
-    auto item = std::make_unique<MenuItem>(last->Name(), next, action, true);
-    MenuItem* raw = item.get();
-    QObject::connect(action, &QAction::triggered, action, [this, raw] {
-        Guard([&] { Dispatch(raw->Name(), raw->Index()); });
-    });
-    items_.push_back(std::move(item));
-    return raw;
+    return Keep(std::make_unique<MenuItem>(last->Name(), next, action, true));
 }
 
 void MenuBar::RemoveItem(MenuItem* item) {

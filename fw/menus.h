@@ -84,6 +84,8 @@ private:
         QMenu* menu;
     };
     QMenu* FindMenu(const QString& name) const;
+    // Takes the item into the bar; choosing it sends its command.
+    MenuItem* Keep(std::unique_ptr<MenuItem> item);
 
     std::vector<Menu> menus_;
     std::vector<std::unique_ptr<MenuItem>> items_;

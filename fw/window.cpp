@@ -193,7 +193,7 @@ void Window::SetResizable(int minWidth, int minHeight, int maxWidth, int maxHeig
     content_->setMinimumSize(minWidth, minHeight);
     content_->setMaximumSize(maxWidth, maxHeight);
     widget_->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-    widget_->resize(size.width(), size.height() + (menuBar_ ? menuBar_->sizeHint().height() : 0));
+    widget_->resize(size.width(), size.height() + MenuBarHeight());
 }
 
 void Window::HandleResized(int width, int height) {
