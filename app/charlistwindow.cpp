@@ -103,14 +103,14 @@ void CharListWindow::newBtn_Action() {
 }
 
 void CharListWindow::Register(const QString& name, const std::shared_ptr<CharacterWdw>& sheet) {
-    fw::MenuItem* item = nullptr;
     try {
         charList.SetValue(name, sheet);
         sheet->Show();
-        if (fw::MenuBar* bar = fw::TheMenuBar()) item = bar->InstallClone("WindowCharItem", name);
-        if (item) {
-            item->SetEnabled(true);
-            charMenuItem.SetValue(name, item);
+        if (fw::MenuBar* bar = fw::TheMenuBar()) {
+            if (fw::MenuItem* item = bar->InstallClone("WindowCharItem", name)) {
+                charMenuItem.SetValue(name, item);
+                item->SetEnabled(true);
+            }
         }
         newBtn->SetEnabled(false);
         DeleteBtn->SetEnabled(true);
@@ -118,18 +118,24 @@ void CharListWindow::Register(const QString& name, const std::shared_ptr<Charact
         SelectCharWindow(name);
     } catch (...) {
         // Nothing half-registered may stay behind.
-        if (charList.HasKey(name)) charList.Remove(name);
-        if (charMenuItem.HasKey(name)) charMenuItem.Remove(name);
-        if (item && fw::TheMenuBar()) fw::TheMenuBar()->RemoveItem(item);
-        for (int r = charListCombo->ListCount() - 1; r >= 0; --r) {
-            if (fw::Same(charListCombo->List(r), name)) charListCombo->RemoveRow(r);
-        }
+        Forget(name);
         sheet->charChanged = false;
         sheet->Close();
         fw::ReleaseLater(sheet);
-        ButtonStates(charListCombo->Text());
         throw;
     }
+}
+
+void CharListWindow::Forget(const QString& name) {
+    if (charList.HasKey(name)) charList.Remove(name);
+    for (int r = charListCombo->ListCount() - 1; r >= 0; --r) {
+        if (fw::Same(charListCombo->List(r), name)) charListCombo->RemoveRow(r);
+    }
+    if (charMenuItem.HasKey(name)) {
+        if (fw::MenuBar* bar = fw::TheMenuBar()) bar->RemoveItem(charMenuItem.Value(name));
+        charMenuItem.Remove(name);
+    }
+    ButtonStates(charListCombo->Text());
 }
 
 void CharListWindow::DeleteBtn_Action() {
@@ -148,15 +154,7 @@ void CharListWindow::DeleteWindow(const QString& name) {
         if (!charList.HasKey(name)) return;
         // The sheet is still inside its own close: it must outlive this call.
         fw::ReleaseLater(charList.Value(name));
-        charList.Remove(name);
-        for (int r = charListCombo->ListCount() - 1; r >= 0; --r) {
-            if (fw::Same(charListCombo->List(r), name)) charListCombo->RemoveRow(r);
-        }
-        if (charMenuItem.HasKey(name)) {
-            if (fw::MenuBar* bar = fw::TheMenuBar()) bar->RemoveItem(charMenuItem.Value(name));
-            charMenuItem.Remove(name);
-        }
-        ButtonStates(charListCombo->Text());
+        Forget(name);
         if (charList.Count() == 0) {
             if (const auto& palette = TheApp().classWindowMain) palette->CurrentCharacter("", nullptr);
         }

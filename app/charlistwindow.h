@@ -66,6 +66,8 @@ private:
     void ButtonStates(const QString& text);
     // Registers a built sheet under name and brings it to the front.
     void Register(const QString& name, const std::shared_ptr<CharacterWdw>& sheet);
+    // Takes name out of the registry, the name box and the Window menu.
+    void Forget(const QString& name);
 
     fw::Dictionary<std::shared_ptr<CharacterWdw>> charList;
     fw::Dictionary<fw::MenuItem*> charMenuItem;
