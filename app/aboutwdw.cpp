@@ -1,9 +1,5 @@
 #include "app/aboutwdw.h"
 
-#include <QGuiApplication>
-#include <QLabel>
-#include <QScreen>
-
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "fw/controls.h"
@@ -36,17 +32,17 @@ AboutWdw::AboutWdw() : fw::Window(fw::WindowKind::Document, "Orvemar") {
     for (const Line& l : lines) {
         auto* text = Make<fw::StaticText>(l.name, l.text);
         text->SetBounds(l.left, l.top, l.width, l.height);
-        text->SetFontSize(l.points);
+        text->SetLayoutFontSize(l.points);
         text->SetMultiline(QString(l.name) == "StaticText3");
-        static_cast<QLabel*>(text->Widget())->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        text->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     auto* canvas = Make<fw::Canvas>("Canvas1");
     canvas->SetBounds(75, 129, 128, 128);
     canvas->SetBackdrop(AppIconv2());
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        Move(area.left() + (area.width() - Width()) / 2, area.top() + (area.height() - Height()) / 2);
+    if (const auto area = fw::MainScreenArea()) {
+        Move(area->left() + (area->width() - Width()) / 2,
+             area->top() + (area->height() - Height()) / 2);
     }
 }
 

@@ -1,10 +1,5 @@
 #include "app/charlistwindow.h"
 
-#include <QGuiApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QScreen>
-
 #include "app/app.h"
 #include "fw/controls.h"
 #include "fw/dialogs.h"
@@ -53,11 +48,10 @@ CharListWindow::CharListWindow()
 
     // Across the top of the main screen's available area.
     SetResizable(800, 32, 32000, 32);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        Resize(area.width(), 32);
+    if (const auto area = fw::MainScreenArea()) {
+        Resize(area->width(), 32);
         // The strip's own menu bar sits at the very top; its controls below it.
-        Move(area.left(), area.top() + MenuBarHeight());
+        Move(area->left(), area->top() + MenuBarHeight());
     }
 }
 
@@ -66,7 +60,7 @@ CharListWindow::~CharListWindow() = default;
 void CharListWindow::NewCharCmd() {
     charListCombo->SetText("Name " + fw::Str(untitledValue));
     ++untitledValue;
-    if (auto* edit = static_cast<QComboBox*>(charListCombo->Widget())->lineEdit()) edit->selectAll();
+    charListCombo->SelectAll();
 }
 
 void CharListWindow::charListCombo_Change() {

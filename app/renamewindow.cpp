@@ -1,7 +1,5 @@
 #include "app/renamewindow.h"
 
-#include <QLineEdit>
-
 #include "fw/controls.h"
 
 RenameWindow::RenameWindow(const QString& origName, const QString& proposed, const Names& names)
@@ -20,7 +18,7 @@ RenameWindow::RenameWindow(const QString& origName, const QString& proposed, con
 
     origNameStatic->SetText("Original Name : " + origName);
     newNameEdit->SetText(proposed);
-    static_cast<QLineEdit*>(newNameEdit->Widget())->selectAll();
+    newNameEdit->SelectAll();
     newNameEdit_TextChange();
 }
 

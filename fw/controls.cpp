@@ -97,13 +97,6 @@ void Control::SetHelpTag(const QString& tip) {
     widget_->setToolTip(tip);
 }
 
-void Control::SetFontSize(int points) {
-    if (points <= 0) return;
-    QFont f = widget_->font();
-    f.setPointSize(points);
-    widget_->setFont(f);
-}
-
 void Control::SetLayoutFontSize(int points) {
     if (points <= 0) return;
     QFont f = widget_->font();
@@ -164,6 +157,10 @@ void StaticText::SetText(const QString& text) {
 void StaticText::SetMultiline(bool multiline) {
     label_->setWordWrap(multiline);
     label_->setAlignment(multiline ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void StaticText::SetAlignment(Qt::Alignment alignment) {
+    label_->setAlignment(alignment);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,6 +342,10 @@ void EditField::SetReadOnly(bool readOnly) {
 
 void EditField::SetFocus() {
     edit_->setFocus();
+}
+
+void EditField::SelectAll() {
+    edit_->selectAll();
 }
 
 void EditField::TypeKey(const QString& key) {
@@ -569,6 +570,10 @@ void ComboBox::SetListIndex(int row) {
 
 QString ComboBox::Text() const {
     return combo_->currentText();
+}
+
+void ComboBox::SelectAll() {
+    combo_->lineEdit()->selectAll();
 }
 
 void ComboBox::SetText(const QString& text) {

@@ -57,7 +57,6 @@ public:
     bool Visible() const;
     void SetVisible(bool visible);
     void SetHelpTag(const QString& tip);
-    void SetFontSize(int points);  // 0 keeps the default size
     // A size in the points of the window layouts, where 12 was the standard size: scaled to
     // this platform's standard size, so small print stays smaller than the rest.
     void SetLayoutFontSize(int points);
@@ -86,7 +85,9 @@ public:
     StaticText(Window& window, const QString& name, const QString& text, int index = -1);
     QString Text() const;
     void SetText(const QString& text);
+    // Wraps the text and puts it at the top; set an alignment after this to change that.
     void SetMultiline(bool multiline);
+    void SetAlignment(Qt::Alignment alignment);
 
 private:
     QLabel* label_;
@@ -149,6 +150,7 @@ public:
     void SetText(const QString& text);
     void SetReadOnly(bool readOnly);
     void SetFocus();
+    void SelectAll();
     // Types one key as the user would: KeyDown first, then the text if the key is taken.
     void TypeKey(const QString& key);
 
@@ -226,6 +228,8 @@ public:
     QString Text() const;
     // Raises TextChanged when the text differs.
     void SetText(const QString& text);
+    // Selects the whole text, so that typing replaces it.
+    void SelectAll();
 
     // A row was chosen, by the user or by code.
     std::function<void()> Change;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -82,6 +83,12 @@ Qt::WindowFlags FlagsFor(WindowKind kind) {
 bool AppQuitting() {
     const Application* app = Application::Current();
     return app && app->Quitting();
+}
+
+std::optional<QRect> MainScreenArea() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return std::nullopt;
 }
 
 namespace {

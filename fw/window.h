@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenuBar;
@@ -143,6 +144,9 @@ private:
 
 // True when the application is quitting (windows let their close through then).
 bool AppQuitting();
+
+// The part of the main screen that windows may take (panels left out); none without a screen.
+std::optional<QRect> MainScreenArea();
 
 // Keeps an object alive until the event loop runs again: a window that is dropped from
 // inside one of its own events must outlive that event.

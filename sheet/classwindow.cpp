@@ -1,8 +1,5 @@
 #include "sheet/classwindow.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "fw/text.h"
 #include "rules/charclasses.h"
 #include "sheet/characterwdw.h"
@@ -40,10 +37,8 @@ ClassWindow::~ClassWindow() = default;
 
 void ClassWindow::Event_Open() {
     // At the bottom of the main screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        Move(Left(), area.top() + area.height() - Height());
-    }
+    if (const auto area = fw::MainScreenArea())
+        Move(Left(), area->top() + area->height() - Height());
     const QString classes = CharClasses::GetClassList();
     ClassPopup->DeleteAllRows();
     for (int i = 1; i <= fw::CountFields(classes, ";"); ++i) {

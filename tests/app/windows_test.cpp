@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/aboutwdw.h"
@@ -77,4 +79,20 @@ TEST(AboutAndPrefs, HideWhenClosedAndCloseWithTheApplication) {
     EXPECT_THROW(app.Quit(0), fw::QuitRequested);
     EXPECT_TRUE(about.IsClosed());
     EXPECT_TRUE(prefs.IsClosed());
+}
+
+TEST(AboutAndPrefs, TheAboutTextIsCentredInTheLayoutsPointSizes) {
+    AboutWdw about;
+    const double standard = QApplication::font().pointSizeF();
+    const struct {
+        const char* name;
+        int compared;  // to the standard size
+    } cases[] = {{"StaticText1", 1}, {"StaticText2", 0}, {"StaticText3", -1}};
+    for (const auto& c : cases) {
+        const auto* label = static_cast<const QLabel*>(about.FindControl(c.name)->Widget());
+        const double size = label->font().pointSizeF();
+        EXPECT_EQ((size > standard) - (size < standard), c.compared) << c.name;
+        EXPECT_EQ(label->alignment(), Qt::AlignHCenter | Qt::AlignTop) << c.name;
+    }
+    EXPECT_TRUE(static_cast<const QLabel*>(about.FindControl("StaticText3")->Widget())->wordWrap());
 }
