@@ -208,10 +208,7 @@ void PushButton::Push() {
 CheckBox::CheckBox(Window& window, const QString& name, const QString& caption, int index)
     : Control(window, new QCheckBox(caption, window.Content()), name, index),
       box_(static_cast<QCheckBox*>(Widget())) {
-    QObject::connect(box_, &QCheckBox::clicked, box_, [this](bool checked) {
-        value_ = checked;
-        Raise(Action);
-    });
+    QObject::connect(box_, &QCheckBox::clicked, box_, [this] { Raise(Action); });
 }
 
 QString CheckBox::Caption() const {
@@ -222,9 +219,12 @@ void CheckBox::SetCaption(const QString& caption) {
     box_->setText(caption);
 }
 
+bool CheckBox::Value() const {
+    return box_->isChecked();
+}
+
 void CheckBox::SetValue(bool value) {
-    if (value == value_) return;
-    value_ = value;
+    if (value == Value()) return;
     {
         const QSignalBlocker block(box_);
         box_->setChecked(value);

@@ -116,7 +116,7 @@ public:
     CheckBox(Window& window, const QString& name, const QString& caption, int index = -1);
     QString Caption() const;
     void SetCaption(const QString& caption);
-    bool Value() const { return value_; }
+    bool Value() const;
     // Raises Action when the value changes, as a click does.
     void SetValue(bool value);
 
@@ -124,7 +124,6 @@ public:
 
 private:
     QCheckBox* box_;
-    bool value_ = false;
 };
 
 class RadioButton : public Control {
