@@ -149,11 +149,14 @@ TEST(TextArea, BoldRunsAndLineBreaks) {
 TEST(CheckBoxAndTriangle, CodeAndClicks) {
     TestWindow w;
     auto* box = w.Make<CheckBox>("Box", "Use");
-    int actions = 0;
-    box->Action = [&] { ++actions; };
+    std::vector<bool> boxSeen;
+    box->Action = [&] { boxSeen.push_back(box->Value()); };
     box->SetValue(true);
     box->SetValue(true);
-    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(boxSeen, std::vector<bool>{true});
+    QTest::mouseClick(box->Widget(), Qt::LeftButton, {}, QPoint(5, box->Height() / 2));
+    EXPECT_EQ(boxSeen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(box->Value());
 
     auto* tri = w.Make<DisclosureTriangle>("Tri");
     std::vector<bool> seen;
