@@ -44,6 +44,11 @@ protected:
     }
 
     void Type(const QString& text) { list->charListCombo->SetText(text); }
+    // Types the name and presses New, as the user makes a character.
+    void New(const QString& name) {
+        Type(name);
+        list->newBtn->Push();
+    }
     bool NewEnabled() const { return list->newBtn->Enabled(); }
     bool DeleteEnabled() const { return list->DeleteBtn->Enabled(); }
     QStringList Rows() const {
@@ -88,15 +93,13 @@ TEST_F(CharList, ProposalsAndNewCharacters) {
 
     list->NewCharCmd();
     EXPECT_EQ(list->charListCombo->Text(), "Name 1");
-    Type("Bob Smith");
-    list->newBtn->Push();
+    New("Bob Smith");
     EXPECT_TRUE(list->Registry().HasKey("BobSmith"));
     EXPECT_EQ(MenuEntries(), (QStringList{"Name0", "BobSmith"}));
 }
 
 TEST_F(CharList, ButtonsJudgeTheNameNewWouldRegister) {
-    Type("Name0");
-    list->newBtn->Push();
+    New("Name0");
     struct Case {
         const char* text;
         bool newOn, deleteOn;
@@ -112,8 +115,7 @@ TEST_F(CharList, ButtonsJudgeTheNameNewWouldRegister) {
 }
 
 TEST_F(CharList, NewRefusesATakenOrEmptyNameWithoutTakingAColour) {
-    Type("Name0");
-    list->newBtn->Push();
+    New("Name0");
     dialogs.beeps = 0;
     for (const char* text : {"Name 0", "NAME0", "  "}) {
         Type(text);
@@ -131,8 +133,7 @@ TEST_F(CharList, AFailedNewLeavesNothingBehind) {
         throw fw::RuntimeException();
     });
     const size_t windowsBefore = app.Windows().size();
-    Type("Frodo");
-    list->newBtn->Push();
+    New("Frodo");
     EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not create new character"});
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_EQ(list->GetCharCount(), 0);
@@ -143,10 +144,7 @@ TEST_F(CharList, AFailedNewLeavesNothingBehind) {
 }
 
 TEST_F(CharList, DeleteClosesTheSheetAndUnregistersIt) {
-    for (const char* name : {"Aldo", "Bera", "Cato"}) {
-        Type(name);
-        list->newBtn->Push();
-    }
+    for (const char* name : {"Aldo", "Bera", "Cato"}) New(name);
     Type("Bera");
     list->DeleteBtn->Push();
     EXPECT_FALSE(list->Registry().HasKey("Bera"));
@@ -162,8 +160,7 @@ TEST_F(CharList, DeleteClosesTheSheetAndUnregistersIt) {
     EXPECT_EQ(list->GetCharCount(), 2);
 
     // Registered again under the same name: one menu entry, not two.
-    Type("Bera");
-    list->newBtn->Push();
+    New("Bera");
     EXPECT_EQ(MenuEntries(), (QStringList{"Aldo", "Cato", "Bera"}));
 
     EXPECT_TRUE(list->DeleteAllWindows());
@@ -182,10 +179,7 @@ TEST_F(CharList, TheColourCycleHasSixteenColours) {
 }
 
 TEST_F(CharList, WindowMenuEntriesSelectTheirSheet) {
-    for (const char* name : {"Aldo", "Bera"}) {
-        Type(name);
-        list->newBtn->Push();
-    }
+    for (const char* name : {"Aldo", "Bera"}) New(name);
     fw::MenuItem* bera = fw::TheMenuBar()->Item("WindowCharItem", 2);
     ASSERT_TRUE(bera);
     EXPECT_EQ(bera->Text(), "Bera");
@@ -203,10 +197,7 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
         if (name == "Boromir") stubborn = sheet;
         return std::shared_ptr<CharacterWdw>(sheet);
     });
-    for (const char* name : {"Aragorn", "Boromir", "Celeborn"}) {
-        Type(name);
-        list->newBtn->Push();
-    }
+    for (const char* name : {"Aragorn", "Boromir", "Celeborn"}) New(name);
     for (const auto& sheet : list->Registry().Values()) {
         if (sheet.get() != stubborn.get()) std::static_pointer_cast<StubbornSheet>(sheet)->refuse = false;
     }
@@ -223,8 +214,7 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
 
 TEST_F(CharList, SubSkillAndColourChangesReachEverySheet) {
     list->SubSkillsChanged({"Craft(Glass)"}, {});  // nobody open: nothing happens
-    Type("Aldo");
-    list->newBtn->Push();
+    New("Aldo");
     const auto sheet = list->Registry().Value("Aldo");
     EXPECT_TRUE(sheet->HasBackColor());
     list->ColorPrefChanged(false);
