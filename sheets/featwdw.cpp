@@ -66,17 +66,14 @@ void featWdw::AddSource(const QString& name) {
     try {
         const fw::CheckBox* tpl = WorldFeats(0);
         auto* box = Make<fw::CheckBox>("WorldFeats", name, worldFeatCheckCount + 1);
-        box->SetBounds(tpl->Left(), tpl->Top(), tpl->Width(), tpl->Height());
+        // Two columns of the template's size, row by row, left column first.
+        const int n = worldFeatCheckCount;
+        box->SetBounds(tpl->Left() + (n % 2) * tpl->Width(),
+                       tpl->Top() + (tpl->Height() + 6) * (n / 2), tpl->Width(), tpl->Height());
         box->SetLayoutFontSize(10);
         box->SetHelpTag("World specific feats");
         box->Action = [this, box] { WorldFeats_Action(box); };
         WorldFeats.Add(box);
-        // Two columns, row by row, left column first.
-        const int n = worldFeatCheckCount;
-        if (n % 2 == 1)
-            box->SetBounds(tpl->Left() + tpl->Width(), box->Top(), box->Width(), box->Height());
-        box->SetBounds(box->Left(), box->Top() + (box->Height() + 6) * (n / 2), box->Width(),
-                       box->Height());
         Resize(Width(), box->Top() + box->Height() + 20);
         ++worldFeatCheckCount;
         WFC.push_back(box);

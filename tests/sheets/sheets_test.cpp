@@ -105,6 +105,21 @@ TEST_F(SheetTest, TheFeatsSheetShowsTheCoreFeatsAndABoxPerSource) {
     EXPECT_EQ(feats.GetSelectedFeats(), QStringList{"Education"});
 }
 
+TEST_F(SheetTest, SourceBoxesFillTwoColumnsRowByRow) {
+    FeatMod::Release();
+    FeatMod::Init();
+    FeatMod::ParseFeatsLines({"#feats", "A:\tSource=One", "B:\tSource=Two", "C:\tSource=Three"});
+    const auto sheet = NewSheet();
+    const featWdw& feats = *sheet->fw;
+    ASSERT_EQ(feats.WFC.size(), 3u);
+    const QPoint expected[] = {{20, 420}, {150, 420}, {20, 439}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QPoint(feats.WFC[i]->Left(), feats.WFC[i]->Top()), expected[i]) << i;
+        EXPECT_EQ(QSize(feats.WFC[i]->Width(), feats.WFC[i]->Height()), QSize(130, 13)) << i;
+    }
+    EXPECT_EQ(feats.Height(), 439 + 13 + 20);  // the last row and a margin
+}
+
 TEST_F(SheetTest, TheDomainsSheetShowsTheSelectedClassesRecord) {
     const auto sheet = NewSheet();
     DomainWindow& dw = *sheet->dw;
