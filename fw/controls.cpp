@@ -271,9 +271,12 @@ void RadioButton::SetValue(bool value) {
 class EditFieldFilter : public QObject {
 public:
     explicit EditFieldFilter(EditField* field) : QObject(field->Widget()), field_(field) {}
+    // The widget may outlive its field by a turn of the event loop.
+    void Detach() { field_ = nullptr; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (!field_) return false;
         // Only the key being pressed now counts as typed: a taken key that changed nothing
         // (an arrow) must not let a later paste, drop or undo through unjudged.
         switch (event->type()) {
@@ -304,7 +307,8 @@ EditField::EditField(Window& window, const QString& name, const QString& text, i
     : Control(window, new QLineEdit(text, window.Content()), name, index),
       edit_(static_cast<QLineEdit*>(Widget())),
       lastText_(text) {
-    edit_->installEventFilter(new EditFieldFilter(this));
+    filter_ = new EditFieldFilter(this);
+    edit_->installEventFilter(filter_);
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& now) {
         const bool typed = typing_;
         typing_ = false;
@@ -320,6 +324,10 @@ EditField::EditField(Window& window, const QString& name, const QString& text, i
         lastText_ = now;
         Raise(TextChange);
     });
+}
+
+EditField::~EditField() {
+    filter_->Detach();
 }
 
 QString EditField::Text() const {

@@ -35,6 +35,7 @@ class QPixmap;
 namespace fw {
 
 class Window;
+class EditFieldFilter;
 
 // Edges a control keeps its distance to when its window is resized.
 enum Lock { LockNone = 0, LockLeft = 1, LockTop = 2, LockRight = 4, LockBottom = 8 };
@@ -144,6 +145,7 @@ private:
 class EditField : public Control {
 public:
     EditField(Window& window, const QString& name, const QString& text = QString(), int index = -1);
+    ~EditField() override;
     QString Text() const;
     // Raises TextChange when the text differs, as typing does.
     void SetText(const QString& text);
@@ -165,6 +167,7 @@ public:
 private:
     friend class EditFieldFilter;
     QLineEdit* edit_;
+    EditFieldFilter* filter_ = nullptr;
     QString lastText_;
     bool typing_ = false;
 };

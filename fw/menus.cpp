@@ -92,11 +92,12 @@ MenuItem::MenuItem(const QString& name, int index, QAction* action, bool autoEna
     : name_(name), index_(index), action_(action), autoEnable_(autoEnable) {}
 
 QString MenuItem::Text() const {
-    return action_->text().section('\t', 0, 0);
+    const QString shown = action_->text().section('\t', 0, 0);
+    return literal_ ? QString(shown).replace("&&", "&") : shown;
 }
 
 void MenuItem::SetText(const QString& text) {
-    action_->setText(Caption(text, shortcut_));
+    action_->setText(Caption(literal_ ? QString(text).replace("&", "&&") : text, shortcut_));
 }
 
 bool MenuItem::Enabled() const {
@@ -177,10 +178,13 @@ MenuItem* MenuBar::InstallClone(const QString& itemName, const QString& caption)
     const QList<QAction*> actions = menu->actions();
     const qsizetype at = actions.indexOf(last->Action());
     QAction* before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
-    auto* action = new QAction(caption, menu);
+    auto* action = new QAction(menu);
     action->setObjectName(itemName);
     menu->insertAction(before, action);
-    return Keep(std::make_unique<MenuItem>(last->Name(), next, action, true));
+    auto item = std::make_unique<MenuItem>(last->Name(), next, action, true);
+    item->literal_ = true;
+    item->SetText(caption);
+    return Keep(std::move(item));
 }
 
 void MenuBar::RemoveItem(MenuItem* item) {

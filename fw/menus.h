@@ -41,6 +41,8 @@ private:
     QAction* action_;
     bool autoEnable_;
     QKeySequence shortcut_;
+    // A clone's caption is a name, shown as written: an "&" in it marks no access key.
+    bool literal_ = false;
 };
 
 class MenuBar {
@@ -56,7 +58,8 @@ public:
     void AddMenu(const QString& name, const QString& caption);
     MenuItem* AddItem(const QString& menuName, const QString& itemName, const QString& caption,
                       const QString& shortcut = QString(), bool autoEnable = true, int index = -1);
-    // Adds a member to an item array, after its last member, with the next free index.
+    // Adds a member to an item array, after its last member, with the next free index. Its
+    // caption is shown as written.
     MenuItem* InstallClone(const QString& itemName, const QString& caption);
     void RemoveItem(MenuItem* item);
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAction>
 #include <QTest>
 
 #include "fw/application.h"
@@ -59,7 +60,10 @@ TEST_F(Menus, ItemsByNameWithTheirShortcuts) {
     EXPECT_EQ(b->Index(), 2);
     EXPECT_EQ(bar.Item("WindowCharItem", 2)->Text(), "Boromir");
     bar.RemoveItem(a);
-    EXPECT_EQ(bar.InstallClone("WindowCharItem", "Celeborn")->Index(), 3);
+    MenuItem* c = bar.InstallClone("WindowCharItem", "Cel & Co");
+    EXPECT_EQ(c->Index(), 3);
+    EXPECT_EQ(c->Text(), "Cel & Co");                // a name, not an access key
+    EXPECT_EQ(c->Action()->text(), "Cel && Co");
     EXPECT_EQ(bar.Item("WindowCharItem")->Index(), 0);
 }
 
