@@ -27,7 +27,8 @@ AboutWdw::AboutWdw() : fw::Window(fw::WindowKind::Document, "Orvemar") {
     static const Line lines[] = {
         {"StaticText1", "Tallivar", 89, 14, 100, 24, 18},
         {"StaticText2", "Version 1.0.7", 81, 46, 117, 20, 12},
-        {"StaticText3", "Characters and their skills, from the rules in your data folder.", 52, 74, 175, 48, 10},
+        {"StaticText3", "Characters and their skills, from the rules in your data folder.", 52, 74,
+         175, 48, 10},
     };
     for (const Line& l : lines) {
         auto* text = Make<fw::StaticText>(l.name, l.text);

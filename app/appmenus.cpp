@@ -39,7 +39,8 @@ void App::Event_EnableMenuItems() {
 
 bool App::_WindowCharItem_Action(int index) {
     if (index <= 0 || !mainCW) return false;
-    if (fw::MenuItem* item = fw::TheMenuBar() ? fw::TheMenuBar()->Item("WindowCharItem", index) : nullptr) {
+    if (fw::MenuItem* item =
+            fw::TheMenuBar() ? fw::TheMenuBar()->Item("WindowCharItem", index) : nullptr) {
         mainCW->SelectCharWindow(item->Text());
     }
     return false;

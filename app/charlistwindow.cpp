@@ -35,7 +35,8 @@ CharListWindow::CharListWindow()
     DeleteBtn->SetBounds(711, 5, 69, 22);
     DeleteBtn->SetLocks(fw::LockRight | fw::LockTop);
     DeleteBtn->SetEnabled(false);
-    for (fw::Control* c : std::initializer_list<fw::Control*>{StaticText1, charListCombo, newBtn, DeleteBtn}) {
+    for (fw::Control* c :
+         std::initializer_list<fw::Control*>{StaticText1, charListCombo, newBtn, DeleteBtn}) {
         c->SetLayoutFontSize(10);
     }
 
@@ -150,7 +151,8 @@ void CharListWindow::DeleteWindow(const QString& name) {
         fw::ReleaseLater(charList.Value(name));
         Forget(name);
         if (charList.Count() == 0) {
-            if (const auto& palette = TheApp().classWindowMain) palette->CurrentCharacter("", nullptr);
+            if (const auto& palette = TheApp().classWindowMain)
+                palette->CurrentCharacter("", nullptr);
         }
     } catch (const fw::RuntimeException&) {
     }
@@ -173,15 +175,16 @@ QColor CharListWindow::GetACharColour() {
         double h, s, v;
     };
     static const Hsv cycle[16] = {
-        {0, 0, 1},        {0.06, 1, 0.75},  {0.125, 1, 0.75}, {0.18, 1, 0.75},
-        {0.25, 1, 0.75},  {0.31, 1, 0.75},  {0.375, 1, 0.75}, {0.44, 1, 0.75},
-        {0.5, 1, 0.75},   {0.56, 1, 0.75},  {0.625, 0.5, 0.75}, {0.69, 0.5, 0.75},
+        {0, 0, 1},         {0.06, 1, 0.75},   {0.125, 1, 0.75},   {0.18, 1, 0.75},
+        {0.25, 1, 0.75},   {0.31, 1, 0.75},   {0.375, 1, 0.75},   {0.44, 1, 0.75},
+        {0.5, 1, 0.75},    {0.56, 1, 0.75},   {0.625, 0.5, 0.75}, {0.69, 0.5, 0.75},
         {0.75, 0.5, 0.75}, {0.81, 0.5, 0.75}, {0.875, 0.5, 0.75}, {0.93, 0.5, 0.75},
     };
     colourIndex = (colourIndex + 1) % 16;
     if (colourIndex == 0) return QColor(255, 255, 255);
     const Hsv& c = cycle[colourIndex];
-    return QColor::fromHsvF(static_cast<float>(c.h), static_cast<float>(c.s), static_cast<float>(c.v));
+    return QColor::fromHsvF(static_cast<float>(c.h), static_cast<float>(c.s),
+                            static_cast<float>(c.v));
 }
 
 bool CharListWindow::DeleteAllWindows() {

@@ -3,6 +3,7 @@
 namespace FileTypes {
 
 const FileType pText{"text", "", "TEXT", "R*ch", "text/plain"};
-const FileType pTallivarChar{"TallivarChar", "tlvc", "TlvC", "Tlvr", "application/x-tallivar-character"};
+const FileType pTallivarChar{"TallivarChar", "tlvc", "TlvC", "Tlvr",
+                             "application/x-tallivar-character"};
 
 }  // namespace FileTypes

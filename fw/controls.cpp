@@ -35,17 +35,27 @@ namespace {
 QString KeyText(const QKeyEvent* event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return QString();
     switch (event->key()) {
-        case Qt::Key_Backspace: return Chr(8);
-        case Qt::Key_Tab: return Chr(9);
+        case Qt::Key_Backspace:
+            return Chr(8);
+        case Qt::Key_Tab:
+            return Chr(9);
         case Qt::Key_Return:
-        case Qt::Key_Enter: return Chr(13);
-        case Qt::Key_Escape: return Chr(27);
-        case Qt::Key_Left: return Chr(28);
-        case Qt::Key_Right: return Chr(29);
-        case Qt::Key_Up: return Chr(30);
-        case Qt::Key_Down: return Chr(31);
-        case Qt::Key_Delete: return Chr(127);
-        default: return event->text();
+        case Qt::Key_Enter:
+            return Chr(13);
+        case Qt::Key_Escape:
+            return Chr(27);
+        case Qt::Key_Left:
+            return Chr(28);
+        case Qt::Key_Right:
+            return Chr(29);
+        case Qt::Key_Up:
+            return Chr(30);
+        case Qt::Key_Down:
+            return Chr(31);
+        case Qt::Key_Delete:
+            return Chr(127);
+        default:
+            return event->text();
     }
 }
 
@@ -156,7 +166,8 @@ void StaticText::SetText(const QString& text) {
 
 void StaticText::SetMultiline(bool multiline) {
     label_->setWordWrap(multiline);
-    label_->setAlignment(multiline ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
+    label_->setAlignment(multiline ? Qt::AlignLeft | Qt::AlignTop
+                                   : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void StaticText::SetAlignment(Qt::Alignment alignment) {
@@ -709,8 +720,9 @@ protected:
                 const QRect cell = tree->visualItemRect(item);
                 bool handled = false;
                 Guard([&] {
-                    handled = list_->CellClick(row, column, pos.x() - tree->header()->sectionViewportPosition(column),
-                                               pos.y() - cell.top());
+                    handled = list_->CellClick(
+                        row, column, pos.x() - tree->header()->sectionViewportPosition(column),
+                        pos.y() - cell.top());
                 });
                 swallowRelease_ = handled;
                 return handled;
@@ -913,7 +925,8 @@ void Listbox::ApplyRow(int row) {
         const size_t ci = static_cast<size_t>(c);
         if (r.types[ci] == CellType::CheckBox) {
             flags |= Qt::ItemIsUserCheckable;
-            if (!r.item->data(c, Qt::CheckStateRole).isValid()) r.item->setCheckState(c, Qt::Unchecked);
+            if (!r.item->data(c, Qt::CheckStateRole).isValid())
+                r.item->setCheckState(c, Qt::Unchecked);
         } else {
             r.item->setData(c, Qt::CheckStateRole, QVariant());
         }
@@ -1173,7 +1186,8 @@ void Listbox::SetListIndex(int row) {
     tree_->clearSelection();
     if (row >= 0) {
         rows_[static_cast<size_t>(row)]->item->setSelected(true);
-        tree_->setCurrentItem(rows_[static_cast<size_t>(row)]->item, 0, QItemSelectionModel::NoUpdate);
+        tree_->setCurrentItem(rows_[static_cast<size_t>(row)]->item, 0,
+                              QItemSelectionModel::NoUpdate);
         tree_->scrollToItem(rows_[static_cast<size_t>(row)]->item);
     }
     --updating_;
@@ -1187,7 +1201,8 @@ bool Listbox::Selected(int row) const {
 void Listbox::SetSelected(int row, bool selected) {
     Row& r = At(row);
     ++updating_;
-    if (selected && tree_->selectionMode() == QAbstractItemView::SingleSelection) tree_->clearSelection();
+    if (selected && tree_->selectionMode() == QAbstractItemView::SingleSelection)
+        tree_->clearSelection();
     r.item->setSelected(selected);
     --updating_;
     SelectionChanged(false);
@@ -1209,7 +1224,8 @@ void Listbox::SetSortedColumn(int column, bool ascending) {
     ascending_ = ascending;
     tree_->header()->setSortIndicatorShown(sortColumn_ >= 0);
     if (sortColumn_ >= 0) {
-        tree_->header()->setSortIndicator(sortColumn_, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        tree_->header()->setSortIndicator(sortColumn_,
+                                          ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
 }
 
@@ -1281,7 +1297,8 @@ void Listbox::Sort() {
     }
     for (const auto& r : rows_) {
         if (r->folder) r->item->setExpanded(r->expanded);
-        r->item->setSelected(std::find(selected.begin(), selected.end(), r.get()) != selected.end());
+        r->item->setSelected(std::find(selected.begin(), selected.end(), r.get()) !=
+                             selected.end());
     }
     --updating_;
     lastSelection_ = CurrentSelection();
@@ -1305,9 +1322,11 @@ void Listbox::ClickCell(int row, int column) {
     r.item->setSelected(true);
     --updating_;
     SelectionChanged(true);
-    if (column >= 0 && column < columns_ && r.types[static_cast<size_t>(column)] == CellType::CheckBox) {
+    if (column >= 0 && column < columns_ &&
+        r.types[static_cast<size_t>(column)] == CellType::CheckBox) {
         ++updating_;
-        r.item->setCheckState(column, r.item->checkState(column) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        r.item->setCheckState(
+            column, r.item->checkState(column) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         --updating_;
         if (CellAction) Guard([&] { CellAction(row, column); });
     }

@@ -79,10 +79,10 @@ public:
     void RunModal(Window& window, Window* parent) override;
     void Beep() override { ++beeps; }
 
-    std::vector<QString> messages;                // MsgBox texts, in order
-    std::vector<MessageDialogSpec> dialogs;       // message dialogs shown
-    std::vector<FileDialogSpec> fileDialogs;      // open and save dialogs shown
-    std::vector<Window*> modalWindows;            // windows run modally
+    std::vector<QString> messages;            // MsgBox texts, in order
+    std::vector<MessageDialogSpec> dialogs;   // message dialogs shown
+    std::vector<FileDialogSpec> fileDialogs;  // open and save dialogs shown
+    std::vector<Window*> modalWindows;        // windows run modally
     std::vector<Window*> modalParents;
     int beeps = 0;
 

@@ -45,11 +45,21 @@ bool EditCommand(const QString& name, bool run) {
     if (which < 0 || !field) return false;
     if (!run) return true;
     switch (which) {
-        case 0: field->undo(); break;
-        case 1: field->cut(); break;
-        case 2: field->copy(); break;
-        case 3: field->paste(); break;
-        case 4: field->del(); break;
+        case 0:
+            field->undo();
+            break;
+        case 1:
+            field->cut();
+            break;
+        case 2:
+            field->copy();
+            break;
+        case 3:
+            field->paste();
+            break;
+        case 4:
+            field->del();
+            break;
     }
     return true;
 }
@@ -109,11 +119,13 @@ void MenuItem::SetEnabled(bool enabled) {
 }
 
 MenuBar::MenuBar() : shortcuts_(std::make_unique<ShortcutFilter>(this)) {
-    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(shortcuts_.get());
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(shortcuts_.get());
 }
 
 MenuBar::~MenuBar() {
-    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(shortcuts_.get());
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(shortcuts_.get());
     if (g_bar == this) g_bar = nullptr;
     for (Menu& m : menus_) delete m.menu;
 }
@@ -197,7 +209,8 @@ void MenuBar::RemoveItem(MenuItem* item) {
 
 MenuItem* MenuBar::Item(const QString& name, int index) const {
     for (const auto& item : items_) {
-        if (item->Name().compare(name, Qt::CaseInsensitive) == 0 && (index < 0 || item->Index() == index)) {
+        if (item->Name().compare(name, Qt::CaseInsensitive) == 0 &&
+            (index < 0 || item->Index() == index)) {
             if (index < 0 && item->Index() > 0) continue;
             return item.get();
         }
@@ -222,7 +235,8 @@ void MenuBar::EnableItems() {
     for (const auto& item : items_) {
         if (item->Action()->isSeparator()) continue;
         if (item->AutoEnable()) {
-            item->SetEnabled(static_cast<bool>(HandlerFor(item->Name())) || EditCommand(item->Name(), false));
+            item->SetEnabled(static_cast<bool>(HandlerFor(item->Name())) ||
+                             EditCommand(item->Name(), false));
         }
     }
     Application* app = Application::Current();

@@ -232,7 +232,8 @@ void Window::HandleResized(int width, int height) {
 
 Control* Window::FindControl(const QString& name, int index) const {
     for (const auto& c : controls_) {
-        if (c->Name().compare(name, Qt::CaseInsensitive) == 0 && c->Index() == index) return c.get();
+        if (c->Name().compare(name, Qt::CaseInsensitive) == 0 && c->Index() == index)
+            return c.get();
     }
     return nullptr;
 }

@@ -57,7 +57,8 @@ public:
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
 
     // The user may resize the window between these content sizes; locked controls follow.
-    void SetResizable(int minWidth, int minHeight, int maxWidth = 16777215, int maxHeight = 16777215);
+    void SetResizable(int minWidth, int minHeight, int maxWidth = 16777215,
+                      int maxHeight = 16777215);
     bool Resizable() const { return resizable_; }
 
     void SetMenuBar(QMenuBar* bar);
@@ -118,7 +119,10 @@ public:
     int MenuBarHeight() const;
 
 protected:
-    virtual bool Event_CancelClose(bool appQuitting) { (void)appQuitting; return false; }
+    virtual bool Event_CancelClose(bool appQuitting) {
+        (void)appQuitting;
+        return false;
+    }
     virtual void Event_Close() {}
     virtual void Event_Activate() {}
     virtual void Event_Deactivate() {}

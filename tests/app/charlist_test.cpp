@@ -53,7 +53,8 @@ protected:
     bool DeleteEnabled() const { return list->DeleteBtn->Enabled(); }
     QStringList Rows() const {
         QStringList rows;
-        for (int r = 0; r < list->charListCombo->ListCount(); ++r) rows << list->charListCombo->List(r);
+        for (int r = 0; r < list->charListCombo->ListCount(); ++r)
+            rows << list->charListCombo->List(r);
         return rows;
     }
     QStringList MenuEntries() const {
@@ -129,9 +130,10 @@ TEST_F(CharList, NewRefusesATakenOrEmptyNameWithoutTakingAColour) {
 }
 
 TEST_F(CharList, AFailedNewLeavesNothingBehind) {
-    list->SetSheetFactory([](const QString&, const QColor&, const fw::FolderItem&) -> std::shared_ptr<CharacterWdw> {
-        throw fw::RuntimeException();
-    });
+    list->SetSheetFactory(
+        [](const QString&, const QColor&, const fw::FolderItem&) -> std::shared_ptr<CharacterWdw> {
+            throw fw::RuntimeException();
+        });
     const size_t windowsBefore = app.Windows().size();
     New("Frodo");
     EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not create new character"});
@@ -199,7 +201,8 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
     });
     for (const char* name : {"Aragorn", "Boromir", "Celeborn"}) New(name);
     for (const auto& sheet : list->Registry().Values()) {
-        if (sheet.get() != stubborn.get()) std::static_pointer_cast<StubbornSheet>(sheet)->refuse = false;
+        if (sheet.get() != stubborn.get())
+            std::static_pointer_cast<StubbornSheet>(sheet)->refuse = false;
     }
     EXPECT_TRUE(app._FileQuit_Action());  // handled: the quit stops
     EXPECT_FALSE(app.QuitStatus().has_value());

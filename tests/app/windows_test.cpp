@@ -32,7 +32,7 @@ TEST(RenameWindow, OffersOnlyNamesThatAreFree) {
         bool enabled;
     } cases[] = {
         {"Bob 3", true}, {"bob", false}, {"BOB", false}, {"bobs", true},
-        {"", false},     {"   ", false},  {" Bob", true},
+        {"", false},     {"   ", false}, {" Bob", true},
     };
     for (const Case& c : cases) {
         w.newNameEdit->SetText(c.text);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 
 #include "fw/files.h"
 #include "testsupport.h"
@@ -30,10 +30,8 @@ TEST(Files, ReadsEveryLineEnding) {
         QByteArray bytes;
         QStringList lines;
     } cases[] = {
-        {"lf", "a\nb\n", {"a", "b"}},
-        {"crlf", "a\r\nb", {"a", "b"}},
-        {"cr", "a\rb\r", {"a", "b"}},
-        {"mixed", "a\r\n\rb\nc", {"a", "", "b", "c"}},
+        {"lf", "a\nb\n", {"a", "b"}}, {"crlf", "a\r\nb", {"a", "b"}},
+        {"cr", "a\rb\r", {"a", "b"}}, {"mixed", "a\r\n\rb\nc", {"a", "", "b", "c"}},
         {"empty", "", {""}},
     };
     for (const Case& c : cases) {
@@ -42,7 +40,9 @@ TEST(Files, ReadsEveryLineEnding) {
 }
 
 TEST(Files, DecodesUtf8AndFallsBackToMacRoman) {
-    EXPECT_EQ(fw::DecodeText("\xEF\xBB\xBF" "Elf"), "Elf");
+    EXPECT_EQ(fw::DecodeText("\xEF\xBB\xBF"
+                             "Elf"),
+              "Elf");
     EXPECT_EQ(fw::DecodeText("K\xC3\xA4se"), QString::fromUtf8("Käse"));
     // 0x8A is a-umlaut and 0xD5 a right quote in the old Mac encoding.
     EXPECT_EQ(fw::DecodeText("K\x8Ase \xD5"), QString::fromUtf8("Käse ’"));

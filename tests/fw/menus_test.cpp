@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QAction>
 #include <QTest>
 
 #include "fw/application.h"
@@ -19,7 +19,9 @@ namespace {
 struct Doc : Window {
     explicit Doc(const QString& title) : Window(WindowKind::Document, title) { Resize(200, 100); }
     bool saveEnabled = false;
-    void Event_EnableMenuItems() override { TheMenuBar()->Item("FileSave")->SetEnabled(saveEnabled); }
+    void Event_EnableMenuItems() override {
+        TheMenuBar()->Item("FileSave")->SetEnabled(saveEnabled);
+    }
 };
 
 class Menus : public ::testing::Test {
@@ -35,8 +37,14 @@ protected:
         bar.AddItem("EditMenu", "EditCopy", "&Copy", "Cmd+C");
         bar.AddMenu("WindowMenu", "Window");
         bar.AddItem("WindowMenu", "WindowCharItem", "Char Windows", "", false, 0);
-        app.BindMenuHandler("FileNewCharacter", [this](int) { calls << "app:new"; return false; });
-        app.BindMenuHandler("WindowCharItem", [this](int i) { calls << QString("app:char%1").arg(i); return false; });
+        app.BindMenuHandler("FileNewCharacter", [this](int) {
+            calls << "app:new";
+            return false;
+        });
+        app.BindMenuHandler("WindowCharItem", [this](int i) {
+            calls << QString("app:char%1").arg(i);
+            return false;
+        });
     }
     void TearDown() override { SetTheMenuBar(nullptr); }
 
@@ -62,7 +70,7 @@ TEST_F(Menus, ItemsByNameWithTheirShortcuts) {
     bar.RemoveItem(a);
     MenuItem* c = bar.InstallClone("WindowCharItem", "Cel & Co");
     EXPECT_EQ(c->Index(), 3);
-    EXPECT_EQ(c->Text(), "Cel & Co");                // a name, not an access key
+    EXPECT_EQ(c->Text(), "Cel & Co");  // a name, not an access key
     EXPECT_EQ(c->Action()->text(), "Cel && Co");
     EXPECT_EQ(bar.Item("WindowCharItem")->Index(), 0);
 }
@@ -71,10 +79,13 @@ TEST_F(Menus, EnablingFollowsHandlersThenTheEnablingEvents) {
     Doc doc("Doc");
     bar.EnableItems();
     EXPECT_TRUE(bar.Item("FileNewCharacter")->Enabled());
-    EXPECT_FALSE(bar.Item("FileSave")->Enabled());        // no handler anywhere
+    EXPECT_FALSE(bar.Item("FileSave")->Enabled());           // no handler anywhere
     EXPECT_FALSE(bar.Item("WindowCharItem", 0)->Enabled());  // not automatic
 
-    doc.BindMenuHandler("FileSave", [this](int) { calls << "doc:save"; return true; });
+    doc.BindMenuHandler("FileSave", [this](int) {
+        calls << "doc:save";
+        return true;
+    });
     app.NoteActivated(&doc);
     doc.saveEnabled = true;
     bar.EnableItems();
@@ -89,7 +100,10 @@ TEST_F(Menus, EnablingFollowsHandlersThenTheEnablingEvents) {
 
 TEST_F(Menus, CommandsGoToTheActiveDocumentElseTheApplication) {
     Doc one("One"), two("Two");
-    one.BindMenuHandler("FileNewCharacter", [this](int) { calls << "one:new"; return true; });
+    one.BindMenuHandler("FileNewCharacter", [this](int) {
+        calls << "one:new";
+        return true;
+    });
     bar.Dispatch("FileNewCharacter");
     app.NoteActivated(&one);
     bar.Dispatch("FileNewCharacter");

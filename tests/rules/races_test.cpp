@@ -27,17 +27,18 @@ protected:
 }  // namespace
 
 TEST_F(RacesFile, SectionsAndComments) {
-    Parse("Early: size=S\n"
-          "#RACES\n"
-          "Human:\n"
-          "# a comment\n"
-          "Elf: size=M\n"
-          "#typeset\n"
-          "Fey:\tPerLevel=6\n"
-          "no colon here\n"
-          "\n"
-          "#race\n"
-          "Gnome: type=Fey");
+    Parse(
+        "Early: size=S\n"
+        "#RACES\n"
+        "Human:\n"
+        "# a comment\n"
+        "Elf: size=M\n"
+        "#typeset\n"
+        "Fey:\tPerLevel=6\n"
+        "no colon here\n"
+        "\n"
+        "#race\n"
+        "Gnome: type=Fey");
     EXPECT_FALSE(RaceExists("Early"));
     EXPECT_TRUE(RaceExists("Human"));
     EXPECT_TRUE(RaceExists("Elf"));
@@ -100,9 +101,10 @@ TEST_F(RacesFile, AttributeValues) {
 }
 
 TEST_F(RacesFile, SkillsAndModifiers) {
-    Parse("#race\n"
-          "Elf:\tskills[Hide, Listen ]\tPointBonus\tHide=+2\tListen=-1\tSearch=0\tSpot=x\t Swim=3\n"
-          "Tilde:\tClimb=2~Jump=4");
+    Parse(
+        "#race\n"
+        "Elf:\tskills[Hide, Listen ]\tPointBonus\tHide=+2\tListen=-1\tSearch=0\tSpot=x\t Swim=3\n"
+        "Tilde:\tClimb=2~Jump=4");
     const RaceInfoPtr elf = Race("elf");
     ASSERT_TRUE(elf);
     EXPECT_EQ(elf->racialSkillsAsString, ";Hide;Listen");
@@ -118,12 +120,13 @@ TEST_F(RacesFile, SkillsAndModifiers) {
 }
 
 TEST_F(RacesFile, RejectedLinesShowTheirMessageAndLoadingGoesOn) {
-    Parse("#race\n"
-          "\n"
-          "Big: size=Medium\n"
-          "Open: skills[Hide\n"
-          "Both: size=Q skills[Hide\n"
-          "Dwarf: size=M");
+    Parse(
+        "#race\n"
+        "\n"
+        "Big: size=Medium\n"
+        "Open: skills[Hide\n"
+        "Both: size=Q skills[Hide\n"
+        "Dwarf: size=M");
     EXPECT_EQ(dialogs.messages,
               (std::vector<QString>{"Race line has no name", "Big race has invalid size",
                                     "Open race skill list is missing a ']'",
@@ -140,15 +143,16 @@ TEST_F(RacesFile, ALaterLineOfTheSameNameReplacesTheEarlier) {
 }
 
 TEST_F(RacesFile, Queries) {
-    Parse("#type\n"
-          "Humanoid: PerLevel=2\n"
-          "Dragon:\tPerLevel=6\n"
-          "Ooze: PerLevel=-1\n"
-          "#race\n"
-          "Human: PointBonus\n"
-          "Halfling: size=S\n"
-          "Red Dragon: type=Dragon\tHD=V\n"
-          "Stray: type=Unknown");
+    Parse(
+        "#type\n"
+        "Humanoid: PerLevel=2\n"
+        "Dragon:\tPerLevel=6\n"
+        "Ooze: PerLevel=-1\n"
+        "#race\n"
+        "Human: PointBonus\n"
+        "Halfling: size=S\n"
+        "Red Dragon: type=Dragon\tHD=V\n"
+        "Stray: type=Unknown");
     EXPECT_EQ(GetRaceTypeList(), "Humanoid;Dragon;Ooze");
     EXPECT_EQ(GetRaceListForType("humanoid"), "Human;Halfling");
     EXPECT_EQ(GetRaceListForType("Ooze"), "");
@@ -177,25 +181,21 @@ TEST_F(RacesFile, EmptyTypeTableGivesAnEmptyList) {
 }
 
 TEST_F(RacesFile, RacialSkills) {
-    Parse("#race\n"
-          "AllLore: skills[Knowledge(...)]\n"
-          "Local: skills[Knowledge(Local)]\n"
-          "Sneaky: skills[Move Silently, Hide]");
+    Parse(
+        "#race\n"
+        "AllLore: skills[Knowledge(...)]\n"
+        "Local: skills[Knowledge(Local)]\n"
+        "Sneaky: skills[Move Silently, Hide]");
     struct Case {
         const char* race;
         const char* skill;
         bool racial;
     } cases[] = {
-        {"AllLore", "Knowledge(Local)", true},
-        {"AllLore", "Knowledge(...)", true},
-        {"Local", "Knowledge(...)", true},
-        {"Local", "Knowledge(Nature)", false},
-        {"Local", "Knowledge(local)", true},
-        {"Sneaky", "Move", true},
-        {"Sneaky", "Silently", true},
-        {"Sneaky", "hide", true},
-        {"Sneaky", "Craft(Bows)", false},
-        {"Nobody", "Hide", false},
+        {"AllLore", "Knowledge(Local)", true}, {"AllLore", "Knowledge(...)", true},
+        {"Local", "Knowledge(...)", true},     {"Local", "Knowledge(Nature)", false},
+        {"Local", "Knowledge(local)", true},   {"Sneaky", "Move", true},
+        {"Sneaky", "Silently", true},          {"Sneaky", "hide", true},
+        {"Sneaky", "Craft(Bows)", false},      {"Nobody", "Hide", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsRacialSkill(c.race, c.skill), c.racial) << c.race << " " << c.skill;
@@ -205,7 +205,8 @@ TEST_F(RacesFile, RacialSkills) {
 TEST_F(RacesFile, LoadRacesFromTheDataFolder) {
     EXPECT_EQ(LoadRaces(), 1);
     EXPECT_EQ(dialogs.messages,
-              std::vector<QString>{"The 'Races.txt' file is missing. Tallivar cannot proceed without it."});
+              std::vector<QString>{
+                  "The 'Races.txt' file is missing. Tallivar cannot proceed without it."});
 
     tmp.WriteBytes("races.txt", "#race\r\nElf: size=M\r\n#type\r\nHumanoid:\r\n");
     EXPECT_EQ(LoadRaces(), 0);
