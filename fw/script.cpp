@@ -25,6 +25,8 @@ constexpr int kHookInterval = 100;
 // More table elements than the memory cap can hold: a library loop this long would only
 // spin over nothing, outside the step budget's reach.
 constexpr lua_Integer kMaxElements = kMemoryLimit / 16;
+// Bytes of text times bytes of search text that one plain search may compare.
+constexpr double kMaxSearchCost = 1e8;
 
 // Lua names positions in the source "script:LINE:".
 constexpr char kChunkName[] = "=script";
@@ -258,6 +260,25 @@ struct VextScript::RunState {
         return CallWrapped(L);
     }
 
+    // Lua's matcher runs inside one C call where no limit reaches, and a pattern with a few
+    // wildcards can take years: scripts get plain searches only, within a cost bound.
+    static int PlainSearch(lua_State* L, bool plainAsked) {
+        std::size_t length = 0;
+        std::size_t patternLength = 0;
+        luaL_checklstring(L, 1, &length);
+        const char* pattern = luaL_checklstring(L, 2, &patternLength);
+        for (std::size_t i = 0; !plainAsked && i < patternLength; ++i) {
+            if (pattern[i] != '\0' && std::strchr("^$*+?.([%-", pattern[i]) != nullptr)
+                return luaL_error(L, "patterns are not available: search for plain text");
+        }
+        if (double(length) * double(patternLength + 1) > kMaxSearchCost)
+            return luaL_error(L, "text too long to search");
+        return CallWrapped(L);
+    }
+    // find's fourth argument asks for a plain search of any text.
+    static int Find(lua_State* L) { return PlainSearch(L, lua_toboolean(L, 4)); }
+    static int Match(lua_State* L) { return PlainSearch(L, false); }
+
     static int Move(lua_State* L) {
         const lua_Integer from = luaL_checkinteger(L, 2);
         const lua_Integer to = luaL_checkinteger(L, 3);
@@ -315,6 +336,8 @@ struct VextScript::RunState {
         Wrap(L, nullptr, "setmetatable", SetMetatable);
         Wrap(L, "string", "rep", Rep);
         Wrap(L, "table", "move", Move);
+        Wrap(L, "string", "find", Find);
+        for (const char* name : {"match", "gmatch", "gsub"}) Wrap(L, "string", name, Match);
         Wrap(L, "table", "insert", ShiftElements);
         Wrap(L, "table", "remove", ShiftElements);
         lua_register(L, "print", LuaPrint);

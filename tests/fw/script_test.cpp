@@ -177,6 +177,16 @@ TEST_F(Script, NoFileProcessModuleOrDebugAccess) {
     }
 }
 
+TEST_F(Script, SearchesArePlainAndBounded) {
+    EXPECT_EQ(Run("print(('a.b'):find('.b', 1, true), ('abc'):gsub('b', 'x'), ('ab'):match('b'))"),
+              QStringList{"print:2\taxc\tb"});
+    for (const char* call :
+         {"('a'):rep(2e4):find('.-b')", "('ab'):match('%a+')", "('ab'):gsub('.', 'x')",
+          "('ab'):gmatch('(a)')", "('a'):rep(1e6):find(('a'):rep(1e3) .. 'b', 1, true)"}) {
+        EXPECT_EQ(Run(QString("print(%1)").arg(call)), QStringList{"runtime:1"}) << call;
+    }
+}
+
 TEST_F(Script, EveryLineEndingCountsLines) {
     for (const QString eol : {"\n", "\r", "\r\n"}) {
         const QStringList lines = {"print('a')", "-- a comment", "print([[b", "c]])",
