@@ -1,5 +1,6 @@
 #include "fw/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -111,34 +112,40 @@ String ReplaceAll(const String& s, const String& find, const String& with) {
 double Val(const String& s) {
     qsizetype i = 0;
     const qsizetype n = s.size();
-    while (i < n && (s[i] == u' ' || s[i] == u'\t')) ++i;
     double sign = 1.0;
     if (i < n && (s[i] == u'+' || s[i] == u'-')) {
         if (s[i] == u'-') sign = -1.0;
         ++i;
     }
-    // Collect the digits and read them with the C library in the "C" sense, never the locale's.
-    std::string digits;
+    // Collect the digits and read them in the "C" sense, never the locale's.
+    std::string digits = "0";
     bool any = false;
+    bool wholePart = false;  // a non-zero digit before the point
     while (i < n && s[i] >= u'0' && s[i] <= u'9') {
         digits += static_cast<char>(s[i].unicode());
+        wholePart = wholePart || s[i] != u'0';
         any = true;
         ++i;
     }
     if (i < n && s[i] == u'.') {
-        std::string frac;
         ++i;
+        if (i < n && s[i] >= u'0' && s[i] <= u'9') digits += '.';
         while (i < n && s[i] >= u'0' && s[i] <= u'9') {
-            frac += static_cast<char>(s[i].unicode());
+            digits += static_cast<char>(s[i].unicode());
             any = true;
             ++i;
         }
-        if (!frac.empty()) digits += "." + frac;
     }
     if (!any) return 0.0;
-    bool ok = false;
-    const double v = QByteArray::fromStdString(digits).toDouble(&ok);
-    return ok ? sign * v : 0.0;
+    double v = 0.0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a Double: the largest one, or 0 for a fraction too small to hold.
+        v = wholePart ? std::numeric_limits<double>::max() : 0.0;
+    }
+    return sign * v;
 }
 
 std::int32_t ToInt32(double d) {

@@ -54,11 +54,38 @@ TEST(Text, ValReadsTheLeadingNumberOnly) {
         const char* text;
         double value;
     } cases[] = {
-        {"12", 12},  {"+2", 2},  {"-1.5x", -1.5}, {" \t7", 7}, {"0.9", 0.9},
-        {".5", 0.5}, {"3.", 3},  {"abc", 0},      {"", 0},     {"1e5", 1},
-        {"inf", 0},  {"nan", 0}, {"-", 0},        {"--3", 0},  {"4 5", 4},
+        {"12", 12},
+        {"+2", 2},
+        {"-1.5x", -1.5},
+        {"0.9", 0.9},
+        {".5", 0.5},
+        {"3.", 3},
+        {"abc", 0},
+        {"", 0},
+        {"1e5", 1},
+        {"inf", 0},
+        {"nan", 0},
+        {"-", 0},
+        {"--3", 0},
+        {"4 5", 4},
+        {"-.", 0},
+        {"1.2.3", 1.2},
+        // A number must start the text: a blank or TAB before it is no number.
+        {" 2", 0},
+        {"\t7", 0},
+        {" -1", 0},
+        {"+ 1", 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
+TEST(Text, ValSaturatesBeyondTheDoubleRange) {
+    const QString huge(400, u'9');
+    EXPECT_EQ(Val(huge), std::numeric_limits<double>::max());
+    EXPECT_EQ(Val("-" + huge + ".5"), -std::numeric_limits<double>::max());
+    EXPECT_EQ(Val("1" + QString(308, u'0')), 1e308);
+    EXPECT_EQ(Val("0." + QString(400, u'0') + "1"), 0.0);
+    EXPECT_EQ(ToInt32(Val(huge)), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(Text, ToInt32TruncatesAndSaturates) {
