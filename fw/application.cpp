@@ -31,10 +31,10 @@ int Application::Run(const QStringList& documentPaths) {
         qapp->setQuitOnLastWindowClosed(false);
     }
     QTimer::singleShot(0, [this, documentPaths] {
-        Guard([this] { Event_Open(); });
+        Guard("Event_Open", [this] { Event_Open(); });
         for (const QString& path : documentPaths) {
             if (quitStatus_) break;
-            Guard([this, &path] { Event_OpenDocument(FolderItem(path)); });
+            Guard("Event_OpenDocument", [this, &path] { Event_OpenDocument(FolderItem(path)); });
         }
     });
     const int rc = QCoreApplication::exec();
