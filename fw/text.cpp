@@ -69,6 +69,19 @@ String Chr(int code) {
     return String(QChar(static_cast<char16_t>(code)));
 }
 
+namespace {
+
+// Ignoring case only matters for a separator that holds a letter: no other character folds
+// to an ASCII one that is not a letter, so those are matched exactly, which is far cheaper.
+Qt::CaseSensitivity SeparatorCase(const String& sep) {
+    for (QChar c : sep) {
+        if (c.unicode() >= 128 || c.isLetter()) return Qt::CaseInsensitive;
+    }
+    return Qt::CaseSensitive;
+}
+
+}  // namespace
+
 QStringList Split(const String& s, const String& sep) {
     QStringList out;
     if (s.isEmpty()) return out;
@@ -76,17 +89,36 @@ QStringList Split(const String& s, const String& sep) {
         for (QChar c : s) out << String(c);
         return out;
     }
-    return s.split(sep, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    if (sep.size() == 1 && SeparatorCase(sep) == Qt::CaseSensitive) {
+        return s.split(sep.front(), Qt::KeepEmptyParts);
+    }
+    return s.split(sep, Qt::KeepEmptyParts, SeparatorCase(sep));
 }
 
 int CountFields(const String& s, const String& sep) {
-    return static_cast<int>(Split(s, sep).size());
+    if (s.isEmpty()) return 0;
+    if (sep.isEmpty()) return Len(s);
+    const Qt::CaseSensitivity cs = SeparatorCase(sep);
+    int fields = 1;
+    for (qsizetype at = s.indexOf(sep, 0, cs); at >= 0; at = s.indexOf(sep, at + sep.size(), cs)) {
+        ++fields;
+    }
+    return fields;
 }
 
 String NthField(const String& s, const String& sep, int n) {
-    const QStringList fields = Split(s, sep);
-    if (n < 1 || n > fields.size()) return String();
-    return fields.at(n - 1);
+    if (n < 1 || s.isEmpty()) return String();
+    if (sep.isEmpty()) return Mid(s, n, 1);
+    // Walk to the field instead of splitting the whole text.
+    const Qt::CaseSensitivity cs = SeparatorCase(sep);
+    qsizetype start = 0;
+    for (int i = 1; i < n; ++i) {
+        const qsizetype at = s.indexOf(sep, start, cs);
+        if (at < 0) return String();
+        start = at + sep.size();
+    }
+    const qsizetype end = s.indexOf(sep, start, cs);
+    return s.mid(start, end < 0 ? -1 : end - start);
 }
 
 String Join(const QStringList& parts, const String& sep) {

@@ -42,6 +42,34 @@ TEST(Text, FieldsCountFromOneAndKeepEmptyFields) {
     EXPECT_EQ(Join({"a", "b"}, ";"), "a;b");
 }
 
+// Split, CountFields and NthField agree for separators with and without letters.
+TEST(Text, FieldFunctionsAgreeWithSplit) {
+    struct Case {
+        QString text, sep;
+        QStringList fields;
+    } cases[] = {
+        {"a;b;;c;", ";", {"a", "b", "", "c", ""}},
+        {";", ";", {"", ""}},
+        {"a\tb", "\t", {"a", "b"}},
+        {"aXbxc", "x", {"a", "b", "c"}},
+        {"Ébcébd", "É", {"", "bc", "bd"}},
+        {"aaa", "aa", {"", "a"}},
+        {"a::b:c", "::", {"a", "b:c"}},
+        {"a,b", ";", {"a,b"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = (c.text + " / " + c.sep).toStdString();
+        EXPECT_EQ(Split(c.text, c.sep), c.fields) << what;
+        EXPECT_EQ(CountFields(c.text, c.sep), c.fields.size()) << what;
+        for (int n = 0; n <= c.fields.size() + 1; ++n) {
+            const QString expected = n >= 1 && n <= c.fields.size() ? c.fields[n - 1] : QString();
+            EXPECT_EQ(NthField(c.text, c.sep, n), expected) << what << " field " << n;
+        }
+    }
+    EXPECT_EQ(CountFields("abc", ""), 3);
+    EXPECT_EQ(NthField("abc", "", 2), "b");
+}
+
 TEST(Text, ReplaceIgnoresCase) {
     EXPECT_EQ(Replace("a_b_c", "_", " "), "a b_c");
     EXPECT_EQ(ReplaceAll("a_b_c", "_", " "), "a b c");
