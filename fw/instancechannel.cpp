@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace fw {
@@ -33,11 +34,17 @@ InstanceChannel::InstanceChannel(Receiver receiver) : receiver_(std::move(receiv
 InstanceChannel::~InstanceChannel() = default;
 
 QString InstanceChannel::PerUserName() {
-    const QString app = QCoreApplication::applicationName().toLower();
+    // One instance per display: documents handed to a program on another screen would open
+    // where the user cannot see them.
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty()) display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    display.replace(QRegularExpression("[^A-Za-z0-9._-]"), "_");
+    const QString file = QCoreApplication::applicationName().toLower() +
+                         (display.isEmpty() ? QString() : "-" + display) + ".instance";
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     // Without a runtime folder QLocalServer puts a plain name in the temporary folder.
-    if (runtime.isEmpty()) return QString("%1-%2.instance").arg(app).arg(::getuid());
-    return QDir(runtime).filePath(app + ".instance");
+    if (runtime.isEmpty()) return QString("%1-%2").arg(::getuid()).arg(file);
+    return QDir(runtime).filePath(file);
 }
 
 InstanceChannel::Claim InstanceChannel::ClaimOrHandOver(const QString& name,

@@ -29,7 +29,8 @@ public:
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
 
-    // The user's own socket: named after the application, in the user's runtime folder.
+    // The user's own socket for the display: named after the application and the display,
+    // in the user's runtime folder.
     static QString PerUserName();
 
     // Hands paths to the instance listening on name, or, when none does, listens there

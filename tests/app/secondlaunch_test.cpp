@@ -57,7 +57,11 @@ TEST(SecondLaunch, HandsItsDocumentsToTheRunningProgramAndEnds) {
     QCoreApplication::setApplicationName("Tallivar");
     const QString name = fw::InstanceChannel::PerUserName();
     QCoreApplication::setApplicationName(oldName);
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    if (oldRuntime.isNull()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    }
     ASSERT_TRUE(name.startsWith(runtime)) << name.toStdString();
 
     Running app;

@@ -61,6 +61,14 @@ private:
     std::thread second_;
 };
 
+void Restore(const char* variable, const QByteArray& value) {
+    if (value.isNull()) {
+        qunsetenv(variable);
+    } else {
+        qputenv(variable, value);
+    }
+}
+
 }  // namespace
 
 TEST(InstanceChannel, ALaterLaunchHandsItsPathsToTheRunningInstance) {
@@ -99,4 +107,26 @@ TEST(InstanceChannel, ASocketLeftByACrashIsReplaced) {
     EXPECT_EQ(app.RunFor({}), 0);
     EXPECT_EQ(app.claim, InstanceChannel::Claim::HandedOver);
     EXPECT_EQ(app.opened.join(" | ").toStdString(), "/tmp/a.tlvc");
+}
+
+TEST(InstanceChannel, EachDisplayHasItsOwnInstanceInTheRuntimeFolder) {
+    testsupport::TempFolder runtime;
+    QFile::setPermissions(runtime.Path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldDisplay = qgetenv("DISPLAY");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.Path()));
+    auto nameOn = [](const char* display) {
+        qputenv("DISPLAY", display);
+        return InstanceChannel::PerUserName();
+    };
+    const QString first = nameOn(":13"), again = nameOn(":13"), other = nameOn("host/x:14.0");
+    Restore("XDG_RUNTIME_DIR", oldRuntime);
+    Restore("DISPLAY", oldDisplay);
+
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    for (const QString& name : {first, other}) {
+        EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(runtime.Path()).absoluteFilePath())
+            << name.toStdString();
+    }
 }
