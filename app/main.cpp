@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/app.h"
+#include "fw/instancechannel.h"
 #include "rules/allrules.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
     int status = 0;
     {
         App app;
+        // A second launch hands its documents to the program already running and ends.
+        app.SetInstanceName(fw::InstanceChannel::PerUserName());
         status = app.Run(QApplication::arguments().mid(1));
     }
     rules::ReleaseAll();

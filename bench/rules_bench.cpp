@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "fw/dialogs.h"
+#include "fw/text.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"
@@ -105,6 +106,27 @@ BENCHMARK(BM_LoadFeatsSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFeatsLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAllRulesSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadAllRulesLarge)->Unit(benchmark::kMillisecond);
+
+// names names joined by ";", as the rules queries hand their lists out.
+QString NameList(std::int64_t names) {
+    QStringList list;
+    for (std::int64_t i = 0; i < names; ++i) list << QString("Knowledge(Item %1)").arg(i);
+    return list.join(';');
+}
+
+void BM_SplitNameList(benchmark::State& state) {
+    const QString list = NameList(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(fw::Split(list, ";"));
+    state.SetComplexityN(state.range(0));
+}
+void BM_CountFieldsNameList(benchmark::State& state) {
+    const QString list = NameList(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(fw::CountFields(list, ";"));
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_SplitNameList)->Range(100, 100000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountFieldsNameList)->Range(100, 100000)->Complexity()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

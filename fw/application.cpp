@@ -1,10 +1,12 @@
 #include "fw/application.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QTimer>
 #include <algorithm>
 
 #include "fw/guard.h"
+#include "fw/instancechannel.h"
 #include "fw/window.h"
 
 namespace fw {
@@ -13,11 +15,12 @@ namespace {
 Application* g_current = nullptr;
 }
 
-Application::Application() {
+Application::Application() : timerContext_(std::make_unique<QObject>()) {
     g_current = this;
 }
 
 Application::~Application() {
+    channel_.reset();
     ReleasePending();
     if (g_current == this) g_current = nullptr;
 }
@@ -27,18 +30,78 @@ Application* Application::Current() {
 }
 
 int Application::Run(const QStringList& documentPaths) {
+    if (!instanceName_.isEmpty()) {
+        channel_ = std::make_unique<InstanceChannel>(
+            [this](const QStringList& paths) { ReceiveDocuments(paths); });
+        switch (channel_->ClaimOrHandOver(instanceName_, documentPaths)) {
+            case InstanceChannel::Claim::Listening:
+                break;
+            case InstanceChannel::Claim::HandedOver:
+                channel_.reset();
+                return 0;
+            case InstanceChannel::Claim::Failed:
+                qWarning().noquote() << "The running" << QCoreApplication::applicationName()
+                                     << "did not take the documents.";
+                channel_.reset();
+                return 1;
+            case InstanceChannel::Claim::Alone:
+                channel_.reset();
+                break;
+        }
+    }
     if (auto* qapp = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         qapp->setQuitOnLastWindowClosed(false);
     }
-    QTimer::singleShot(0, [this, documentPaths] {
-        Guard([this] { Event_Open(); });
+    QTimer::singleShot(0, timerContext_.get(), [this, documentPaths] {
+        Guard("Event_Open", [this] { Event_Open(); });
         for (const QString& path : documentPaths) {
             if (quitStatus_) break;
-            Guard([this, &path] { Event_OpenDocument(FolderItem(path)); });
+            Guard("Event_OpenDocument", [this, &path] { Event_OpenDocument(FolderItem(path)); });
         }
+        opened_ = true;
+        DeliverReceived();
     });
     const int rc = QCoreApplication::exec();
+    channel_.reset();
     return quitStatus_.value_or(rc);
+}
+
+void Application::ReceiveDocuments(const QStringList& paths) {
+    received_ += paths;
+    if (paths.isEmpty()) raiseRequested_ = true;
+    ScheduleDelivery(0);
+}
+
+void Application::ScheduleDelivery(int delayMs) {
+    if (deliveryScheduled_) return;
+    deliveryScheduled_ = true;
+    QTimer::singleShot(delayMs, timerContext_.get(), [this] {
+        deliveryScheduled_ = false;
+        DeliverReceived();
+    });
+}
+
+void Application::DeliverReceived() {
+    if (!opened_ || quitStatus_ || (received_.isEmpty() && !raiseRequested_)) return;
+    // A document opened under a modal dialog would run its handlers inside the dialog's own
+    // event loop: wait until the dialog is dismissed.
+    if (delivering_ || QApplication::activeModalWidget()) {
+        ScheduleDelivery(200);
+        return;
+    }
+    delivering_ = true;
+    if (raiseRequested_ && received_.isEmpty()) {
+        // Launched again without documents: the program comes forward.
+        const auto front =
+            std::find_if(windows_.begin(), windows_.end(), [](Window* w) { return w->Visible(); });
+        if (front != windows_.end()) (*front)->Show();
+    }
+    raiseRequested_ = false;
+    while (!received_.isEmpty() && !quitStatus_) {
+        const QString path = received_.takeFirst();
+        Guard("Event_OpenDocument", [this, &path] { Event_OpenDocument(FolderItem(path)); });
+    }
+    delivering_ = false;
 }
 
 void Application::Quit(int status) {

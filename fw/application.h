@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace fw {
 
+class InstanceChannel;
 class Window;
 
 class Application {
@@ -26,7 +28,13 @@ public:
 
     // Runs the event loop: first Event_Open, then Event_OpenDocument for each path, unless
     // the application quit meanwhile. Returns the exit status.
+    // With an instance name, when another Run already runs under that name, it hands the
+    // paths to that one instead and returns 0 (1 when it did not take them) without running
+    // anything; the running one opens them through Event_OpenDocument once Open is done.
     int Run(const QStringList& documentPaths);
+    // The name of the socket through which runs keep to one instance (for the program:
+    // InstanceChannel::PerUserName()); empty, the default, lets every run go its own way.
+    void SetInstanceName(const QString& name) { instanceName_ = name; }
 
     // Closes every window, each asked with the quitting flag set, and ends the run with
     // status. When it goes ahead it does not return: QuitRequested unwinds the caller to the
@@ -57,11 +65,26 @@ public:
     MenuHandler FindMenuHandler(const QString& itemName) const;
 
 private:
+    void ReceiveDocuments(const QStringList& paths);
+    void ScheduleDelivery(int delayMs);
+    void DeliverReceived();
+
     std::map<QString, MenuHandler> menuHandlers_;
     std::vector<Window*> windows_;
     Window* activeDocument_ = nullptr;
     bool quitting_ = false;
     std::optional<int> quitStatus_;
+
+    QString instanceName_;
+    std::unique_ptr<InstanceChannel> channel_;
+    // Paths from later launches, and whether one asked for the program without documents.
+    QStringList received_;
+    bool raiseRequested_ = false;
+    bool opened_ = false;
+    bool delivering_ = false;
+    bool deliveryScheduled_ = false;
+    // Keeps delivery timers from outliving the application object.
+    std::unique_ptr<QObject> timerContext_;
 };
 
 }  // namespace fw

@@ -88,7 +88,7 @@ protected:
         for (MenuItem* item : bar_->Items()) {
             if (item->Shortcut().isEmpty() || item->Shortcut() != pressed) continue;
             if (!HandlerFor(item->Name())) break;  // let a text field have its own keys
-            Guard([&] { bar_->Choose(item->Name(), item->Index()); });
+            Guard(item->Name(), [&] { bar_->Choose(item->Name(), item->Index()); });
             return true;
         }
         return false;
@@ -140,7 +140,8 @@ QMenu* MenuBar::FindMenu(const QString& name) const {
 void MenuBar::AddMenu(const QString& name, const QString& caption) {
     auto* menu = new QMenu(caption);
     menu->setObjectName(name);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { Guard([this] { EnableItems(); }); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [this] { Guard("Event_EnableMenuItems", [this] { EnableItems(); }); });
     menus_.push_back({name, menu});
 }
 
@@ -165,8 +166,9 @@ MenuItem* MenuBar::AddItem(const QString& menuName, const QString& itemName, con
 
 MenuItem* MenuBar::Keep(std::unique_ptr<MenuItem> item) {
     MenuItem* raw = item.get();
-    QObject::connect(raw->Action(), &QAction::triggered, raw->Action(),
-                     [this, raw] { Guard([&] { Dispatch(raw->Name(), raw->Index()); }); });
+    QObject::connect(raw->Action(), &QAction::triggered, raw->Action(), [this, raw] {
+        Guard(raw->Name(), [&] { Dispatch(raw->Name(), raw->Index()); });
+    });
     items_.push_back(std::move(item));
     return raw;
 }

@@ -1,5 +1,6 @@
 #include "fw/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -68,6 +69,19 @@ String Chr(int code) {
     return String(QChar(static_cast<char16_t>(code)));
 }
 
+namespace {
+
+// Ignoring case only matters for a separator that holds a letter: no other character folds
+// to an ASCII one that is not a letter, so those are matched exactly, which is far cheaper.
+Qt::CaseSensitivity SeparatorCase(const String& sep) {
+    for (QChar c : sep) {
+        if (c.unicode() >= 128 || c.isLetter()) return Qt::CaseInsensitive;
+    }
+    return Qt::CaseSensitive;
+}
+
+}  // namespace
+
 QStringList Split(const String& s, const String& sep) {
     QStringList out;
     if (s.isEmpty()) return out;
@@ -75,17 +89,36 @@ QStringList Split(const String& s, const String& sep) {
         for (QChar c : s) out << String(c);
         return out;
     }
-    return s.split(sep, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    if (sep.size() == 1 && SeparatorCase(sep) == Qt::CaseSensitive) {
+        return s.split(sep.front(), Qt::KeepEmptyParts);
+    }
+    return s.split(sep, Qt::KeepEmptyParts, SeparatorCase(sep));
 }
 
 int CountFields(const String& s, const String& sep) {
-    return static_cast<int>(Split(s, sep).size());
+    if (s.isEmpty()) return 0;
+    if (sep.isEmpty()) return Len(s);
+    const Qt::CaseSensitivity cs = SeparatorCase(sep);
+    int fields = 1;
+    for (qsizetype at = s.indexOf(sep, 0, cs); at >= 0; at = s.indexOf(sep, at + sep.size(), cs)) {
+        ++fields;
+    }
+    return fields;
 }
 
 String NthField(const String& s, const String& sep, int n) {
-    const QStringList fields = Split(s, sep);
-    if (n < 1 || n > fields.size()) return String();
-    return fields.at(n - 1);
+    if (n < 1 || s.isEmpty()) return String();
+    if (sep.isEmpty()) return Mid(s, n, 1);
+    // Walk to the field instead of splitting the whole text.
+    const Qt::CaseSensitivity cs = SeparatorCase(sep);
+    qsizetype start = 0;
+    for (int i = 1; i < n; ++i) {
+        const qsizetype at = s.indexOf(sep, start, cs);
+        if (at < 0) return String();
+        start = at + sep.size();
+    }
+    const qsizetype end = s.indexOf(sep, start, cs);
+    return s.mid(start, end < 0 ? -1 : end - start);
 }
 
 String Join(const QStringList& parts, const String& sep) {
@@ -111,34 +144,40 @@ String ReplaceAll(const String& s, const String& find, const String& with) {
 double Val(const String& s) {
     qsizetype i = 0;
     const qsizetype n = s.size();
-    while (i < n && (s[i] == u' ' || s[i] == u'\t')) ++i;
     double sign = 1.0;
     if (i < n && (s[i] == u'+' || s[i] == u'-')) {
         if (s[i] == u'-') sign = -1.0;
         ++i;
     }
-    // Collect the digits and read them with the C library in the "C" sense, never the locale's.
-    std::string digits;
+    // Collect the digits and read them in the "C" sense, never the locale's.
+    std::string digits = "0";
     bool any = false;
+    bool wholePart = false;  // a non-zero digit before the point
     while (i < n && s[i] >= u'0' && s[i] <= u'9') {
         digits += static_cast<char>(s[i].unicode());
+        wholePart = wholePart || s[i] != u'0';
         any = true;
         ++i;
     }
     if (i < n && s[i] == u'.') {
-        std::string frac;
         ++i;
+        if (i < n && s[i] >= u'0' && s[i] <= u'9') digits += '.';
         while (i < n && s[i] >= u'0' && s[i] <= u'9') {
-            frac += static_cast<char>(s[i].unicode());
+            digits += static_cast<char>(s[i].unicode());
             any = true;
             ++i;
         }
-        if (!frac.empty()) digits += "." + frac;
     }
     if (!any) return 0.0;
-    bool ok = false;
-    const double v = QByteArray::fromStdString(digits).toDouble(&ok);
-    return ok ? sign * v : 0.0;
+    double v = 0.0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a Double: the largest one, or 0 for a fraction too small to hold.
+        v = wholePart ? std::numeric_limits<double>::max() : 0.0;
+    }
+    return sign * v;
 }
 
 std::int32_t ToInt32(double d) {

@@ -45,8 +45,9 @@ String Join(const QStringList& parts, const String& sep);
 String Replace(const String& s, const String& find, const String& with);
 String ReplaceAll(const String& s, const String& find, const String& with);
 
-// The number (optional sign, digits, point, digits) at the start of s after leading blanks
-// and TABs; 0 when there is none. No exponent, no inf or nan.
+// The number (optional sign, digits, point, digits) at the very start of s; 0 when there is
+// none, a leading blank included. No exponent, no inf or nan; a number beyond the Double range
+// gives the largest Double of its sign.
 double Val(const String& s);
 
 // A Double to Int32 loses its fraction toward zero and saturates instead of overflowing.

@@ -73,12 +73,34 @@ TEST(Application, RunDeliversOpenThenDocumentsAndReturnsTheQuitStatus) {
     EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc", "b.tlvc"}));
 }
 
-TEST(Application, HandlerBoundaryDropsExceptions) {
+namespace {
+
+QStringList g_warnings;
+
+void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) g_warnings << message;
+}
+
+}  // namespace
+
+TEST(Application, HandlerBoundaryDropsAndLogsExceptions) {
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarnings);
     bool after = false;
-    fw::Guard([] { throw fw::RuntimeException(); });
+    fw::Guard("FileSave", [] { throw fw::KeyNotFoundException("no key Bob"); });
     fw::Guard([] { throw 42; });
+    fw::Guard([] { throw fw::QuitRequested(0); });  // a quit that went ahead is no fault
     fw::Guard([&] { after = true; });
+    qInstallMessageHandler(previous);
+
     EXPECT_TRUE(after);
+    ASSERT_EQ(g_warnings.size(), 2) << g_warnings.join('\n').toStdString();
+    EXPECT_TRUE(g_warnings[0].contains("FileSave")) << g_warnings[0].toStdString();
+    EXPECT_TRUE(g_warnings[0].contains("no key Bob")) << g_warnings[0].toStdString();
+    // Unnamed, the log names the function and line that guarded the handler.
+    EXPECT_TRUE(g_warnings[1].contains("HandlerBoundaryDropsAndLogsExceptions"))
+        << g_warnings[1].toStdString();
+    EXPECT_TRUE(g_warnings[1].contains("application_test.cpp:")) << g_warnings[1].toStdString();
 }
 
 TEST(Dialogs, ScriptedSeamRecordsAndAnswers) {

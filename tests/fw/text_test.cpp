@@ -42,6 +42,34 @@ TEST(Text, FieldsCountFromOneAndKeepEmptyFields) {
     EXPECT_EQ(Join({"a", "b"}, ";"), "a;b");
 }
 
+// Split, CountFields and NthField agree for separators with and without letters.
+TEST(Text, FieldFunctionsAgreeWithSplit) {
+    struct Case {
+        QString text, sep;
+        QStringList fields;
+    } cases[] = {
+        {"a;b;;c;", ";", {"a", "b", "", "c", ""}},
+        {";", ";", {"", ""}},
+        {"a\tb", "\t", {"a", "b"}},
+        {"aXbxc", "x", {"a", "b", "c"}},
+        {"Ébcébd", "É", {"", "bc", "bd"}},
+        {"aaa", "aa", {"", "a"}},
+        {"a::b:c", "::", {"a", "b:c"}},
+        {"a,b", ";", {"a,b"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = (c.text + " / " + c.sep).toStdString();
+        EXPECT_EQ(Split(c.text, c.sep), c.fields) << what;
+        EXPECT_EQ(CountFields(c.text, c.sep), c.fields.size()) << what;
+        for (int n = 0; n <= c.fields.size() + 1; ++n) {
+            const QString expected = n >= 1 && n <= c.fields.size() ? c.fields[n - 1] : QString();
+            EXPECT_EQ(NthField(c.text, c.sep, n), expected) << what << " field " << n;
+        }
+    }
+    EXPECT_EQ(CountFields("abc", ""), 3);
+    EXPECT_EQ(NthField("abc", "", 2), "b");
+}
+
 TEST(Text, ReplaceIgnoresCase) {
     EXPECT_EQ(Replace("a_b_c", "_", " "), "a b_c");
     EXPECT_EQ(ReplaceAll("a_b_c", "_", " "), "a b c");
@@ -54,11 +82,38 @@ TEST(Text, ValReadsTheLeadingNumberOnly) {
         const char* text;
         double value;
     } cases[] = {
-        {"12", 12},  {"+2", 2},  {"-1.5x", -1.5}, {" \t7", 7}, {"0.9", 0.9},
-        {".5", 0.5}, {"3.", 3},  {"abc", 0},      {"", 0},     {"1e5", 1},
-        {"inf", 0},  {"nan", 0}, {"-", 0},        {"--3", 0},  {"4 5", 4},
+        {"12", 12},
+        {"+2", 2},
+        {"-1.5x", -1.5},
+        {"0.9", 0.9},
+        {".5", 0.5},
+        {"3.", 3},
+        {"abc", 0},
+        {"", 0},
+        {"1e5", 1},
+        {"inf", 0},
+        {"nan", 0},
+        {"-", 0},
+        {"--3", 0},
+        {"4 5", 4},
+        {"-.", 0},
+        {"1.2.3", 1.2},
+        // A number must start the text: a blank or TAB before it is no number.
+        {" 2", 0},
+        {"\t7", 0},
+        {" -1", 0},
+        {"+ 1", 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
+TEST(Text, ValSaturatesBeyondTheDoubleRange) {
+    const QString huge(400, u'9');
+    EXPECT_EQ(Val(huge), std::numeric_limits<double>::max());
+    EXPECT_EQ(Val("-" + huge + ".5"), -std::numeric_limits<double>::max());
+    EXPECT_EQ(Val("1" + QString(308, u'0')), 1e308);
+    EXPECT_EQ(Val("0." + QString(400, u'0') + "1"), 0.0);
+    EXPECT_EQ(ToInt32(Val(huge)), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(Text, ToInt32TruncatesAndSaturates) {

@@ -103,7 +103,8 @@ TEST_F(RacesFile, AttributeValues) {
 TEST_F(RacesFile, SkillsAndModifiers) {
     Parse(
         "#race\n"
-        "Elf:\tskills[Hide, Listen ]\tPointBonus\tHide=+2\tListen=-1\tSearch=0\tSpot=x\t Swim=3\n"
+        "Elf:\tskills[Hide, Listen ]\tPointBonus\tHide=+2\tListen=-1\tSearch=0\tSpot=x\t Swim=3\t"
+        "Climb= 2\n"
         "Tilde:\tClimb=2~Jump=4");
     const RaceInfoPtr elf = Race("elf");
     ASSERT_TRUE(elf);
@@ -113,7 +114,8 @@ TEST_F(RacesFile, SkillsAndModifiers) {
     EXPECT_EQ(mods.Count(), 3);
     EXPECT_DOUBLE_EQ(mods.Value("Hide"), 2);
     EXPECT_DOUBLE_EQ(mods.Value("Listen"), -1);
-    EXPECT_TRUE(mods.HasKey(" Swim"));  // a blank before the name belongs to the key
+    EXPECT_TRUE(mods.HasKey(" Swim"));   // a blank before the name belongs to the key
+    EXPECT_FALSE(mods.HasKey("Climb"));  // a blank before the number makes it no number
     const auto& tilde = *Race("Tilde")->RacialSkillModifier;
     EXPECT_DOUBLE_EQ(tilde.Value("Climb"), 2);
     EXPECT_DOUBLE_EQ(tilde.Value("Jump"), 4);
