@@ -2,7 +2,9 @@
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/decor.h"
+#include "fw/textcontrols.h"
 
 static void LoadAppResources() {
     // The resources live in a static library: they must be registered by hand.

@@ -1,10 +1,12 @@
 #include "app/charlistwindow.h"
 
 #include "app/app.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
+#include "fw/popups.h"
 #include "fw/text.h"
+#include "fw/textcontrols.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 

@@ -9,9 +9,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/decor.h"
 #include "fw/dictionary.h"
 #include "fw/files.h"
+#include "fw/listbox.h"
+#include "fw/popups.h"
+#include "fw/textcontrols.h"
 #include "fw/window.h"
 #include "rules/charrecords.h"
 #include "sheet/skillpoints.h"

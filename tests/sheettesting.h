@@ -10,9 +10,11 @@
 #include <memory>
 
 #include "app/app.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/dialogs.h"
+#include "fw/listbox.h"
 #include "fw/text.h"
+#include "fw/textcontrols.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"

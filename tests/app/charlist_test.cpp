@@ -4,8 +4,9 @@
 #include <QLineEdit>
 
 #include "app/charlistwindow.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/menus.h"
+#include "fw/popups.h"
 #include "sheet/classwindow.h"
 #include "sheettesting.h"
 

@@ -7,8 +7,9 @@
 #include "app/aboutwdw.h"
 #include "app/app.h"
 #include "app/renamewindow.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/dialogs.h"
+#include "fw/textcontrols.h"
 
 namespace {
 

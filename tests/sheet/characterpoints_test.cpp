@@ -8,8 +8,10 @@
 #include <QTest>
 #include <limits>
 
-#include "fw/controls.h"
+#include "fw/listbox.h"
+#include "fw/popups.h"
 #include "fw/text.h"
+#include "fw/textcontrols.h"
 #include "sheets/featwdw.h"
 #include "sheettesting.h"
 #include "skills/skilldrawer.h"

@@ -4,9 +4,13 @@
 #include <QTreeWidget>
 
 #include "app/charlistwindow.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/decor.h"
+#include "fw/listbox.h"
 #include "fw/menus.h"
+#include "fw/popups.h"
 #include "fw/text.h"
+#include "fw/textcontrols.h"
 #include "sheets/copywindow.h"
 #include "sheets/domainwindow.h"
 #include "sheets/expertskillswindow.h"

@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/popups.h"
 #include "fw/text.h"
+#include "fw/textcontrols.h"
 #include "sheet/classwindow.h"
 #include "sheettesting.h"
 

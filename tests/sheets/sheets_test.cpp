@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/listbox.h"
 #include "sheets/copywindow.h"
 #include "sheets/domainwindow.h"
 #include "sheets/expertskillswindow.h"
