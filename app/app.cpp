@@ -3,6 +3,7 @@
 #include "app/aboutwdw.h"
 #include "app/charlistwindow.h"
 #include "app/menubar1.h"
+#include "app/prefswdw.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"

@@ -3,12 +3,12 @@
 
 #include "app/app.h"
 #include "fw/text.h"
+#include "optionsheets/featwdw.h"
 #include "rules/charclasses.h"
 #include "rules/races.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 #include "sheet/skillpoints.h"
-#include "sheets/featwdw.h"
 #include "skills/skilldrawer.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"
+#include "optionsheets/copywindow.h"
+#include "optionsheets/domainwindow.h"
+#include "optionsheets/expertskillswindow.h"
+#include "optionsheets/featwdw.h"
 #include "rules/races.h"
 #include "sheet/classwindow.h"
-#include "sheets/copywindow.h"
-#include "sheets/domainwindow.h"
-#include "sheets/expertskillswindow.h"
-#include "sheets/featwdw.h"
 #include "skills/skilldrawer.h"
 
 CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::FolderItem& f)

@@ -1,10 +1,10 @@
 #include "skills/skilldrawer.h"
 
 #include "fw/text.h"
+#include "optionsheets/featwdw.h"
 #include "rules/races.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
-#include "sheets/featwdw.h"
 
 SkillDrawer::SkillDrawer(CharacterWdw& parent)
     : fw::Window(fw::WindowKind::Floating), parentWindow(parent) {

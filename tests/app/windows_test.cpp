@@ -6,6 +6,7 @@
 
 #include "app/aboutwdw.h"
 #include "app/app.h"
+#include "app/prefswdw.h"
 #include "app/renamewindow.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"

@@ -12,7 +12,7 @@
 #include "fw/popups.h"
 #include "fw/text.h"
 #include "fw/textcontrols.h"
-#include "sheets/featwdw.h"
+#include "optionsheets/featwdw.h"
 #include "sheettesting.h"
 #include "skills/skilldrawer.h"
 

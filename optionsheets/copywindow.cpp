@@ -1,4 +1,4 @@
-#include "sheets/copywindow.h"
+#include "optionsheets/copywindow.h"
 
 CopyWindow::CopyWindow() : fw::Window(fw::WindowKind::Sheet) {
     SetCloseBox(false);

@@ -2,10 +2,10 @@
 
 #include "fw/buttons.h"
 #include "fw/listbox.h"
-#include "sheets/copywindow.h"
-#include "sheets/domainwindow.h"
-#include "sheets/expertskillswindow.h"
-#include "sheets/featwdw.h"
+#include "optionsheets/copywindow.h"
+#include "optionsheets/domainwindow.h"
+#include "optionsheets/expertskillswindow.h"
+#include "optionsheets/featwdw.h"
 #include "sheettesting.h"
 
 using sheettesting::CaptionOf;
