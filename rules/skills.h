@@ -57,6 +57,9 @@ SkillPtr GetSkillData(const QString& name);
 bool IsASubSkill(const QString& name);
 // A skill by its name, or "Skill(sub)" when the skill takes sub-skills and lists sub.
 bool SkillExists(const QString& name);
+// The racial- and class-skill membership test on a ";"-joined skill list: a substring test,
+// where an entry X(...) names every sub-skill of X and the name X(...) matches any entry of X.
+bool ListNamesSkill(const QString& list, const QString& skill);
 // Empties names and fills it with every skill's name, a skill with sub-skills once per
 // sub-skill as "Skill(sub)".
 void GetSkillStringArray(QStringList& names);
