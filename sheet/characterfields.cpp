@@ -1,9 +1,9 @@
 // The creature type, race, size, hit-dice, ability and racial-modifier fields.
 
-#include "app/app.h"
 #include "fw/text.h"
 #include "rules/races.h"
 #include "sheet/characterwdw.h"
+#include "sheet/sheethost.h"
 #include "skills/skilldrawer.h"
 
 namespace {
@@ -12,8 +12,8 @@ const QString kDigits = QStringLiteral("0123456789");
 const QString kSignedDigits = QStringLiteral("-0123456789");
 
 QString ArrowKeys() {
-    const App* app = CurrentApp();
-    return app ? app->ArrowKeys : QString();
+    const SheetHost* host = TheSheetHost();
+    return host ? host->ArrowKeyCharacters() : QString();
 }
 
 // A KeyDown answer: true swallows a key that is not in the accepted set.

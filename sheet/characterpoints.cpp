@@ -1,7 +1,6 @@
 // The classes of the character and their skill points. The arithmetic is skillpoints'; the
 // sheet reads its fields into it and shows what comes out.
 
-#include "app/app.h"
 #include "fw/text.h"
 #include "optionsheets/featwdw.h"
 #include "rules/charclasses.h"
@@ -74,9 +73,7 @@ void CharacterWdw::RemoveClass(const QString& cls) {
     charSkillPoints.Remove(cls);
     ClassList->RemoveRow(row);
     SelectFirstClass();
-    if (const App* app = CurrentApp(); app && app->classWindowMain) {
-        app->classWindowMain->ClassRemoved(cls);
-    }
+    if (ClassWindow* palette = Palette()) palette->ClassRemoved(cls);
     if (skillWdwDrawer) skillWdwDrawer->RemoveClass(cls);
     CalcSkillPoints();
 }

@@ -1,7 +1,5 @@
 #include "sheet/characterwdw.h"
 
-#include "app/app.h"
-#include "app/charlistwindow.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"
@@ -11,6 +9,7 @@
 #include "optionsheets/featwdw.h"
 #include "rules/races.h"
 #include "sheet/classwindow.h"
+#include "sheet/sheethost.h"
 #include "skills/skilldrawer.h"
 
 CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::FolderItem& f)
@@ -51,9 +50,17 @@ CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::Fol
 
 CharacterWdw::~CharacterWdw() {
     // A sheet released without a close must not stay bound either.
-    if (const App* app = CurrentApp(); app && app->classWindowMain) {
-        app->classWindowMain->SheetClosed(this);
-    }
+    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+}
+
+ClassWindow* CharacterWdw::Palette() {
+    const SheetHost* host = TheSheetHost();
+    return host ? host->ClassesPalette() : nullptr;
+}
+
+std::optional<int> CharacterWdw::CharListBottom() {
+    const SheetHost* host = TheSheetHost();
+    return host ? host->CharListBottom() : std::nullopt;
 }
 
 void CharacterWdw::Layout() {
@@ -206,9 +213,7 @@ void CharacterWdw::AddMenuHandlers() {
 // Window events
 
 void CharacterWdw::Event_Open() {
-    if (const App* app = CurrentApp(); app && app->mainCW) {
-        Move(Left(), app->mainCW->Top() + app->mainCW->Height() + 20);
-    }
+    if (const std::optional<int> bottom = CharListBottom()) Move(Left(), *bottom + 20);
     const QString types = racesModule::GetRaceTypeList();
     TypePopup->DeleteAllRows();
     TypePopup->SetListIndex(-1);
@@ -219,16 +224,12 @@ void CharacterWdw::Event_Open() {
 }
 
 void CharacterWdw::Event_Moved() {
-    const App* app = CurrentApp();
-    if (!app || !app->mainCW) return;
-    const int bottom = app->mainCW->Top() + app->mainCW->Height();
-    if (Top() < bottom) Move(Left(), bottom + 20);
+    const std::optional<int> bottom = CharListBottom();
+    if (bottom && Top() < *bottom) Move(Left(), *bottom + 20);
 }
 
 void CharacterWdw::Event_Activate() {
-    if (const App* app = CurrentApp(); app && app->classWindowMain) {
-        app->classWindowMain->CurrentCharacter(character, this);
-    }
+    if (ClassWindow* palette = Palette()) palette->CurrentCharacter(character, this);
     if (!SkillDisclosure->Value() && skillWdwDrawer) skillWdwDrawer->Show();
 }
 
@@ -286,11 +287,9 @@ void CharacterWdw::Event_Close() {
          std::initializer_list<std::shared_ptr<fw::Window>>{skillWdwDrawer, copyWdw, fw, dw, esw}) {
         if (w) w->Close();
     }
-    if (const App* app = CurrentApp()) {
-        // The palette must never act on a closed sheet, even while others stay open.
-        if (app->classWindowMain) app->classWindowMain->SheetClosed(this);
-        if (app->mainCW) app->mainCW->DeleteWindow(character);
-    }
+    // The palette must never act on a closed sheet, even while others stay open.
+    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+    if (SheetHost* host = TheSheetHost()) host->SheetClosed(character);
 }
 
 // ---------------------------------------------------------------------------------------------

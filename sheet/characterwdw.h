@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "fw/buttons.h"
 #include "fw/decor.h"
@@ -20,6 +21,7 @@
 #include "rules/charrecords.h"
 #include "sheet/skillpoints.h"
 
+class ClassWindow;
 class SkillDrawer;
 class featWdw;
 class ExpertSkillsWindow;
@@ -163,6 +165,10 @@ protected:
     void Event_Close() override;
 
 private:
+    // What the host gives: the Classes palette, null without one; the character list's
+    // bottom edge, none without one.
+    static ClassWindow* Palette();
+    static std::optional<int> CharListBottom();
     // The racial hit dice the HD field holds.
     std::int32_t HitDice() const;
     // The race, abilities and classes as the skill-point arithmetic reads them.

@@ -3,12 +3,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "app/app.h"
 #include "app/charlistwindow.h"
 #include "fw/buttons.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
 #include "sheet/classwindow.h"
-#include "sheettesting.h"
+#include "sheet/sheettesting.h"
 
 namespace {
 
@@ -29,10 +30,11 @@ protected:
     bool Event_CancelClose(bool) override { return refuse; }
 };
 
-class CharList : public sheettesting::SheetTest {
+// The application object is the sheets' host here, with a palette that records.
+class CharList : public ::testing::Test {
 protected:
     void SetUp() override {
-        SheetTest::SetUp();
+        sheettesting::LoadSampleRules();
         palette = std::make_shared<RecordingPalette>();
         app.classWindowMain = palette;
         app.mainCW = std::make_shared<CharListWindow>();
@@ -41,7 +43,7 @@ protected:
     void TearDown() override {
         list->DeleteAllWindows();
         app.mainCW.reset();
-        SheetTest::TearDown();
+        sheettesting::ReleaseRules();
     }
 
     void Type(const QString& text) { list->charListCombo->SetText(text); }
@@ -66,6 +68,8 @@ protected:
         return entries;
     }
 
+    fw::ScriptedDialogs dialogs;
+    App app;
     std::shared_ptr<RecordingPalette> palette;
     CharListWindow* list = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "optionsheets/domainwindow.h"
 #include "optionsheets/expertskillswindow.h"
 #include "optionsheets/featwdw.h"
-#include "sheettesting.h"
+#include "sheet/sheettesting.h"
 
 using sheettesting::CaptionOf;
 using sheettesting::Column;

@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "app/charlistwindow.h"
 #include "fw/buttons.h"
 #include "fw/decor.h"
 #include "fw/listbox.h"
@@ -297,6 +296,7 @@ TEST_F(SheetTest, ClosingTakesEveryWindowOfTheCharacterAlong) {
                                           sheet->fw.get(), sheet->dw.get(), sheet->esw.get()};
     sheet->skillWdwDrawer->Show();
     EXPECT_TRUE(sheet->Close());
+    EXPECT_EQ(host.closed, QStringList{"Aldo"});  // the character list forgets it
     for (fw::Window* w : own) {
         EXPECT_TRUE(w->IsClosed());
         EXPECT_EQ(std::count(app.Windows().begin(), app.Windows().end(), w), 0);
@@ -366,8 +366,8 @@ TEST_F(SheetTest, MenuCommandsAndTheSaveItem) {
 }
 
 TEST_F(SheetTest, TheSheetKeepsBelowTheCharacterList) {
-    app.mainCW = std::make_shared<CharListWindow>();
-    const int bottom = app.mainCW->Top() + app.mainCW->Height();
+    host.charListBottom = 62;
+    const int bottom = *host.charListBottom;
     const auto sheet = NewSheet();
     EXPECT_EQ(sheet->Top(), bottom + 20);
     EXPECT_EQ(sheet->Left(), 3);

@@ -23,10 +23,10 @@ protected:
     void SetUp() override {
         SheetTest::SetUp();
         palette = std::make_shared<Palette>();
-        app.classWindowMain = palette;
+        host.palette = palette.get();
     }
     void TearDown() override {
-        app.classWindowMain.reset();
+        host.palette = nullptr;
         palette.reset();
         SheetTest::TearDown();
     }
@@ -182,7 +182,7 @@ TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
 TEST_F(ClassPalette, AnEmptyClassTableOffersNothingToAdd) {
     CharClasses::Init();
     palette = std::make_shared<Palette>();
-    app.classWindowMain = palette;
+    host.palette = palette.get();
     EXPECT_EQ(palette->ClassPopup->ListCount(), 0);
     EXPECT_EQ(palette->ClassPopup->ListIndex(), -1);
     EXPECT_FALSE(palette->EditBtn->Enabled());

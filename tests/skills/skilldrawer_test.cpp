@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/text.h"
-#include "sheettesting.h"
+#include "sheet/sheettesting.h"
 #include "skills/skilldrawer.h"
 
 using sheettesting::SheetTest;

@@ -1,15 +1,17 @@
 #pragma once
 
 // What the tests of the character sheet and its windows share: the rules they run on, a
-// sheet built as the character list builds one, and reading back what controls show.
+// sheet built as the character list builds one, a host standing in for the shell, and reading
+// back what controls show.
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
-#include "app/app.h"
+#include "fw/application.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/listbox.h"
@@ -22,6 +24,7 @@
 #include "rules/races.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
+#include "sheet/sheethost.h"
 #include "testsupport.h"
 
 namespace sheettesting {
@@ -55,15 +58,33 @@ inline QStringList Column(const fw::Listbox& list, int column = 0) {
     return cells;
 }
 
-// An application object (which makes the menu bar), scripted dialogs and the sample rules.
+// The shell as a sheet sees it: a palette and a character-list edge the test sets, and the
+// names of the sheets that said they closed.
+struct FakeHost : SheetHost {
+    ClassWindow* ClassesPalette() const override { return palette; }
+    std::optional<int> CharListBottom() const override { return charListBottom; }
+    void SheetClosed(const QString& name) override { closed << name; }
+    QString ArrowKeyCharacters() const override {
+        return fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
+    }
+
+    ClassWindow* palette = nullptr;
+    std::optional<int> charListBottom;
+    QStringList closed;
+};
+
+// A plain application object (for activation), a fake host, scripted dialogs and the sample
+// rules.
 class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadSampleRules();
-        // What the Open event stores, which these tests do not run.
-        app.ArrowKeys = fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
+        SetSheetHost(&host);
     }
-    void TearDown() override { ReleaseRules(); }
+    void TearDown() override {
+        SetSheetHost(nullptr);
+        ReleaseRules();
+    }
 
     std::shared_ptr<CharacterWdw> NewSheet(const QString& name = "Aldo",
                                            const QColor& colour = QColor(200, 220, 255)) {
@@ -71,7 +92,8 @@ protected:
     }
 
     fw::ScriptedDialogs dialogs;
-    App app;
+    fw::Application app;
+    FakeHost host;
 };
 
 }  // namespace sheettesting
