@@ -116,7 +116,7 @@ void CharListWindow::Register(const QString& name, const std::shared_ptr<Charact
     } catch (...) {
         // Nothing half-registered may stay behind.
         Forget(name);
-        sheet->charChanged = false;
+        sheet->Model().ClearChanged();
         sheet->Close();
         fw::ReleaseLater(sheet);
         throw;

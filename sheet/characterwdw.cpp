@@ -14,7 +14,6 @@
 
 CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::FolderItem& f)
     : fw::Window(fw::WindowKind::Document, "Untitled") {
-    raceSkillPoints = std::make_shared<charSkillData>();
     charCol = col;
     SetBackColor(col);
     Move(3, 55);
@@ -24,18 +23,16 @@ CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::Fol
     AddMenuHandlers();
     Event_Open();
 
-    character = name;
+    model_.SetName(name);
     SetTitle(name);
 
     fw = std::make_shared<featWdw>(*this);
     skillWdwDrawer = std::make_shared<SkillDrawer>(*this);
-    skillWdwDrawer->SetRace(RacePopup->Text(), raceSkillPoints);
+    skillWdwDrawer->SetRace(model_.Race(), model_.raceSkillPoints);
 
-    ExpertSkills = std::make_shared<fw::Dictionary<bool>>();
-    esw = std::make_shared<ExpertSkillsWindow>(*this, ExpertSkills);
+    esw = std::make_shared<ExpertSkillsWindow>(*this, model_.ExpertSkills);
     copyWdw = std::make_shared<CopyWindow>();
-    CWDomainData = std::make_shared<fw::Dictionary<DomainDataPtr>>();
-    dw = std::make_shared<DomainWindow>(*this, CWDomainData);
+    dw = std::make_shared<DomainWindow>(*this, model_.CWDomainData);
 
     if (f) {
         charDocLocation = f;
@@ -44,7 +41,7 @@ CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::Fol
     }
 
     // Building and reading flag changes; a fresh sheet counts as unchanged.
-    charChanged = false;
+    model_.ClearChanged();
     ready = true;
 }
 
@@ -99,15 +96,12 @@ void CharacterWdw::CreateControls() {
     RacePopup = Make<fw::PopupMenu>("RacePopup");
     place(RacePopup, 424, 46, 133, 20);
     StaticText3 = label("StaticText3", "HD", 374, 143, 21, 20);
-    HDEdit = field("HDEdit", "", 407, 142, 40, 21);
+    HDEdit = field("HDEdit", model_.HitDiceText(), 407, 142, 40, 21);
     StaticText4 = label("StaticText4", "Size", 374, 78, 38, 20);
     SizePopup = Make<fw::PopupMenu>("SizePopup");
     place(SizePopup, 424, 78, 133, 20);
-    for (const char* size : {"Fine", "Diminuitive", "Tiny", "Small", "Medium", "Large", "Huge",
-                             "Gargantuan", "Colossal"}) {
-        SizePopup->AddRow(size);
-    }
-    SizePopup->SetListIndex(0);
+    for (const QString& size : Character::SizeNames()) SizePopup->AddRow(size);
+    SizePopup->SetListIndex(model_.Size());
     TemplateBtn = Make<fw::PushButton>("TemplateBtn", "Templates");
     place(TemplateBtn, 374, 110, 69, 20);
     TemplateBtn->SetLayoutFontSize(10);
@@ -129,7 +123,8 @@ void CharacterWdw::CreateControls() {
     for (const Ability& a : abilities) {
         if (a.caption)
             Stat.Add(label("Stat", a.caption, a.labelLeft, a.labelTop, a.labelWidth, 20, a.index));
-        StatEdit.Add(field("StatEdit", "10", a.fieldLeft, a.fieldTop, 40, 21, a.index));
+        StatEdit.Add(
+            field("StatEdit", model_.ScoreText(a.index), a.fieldLeft, a.fieldTop, 40, 21, a.index));
     }
     IntBtn = Make<fw::PushButton>("IntBtn", "Int");
     place(IntBtn, 454, 192, 32, 20);
@@ -154,7 +149,7 @@ void CharacterWdw::CreateControls() {
     StaticText5 = label("StaticText5", "Skill Points", 374, 306, 183, 20);
     StaticText5->SetLayoutFontSize(14);
     StaticText5->SetBold(true);
-    SkillPointMod = field("SkillPointMod", "", 454, 338, 103, 22);
+    SkillPointMod = field("SkillPointMod", model_.ModifierText(), 454, 338, 103, 22);
     SkillPointMod->SetHelpTag("Modifies racial skill points");
     StaticText6 = label("StaticText6", "Modified by", 374, 338, 73, 20);
     TotalPtText = label("TotalPtText", "Total Points", 374, 370, 183, 20);
@@ -229,7 +224,7 @@ void CharacterWdw::Event_Moved() {
 }
 
 void CharacterWdw::Event_Activate() {
-    if (ClassWindow* palette = Palette()) palette->CurrentCharacter(character, this);
+    if (ClassWindow* palette = Palette()) palette->CurrentCharacter(model_.Name(), this);
     if (!SkillDisclosure->Value() && skillWdwDrawer) skillWdwDrawer->Show();
 }
 
@@ -242,13 +237,13 @@ void CharacterWdw::Event_EnableMenuItems() {
     if (!bar) return;
     // A character that was never saved can always be saved.
     if (fw::MenuItem* item = bar->Item("FileSave")) {
-        item->SetEnabled(charChanged || charDocLocation.IsNull());
+        item->SetEnabled(model_.Changed() || charDocLocation.IsNull());
     }
 }
 
 bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     (void)appQuitting;
-    if (!(charChanged && ready)) return false;
+    if (!(model_.Changed() && ready)) return false;
 
     fw::MessageDialogSpec spec;
     spec.title = "Save Character";
@@ -289,7 +284,7 @@ void CharacterWdw::Event_Close() {
     }
     // The palette must never act on a closed sheet, even while others stay open.
     if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
-    if (SheetHost* host = TheSheetHost()) host->SheetClosed(character);
+    if (SheetHost* host = TheSheetHost()) host->SheetClosed(model_.Name());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -339,14 +334,14 @@ bool CharacterWdw::ClassList_KeyDown(const QString& key) {
 }
 
 void CharacterWdw::ClassList_Change() {
-    charChanged = true;
+    MarkAsChanged();
     const int row = ClassList->ListIndex();
     if (row < 0) {
         DomainBtn->SetEnabled(false);
         return;
     }
     const QString cls = ClassList->Cell(row, 0);
-    DomainBtn->SetEnabled(CWDomainData && CWDomainData->HasKey(cls));
+    DomainBtn->SetEnabled(model_.CWDomainData->HasKey(cls));
     if (dw) dw->SetClass(cls);
 }
 

@@ -101,7 +101,7 @@ void SkillDrawer::SetRace(const QString& name, const CharSkillDataPtr& csd) {
     ClassPopup->InsertRow(0, race);
     // Removing and inserting rows moved the selection; put back what was shown.
     ClassPopup->SetListIndex(raceWasShown ? 0 : shown);
-    parentWindow.charChanged = true;
+    parentWindow.MarkAsChanged();
 }
 
 // Until the drawer shows the pools, the notices only flag the change the sheet relies on
@@ -109,16 +109,16 @@ void SkillDrawer::SetRace(const QString& name, const CharSkillDataPtr& csd) {
 void SkillDrawer::NewClass(const QString& cls, const CharSkillDataPtr& csd) {
     (void)cls;
     (void)csd;
-    parentWindow.charChanged = true;
+    parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::RemoveClass(const QString& cls) {
     (void)cls;
-    parentWindow.charChanged = true;
+    parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::RaceUpdated() {
-    parentWindow.charChanged = true;
+    parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::ClassUpdated(const QString& cls) {

@@ -88,7 +88,7 @@ TEST_F(CharList, ProposalsAndNewCharacters) {
     list->newBtn->Push();
     ASSERT_EQ(list->GetCharCount(), 1);
     const auto sheet = list->Registry().Value("Name0");
-    EXPECT_EQ(sheet->character, "Name0");
+    EXPECT_EQ(sheet->GetName(), "Name0");
     EXPECT_TRUE(sheet->Visible());
     EXPECT_EQ(sheet->charCol, QColor::fromHsvF(0.06f, 1.0f, 0.75f));
     EXPECT_EQ(Rows(), QStringList{"Name0"});

@@ -153,7 +153,7 @@ TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
     ASSERT_EQ(Classes(*b), QStringList{"Rogue 1"});
 
     // The bound sheet closes while the other stays open and inactive.
-    b->charChanged = false;
+    b->Model().ClearChanged();
     EXPECT_TRUE(b->Close());
     EXPECT_EQ(palette->charWdw, nullptr);
     EXPECT_EQ(palette->currentCharacter, "");
@@ -193,7 +193,7 @@ TEST_F(ClassPalette, AnEmptyClassTableOffersNothingToAdd) {
     palette->AddBtn_Action();
     palette->RemoveBtn_Action();
     EXPECT_EQ(sheet->ClassList->ListCount(), 0);
-    EXPECT_EQ(sheet->charSkillPoints.Count(), 0);
+    EXPECT_EQ(sheet->Model().charSkillPoints.Count(), 0);
 }
 
 TEST_F(ClassPalette, HidesWhenClosedAndClosesWhenTheApplicationQuits) {

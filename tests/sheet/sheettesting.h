@@ -17,29 +17,15 @@
 #include "fw/listbox.h"
 #include "fw/text.h"
 #include "fw/textcontrols.h"
-#include "rules/allrules.h"
 #include "rules/charclasses.h"
-#include "rules/datafolder.h"
 #include "rules/featmod.h"
 #include "rules/races.h"
 #include "rules/skills.h"
+#include "samplerules.h"
 #include "sheet/characterwdw.h"
 #include "sheet/sheethost.h"
-#include "testsupport.h"
 
 namespace sheettesting {
-
-// The sample rules folder, loaded as start-up loads it.
-inline void LoadSampleRules() {
-    rules::SetDataFolder(testsupport::SampleData());
-    rules::InitAll();
-    rules::LoadAll();
-}
-
-inline void ReleaseRules() {
-    rules::ReleaseAll();
-    rules::SetDataFolder(fw::FolderItem());
-}
 
 // The text a control shows as its caption; "" for controls without one.
 inline QString CaptionOf(const fw::Control* c) {
