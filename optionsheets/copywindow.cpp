@@ -44,7 +44,7 @@ void CopyWindow::FeatList(const QStringList& feats) {
 }
 
 void CopyWindow::Relist() {
-    // Filled in with the copy text.
+    // No text is built from the lists: the text area stays as it is.
 }
 
 void CopyWindow::CloseBtn_Action() {

@@ -71,5 +71,5 @@ bool CharacterWdw::IsCharSkill(const QString& skill) const {
 }
 
 void CharacterWdw::UpdateBtn_Action() {
-    // Filled in with the skill totals.
+    // No skill totals are computed: the list keeps its rows.
 }

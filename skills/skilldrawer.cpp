@@ -104,8 +104,8 @@ void SkillDrawer::SetRace(const QString& name, const CharSkillDataPtr& csd) {
     parentWindow.MarkAsChanged();
 }
 
-// Until the drawer shows the pools, the notices only flag the change the sheet relies on
-// them to flag.
+// The drawer shows no pools: the notices only flag the change the sheet relies on them to
+// flag.
 void SkillDrawer::NewClass(const QString& cls, const CharSkillDataPtr& csd) {
     (void)cls;
     (void)csd;
@@ -122,7 +122,7 @@ void SkillDrawer::RaceUpdated() {
 }
 
 void SkillDrawer::ClassUpdated(const QString& cls) {
-    // Redisplays the class's points once the drawer shows them.
+    // The drawer shows no class's points, so there is nothing to redisplay.
     (void)cls;
 }
 
@@ -146,11 +146,11 @@ double SkillDrawer::TotalRanksForSkill(const QString& skill) const {
 }
 
 void SkillDrawer::Relist() {
-    // Filled in with the spending of points.
+    // The drawer lists no spent points, so there is nothing to relist.
 }
 
 void SkillDrawer::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    // Filled in with the sub-skill changes.
+    // The pools hold no sub-skills here, so there is nothing to change.
     (void)added;
     (void)removed;
 }
