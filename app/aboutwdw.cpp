@@ -1,8 +1,7 @@
 #include "app/aboutwdw.h"
 
-#include "app/app.h"
-#include "app/charlistwindow.h"
-#include "fw/controls.h"
+#include "fw/decor.h"
+#include "fw/textcontrols.h"
 
 static void LoadAppResources() {
     // The resources live in a static library: they must be registered by hand.
@@ -48,25 +47,6 @@ AboutWdw::AboutWdw() : fw::Window(fw::WindowKind::Document, "Orvemar") {
 }
 
 bool AboutWdw::Event_CancelClose(bool appQuitting) {
-    if (appQuitting) return false;
-    Hide();
-    return true;
-}
-
-PrefsWdw::PrefsWdw() : fw::Window(fw::WindowKind::Document, "Preferences") {
-    Resize(262, 106);
-    colourCheck = Make<fw::CheckBox>("colourCheck", "Use Colour");
-    colourCheck->SetBounds(20, 14, 100, 20);
-    colourCheck->SetValue(true);
-    colourCheck->SetEnabled(false);
-    colourCheck->Action = [this] { colourCheck_Action(); };
-}
-
-void PrefsWdw::colourCheck_Action() {
-    if (const auto& list = TheApp().mainCW) list->ColorPrefChanged(colourCheck->Value());
-}
-
-bool PrefsWdw::Event_CancelClose(bool appQuitting) {
     if (appQuitting) return false;
     Hide();
     return true;

@@ -3,6 +3,7 @@
 #include "app/aboutwdw.h"
 #include "app/charlistwindow.h"
 #include "app/menubar1.h"
+#include "app/prefswdw.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"
@@ -14,6 +15,7 @@
 App::App() : menuBar_(MakeMenuBar1()) {
     fw::SetTheMenuBar(menuBar_.get());
     AddMenuHandlers();
+    SetSheetHost(this);
     Skills::SetSubSkillsListener([this](const QStringList& added, const QStringList& removed) {
         if (mainCW) mainCW->SubSkillsChanged(added, removed);
     });
@@ -26,6 +28,8 @@ App::~App() {
     prefs.reset();
     mainCW.reset();
     classWindowMain.reset();
+    // Sheets released after this point have no shell left to tell.
+    if (TheSheetHost() == this) SetSheetHost(nullptr);
     fw::SetTheMenuBar(nullptr);
 }
 
@@ -33,8 +37,21 @@ App& TheApp() {
     return *static_cast<App*>(fw::Application::Current());
 }
 
-App* CurrentApp() {
-    return dynamic_cast<App*>(fw::Application::Current());
+ClassWindow* App::ClassesPalette() const {
+    return classWindowMain.get();
+}
+
+std::optional<int> App::CharListBottom() const {
+    if (!mainCW) return std::nullopt;
+    return mainCW->Top() + mainCW->Height();
+}
+
+void App::SheetClosed(const QString& name) {
+    if (mainCW) mainCW->DeleteWindow(name);
+}
+
+QString App::ArrowKeyCharacters() const {
+    return ArrowKeys;
 }
 
 void App::Event_Open() {

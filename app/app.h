@@ -5,6 +5,7 @@
 
 #include "fw/application.h"
 #include "fw/files.h"
+#include "sheet/sheethost.h"
 
 class AboutWdw;
 class CharListWindow;
@@ -15,8 +16,9 @@ namespace fw {
 class MenuBar;
 }
 
-// The application object: start-up, the program-wide properties, the end of the run.
-class App : public fw::Application {
+// The application object: start-up, the program-wide properties, the end of the run. It is
+// the character sheets' host.
+class App : public fw::Application, public SheetHost {
 public:
     App();
     ~App() override;
@@ -44,6 +46,12 @@ public:
     std::shared_ptr<AboutWdw> abt;
     std::shared_ptr<PrefsWdw> prefs;
 
+    // What the character sheets ask of the shell.
+    ClassWindow* ClassesPalette() const override;
+    std::optional<int> CharListBottom() const override;
+    void SheetClosed(const QString& name) override;
+    QString ArrowKeyCharacters() const override;
+
 private:
     void AddMenuHandlers();
     void ShowSubSkills();
@@ -53,5 +61,3 @@ private:
 
 // The application object, valid for the whole run.
 App& TheApp();
-// The application object, or null when there is none: tests build sheets without one.
-App* CurrentApp();

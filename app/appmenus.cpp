@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "app/filetypes.h"
+#include "app/prefswdw.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "rules/skills.h"

@@ -1,10 +1,12 @@
 #include "app/charlistwindow.h"
 
 #include "app/app.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
+#include "fw/popups.h"
 #include "fw/text.h"
+#include "fw/textcontrols.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 
@@ -114,7 +116,7 @@ void CharListWindow::Register(const QString& name, const std::shared_ptr<Charact
     } catch (...) {
         // Nothing half-registered may stay behind.
         Forget(name);
-        sheet->charChanged = false;
+        sheet->Model().ClearChanged();
         sheet->Close();
         fw::ReleaseLater(sheet);
         throw;

@@ -1,6 +1,7 @@
 #include "app/renamewindow.h"
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/textcontrols.h"
 
 RenameWindow::RenameWindow(const QString& origName, const QString& proposed, const Names& names)
     : fw::Window(fw::WindowKind::Modal, "New Name"), existing(names) {

@@ -12,7 +12,7 @@
 #include <QWindow>
 
 #include "fw/application.h"
-#include "fw/controls.h"
+#include "fw/control.h"
 #include "fw/dialogs.h"
 #include "fw/guard.h"
 

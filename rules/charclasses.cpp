@@ -4,6 +4,7 @@
 #include "fw/text.h"
 #include "rules/datafolder.h"
 #include "rules/rulesfile.h"
+#include "rules/skills.h"
 #include "rules/stringstuff.h"
 
 using namespace fw;
@@ -130,7 +131,7 @@ bool IsClassSkill(const QString& cls, const QString& skill) {
     // The Expert's class skills are chosen per character, by the sheet.
     if (Same(cls, "Expert")) return false;
     const CharClassPtr c = classes.Lookup(cls);
-    return c && rules::ListNamesSkill(c->classSkillsAsString, skill);
+    return c && Skills::ListNamesSkill(c->classSkillsAsString, skill);
 }
 
 bool ClassExists(const QString& cls) {

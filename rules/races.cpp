@@ -213,7 +213,7 @@ bool RaceTypeExists(const QString& name) {
 bool IsRacialSkill(const QString& race, const QString& skill) {
     const RaceInfoPtr r = Find(race);
     if (!r) return false;
-    return rules::ListNamesSkill(r->racialSkillsAsString, skill);
+    return Skills::ListNamesSkill(r->racialSkillsAsString, skill);
 }
 
 const Dictionary<RaceInfoPtr>& Races() {

@@ -13,8 +13,4 @@ bool ReadRulesLines(const fw::FolderItem& file, QStringList& lines);
 // The same from a stream already open, such as one over text held in memory.
 void ReadRulesLines(fw::TextInputStream& in, QStringList& lines);
 
-// The racial- and class-skill membership test on a ";"-joined skill list: a substring test,
-// where an entry X(...) names every sub-skill of X and the name X(...) matches any entry of X.
-bool ListNamesSkill(const QString& list, const QString& skill);
-
 }  // namespace rules

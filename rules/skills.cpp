@@ -210,6 +210,15 @@ bool SkillExists(const QString& name) {
     return InStr(s->subskills, ReplaceAll(Mid(name, open + 1), ")", "")) > 0;
 }
 
+bool ListNamesSkill(const QString& list, const QString& skill) {
+    if (fw::InStr(list, skill) > 0) return true;
+    if (!IsASubSkill(skill)) return false;
+    if (const int q = fw::InStr(skill, "..."); q > 0) {
+        return fw::InStr(list, fw::Left(skill, q - 2)) > 0;
+    }
+    return fw::InStr(list, StringStuff::FindUntil(skill, "(") + "(...)") > 0;
+}
+
 void GetSkillStringArray(QStringList& names) {
     names.clear();
     for (const auto& [key, r] : skillData) {

@@ -14,8 +14,8 @@
 
 namespace Skills {
 
-// The single sub-skills editor window, as the rules see it. The window itself lives above the
-// rules and plugs in through SetSubSkillsViewFactory.
+// The single sub-skills editor window, as the rules see it: a window above the rules plugs in
+// through SetSubSkillsViewFactory. The program installs no factory, so it has no such window.
 class SubSkillsView {
 public:
     virtual ~SubSkillsView() = default;
@@ -33,7 +33,7 @@ std::shared_ptr<SubSkillsView> SSWindow();
 using SubSkillsListener = std::function<void(const QStringList& added, const QStringList& removed)>;
 void SetSubSkillsListener(SubSkillsListener listener);
 
-// Makes the empty table and the sub-skills window.
+// Makes the empty table, and the sub-skills window when a factory is installed.
 void Init();
 // 0 when the skills file was read; 1 when it is missing (after its message) or cannot be
 // opened. The sub-skills file is optional. Relists the sub-skills window.
@@ -57,6 +57,9 @@ SkillPtr GetSkillData(const QString& name);
 bool IsASubSkill(const QString& name);
 // A skill by its name, or "Skill(sub)" when the skill takes sub-skills and lists sub.
 bool SkillExists(const QString& name);
+// The racial- and class-skill membership test on a ";"-joined skill list: a substring test,
+// where an entry X(...) names every sub-skill of X and the name X(...) matches any entry of X.
+bool ListNamesSkill(const QString& list, const QString& skill);
 // Empties names and fills it with every skill's name, a skill with sub-skills once per
 // sub-skill as "Skill(sub)".
 void GetSkillStringArray(QStringList& names);

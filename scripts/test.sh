@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds Tallivar with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Runs the fast checks, then builds Tallivar with AddressSanitizer and UndefinedBehaviorSanitizer,
+# warnings as errors, and runs every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
+"$top/scripts/check.sh"
 
 build="$top/build-test"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTALLIVAR_SANITIZE=ON >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTALLIVAR_SANITIZE=ON \
+    -DTALLIVAR_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen

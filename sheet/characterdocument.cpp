@@ -1,8 +1,5 @@
-// The character document: writing it and reading it back.
-//
-// The sheet's Save command and its close prompt call these; the writer and the reader come
-// with the document format. Until then nothing is written, and a save reports that it did
-// not complete.
+// The character document. The sheet's Save command and its close prompt call these; nothing
+// is written or read, and a save reports that it did not complete.
 
 #include "sheet/characterwdw.h"
 

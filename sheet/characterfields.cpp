@@ -1,9 +1,10 @@
 // The creature type, race, size, hit-dice, ability and racial-modifier fields.
 
-#include "app/app.h"
 #include "fw/text.h"
 #include "rules/races.h"
+#include "sheet/character.h"
 #include "sheet/characterwdw.h"
+#include "sheet/sheethost.h"
 #include "skills/skilldrawer.h"
 
 namespace {
@@ -12,8 +13,8 @@ const QString kDigits = QStringLiteral("0123456789");
 const QString kSignedDigits = QStringLiteral("-0123456789");
 
 QString ArrowKeys() {
-    const App* app = CurrentApp();
-    return app ? app->ArrowKeys : QString();
+    const SheetHost* host = TheSheetHost();
+    return host ? host->ArrowKeyCharacters() : QString();
 }
 
 // A KeyDown answer: true swallows a key that is not in the accepted set.
@@ -41,9 +42,10 @@ void CharacterWdw::BindFieldFilters() {
 }
 
 void CharacterWdw::TypePopup_Change() {
+    model_.SetType(TypePopup->Text());
     RacePopup->DeleteAllRows();
     RacePopup->SetListIndex(-1);
-    const QString list = racesModule::GetRaceListForType(TypePopup->Text());
+    const QString list = racesModule::GetRaceListForType(model_.Type());
     if (list.isEmpty()) {
         RacePopup->SetEnabled(false);
         UpdateBtn->SetEnabled(false);
@@ -55,46 +57,35 @@ void CharacterWdw::TypePopup_Change() {
         RacePopup->SetEnabled(true);
         UpdateBtn->SetEnabled(true);
     }
-    charChanged = true;
+    MarkAsChanged();
 }
 
 void CharacterWdw::RacePopup_Change() {
     const QString race = RacePopup->Text();
-    auto rec = std::make_shared<RaceInfoClass>();
-    racesModule::GetDataForRace(race, rec);
-    charChanged = true;
+    model_.SetRace(race);
+    const Character::RaceDefaults defaults = Character::RaceDefaultsFor(race);
+    MarkAsChanged();
 
-    if (fw::Same(rec->size, "V")) {
-        SizePopup->SetEnabled(true);
-        SizePopup->SetListIndex(0);
-    } else {
-        SizePopup->SetEnabled(false);
-        SizePopup->SetListIndex(fw::InStr("FDTSMLHGC", rec->size) - 1);
-    }
-
-    if (rec->HDVariable) {
-        HDEdit->SetEnabled(true);
-        HDEdit->SetText("1");
-    } else {
-        HDEdit->SetEnabled(false);
-        HDEdit->SetText(fw::Str(rec->HD));
-    }
+    SizePopup->SetEnabled(defaults.sizeChosen);
+    SizePopup->SetListIndex(defaults.size);
+    HDEdit->SetEnabled(defaults.hitDiceChosen);
+    HDEdit->SetText(defaults.hitDice);
 
     if (!race.isEmpty()) {
-        raceSkillPoints->level = HitDice();
         SelectFirstClass();
         CalcSkillPoints();
     }
-    if (skillWdwDrawer) skillWdwDrawer->SetRace(race, raceSkillPoints);
+    if (skillWdwDrawer) skillWdwDrawer->SetRace(race, model_.raceSkillPoints);
 }
 
 void CharacterWdw::SizePopup_Change() {
-    charChanged = true;
+    model_.SetSize(SizePopup->ListIndex());
+    MarkAsChanged();
 }
 
 void CharacterWdw::HDEdit_TextChange() {
-    charChanged = true;
-    raceSkillPoints->level = HitDice();
+    MarkAsChanged();
+    model_.SetHitDice(HDEdit->Text());
     SelectFirstClass();
     CalcSkillPoints();
     if (ready && skillWdwDrawer) skillWdwDrawer->RaceUpdated();
@@ -105,13 +96,14 @@ bool CharacterWdw::HDEdit_KeyDown(const QString& key) {
 }
 
 void CharacterWdw::StatEdit_TextChange(int index) {
+    model_.SetScore(index, StatEdit(index)->Text());
     CalcSkillPoints();
     if (index == 3 && skillWdwDrawer) {
         skillWdwDrawer->RaceUpdated();
         const int row = ClassList->ListIndex();
         skillWdwDrawer->ClassUpdated(row >= 0 ? ClassList->Cell(row, 0) : QString());
     }
-    charChanged = true;
+    MarkAsChanged();
 }
 
 bool CharacterWdw::StatEdit_KeyDown(int index, const QString& key) {
@@ -124,6 +116,7 @@ bool CharacterWdw::SkillPointMod_KeyDown(const QString& key) {
 }
 
 void CharacterWdw::SkillPointMod_TextChange() {
+    model_.SetModifier(SkillPointMod->Text());
     CalcSkillPoints();
     if (skillWdwDrawer) skillWdwDrawer->RaceUpdated();
 }

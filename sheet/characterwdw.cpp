@@ -1,21 +1,19 @@
 #include "sheet/characterwdw.h"
 
-#include "app/app.h"
-#include "app/charlistwindow.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"
+#include "optionsheets/copywindow.h"
+#include "optionsheets/domainwindow.h"
+#include "optionsheets/expertskillswindow.h"
+#include "optionsheets/featwdw.h"
 #include "rules/races.h"
 #include "sheet/classwindow.h"
-#include "sheets/copywindow.h"
-#include "sheets/domainwindow.h"
-#include "sheets/expertskillswindow.h"
-#include "sheets/featwdw.h"
+#include "sheet/sheethost.h"
 #include "skills/skilldrawer.h"
 
 CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::FolderItem& f)
     : fw::Window(fw::WindowKind::Document, "Untitled") {
-    raceSkillPoints = std::make_shared<charSkillData>();
     charCol = col;
     SetBackColor(col);
     Move(3, 55);
@@ -25,18 +23,16 @@ CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::Fol
     AddMenuHandlers();
     Event_Open();
 
-    character = name;
+    model_.SetName(name);
     SetTitle(name);
 
     fw = std::make_shared<featWdw>(*this);
     skillWdwDrawer = std::make_shared<SkillDrawer>(*this);
-    skillWdwDrawer->SetRace(RacePopup->Text(), raceSkillPoints);
+    skillWdwDrawer->SetRace(model_.Race(), model_.raceSkillPoints);
 
-    ExpertSkills = std::make_shared<fw::Dictionary<bool>>();
-    esw = std::make_shared<ExpertSkillsWindow>(*this, ExpertSkills);
+    esw = std::make_shared<ExpertSkillsWindow>(*this, model_.ExpertSkills);
     copyWdw = std::make_shared<CopyWindow>();
-    CWDomainData = std::make_shared<fw::Dictionary<DomainDataPtr>>();
-    dw = std::make_shared<DomainWindow>(*this, CWDomainData);
+    dw = std::make_shared<DomainWindow>(*this, model_.CWDomainData);
 
     if (f) {
         charDocLocation = f;
@@ -45,15 +41,23 @@ CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::Fol
     }
 
     // Building and reading flag changes; a fresh sheet counts as unchanged.
-    charChanged = false;
+    model_.ClearChanged();
     ready = true;
 }
 
 CharacterWdw::~CharacterWdw() {
     // A sheet released without a close must not stay bound either.
-    if (const App* app = CurrentApp(); app && app->classWindowMain) {
-        app->classWindowMain->SheetClosed(this);
-    }
+    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+}
+
+ClassWindow* CharacterWdw::Palette() {
+    const SheetHost* host = TheSheetHost();
+    return host ? host->ClassesPalette() : nullptr;
+}
+
+std::optional<int> CharacterWdw::CharListBottom() {
+    const SheetHost* host = TheSheetHost();
+    return host ? host->CharListBottom() : std::nullopt;
 }
 
 void CharacterWdw::Layout() {
@@ -92,15 +96,12 @@ void CharacterWdw::CreateControls() {
     RacePopup = Make<fw::PopupMenu>("RacePopup");
     place(RacePopup, 424, 46, 133, 20);
     StaticText3 = label("StaticText3", "HD", 374, 143, 21, 20);
-    HDEdit = field("HDEdit", "", 407, 142, 40, 21);
+    HDEdit = field("HDEdit", model_.HitDiceText(), 407, 142, 40, 21);
     StaticText4 = label("StaticText4", "Size", 374, 78, 38, 20);
     SizePopup = Make<fw::PopupMenu>("SizePopup");
     place(SizePopup, 424, 78, 133, 20);
-    for (const char* size : {"Fine", "Diminuitive", "Tiny", "Small", "Medium", "Large", "Huge",
-                             "Gargantuan", "Colossal"}) {
-        SizePopup->AddRow(size);
-    }
-    SizePopup->SetListIndex(0);
+    for (const QString& size : Character::SizeNames()) SizePopup->AddRow(size);
+    SizePopup->SetListIndex(model_.Size());
     TemplateBtn = Make<fw::PushButton>("TemplateBtn", "Templates");
     place(TemplateBtn, 374, 110, 69, 20);
     TemplateBtn->SetLayoutFontSize(10);
@@ -122,7 +123,8 @@ void CharacterWdw::CreateControls() {
     for (const Ability& a : abilities) {
         if (a.caption)
             Stat.Add(label("Stat", a.caption, a.labelLeft, a.labelTop, a.labelWidth, 20, a.index));
-        StatEdit.Add(field("StatEdit", "10", a.fieldLeft, a.fieldTop, 40, 21, a.index));
+        StatEdit.Add(
+            field("StatEdit", model_.ScoreText(a.index), a.fieldLeft, a.fieldTop, 40, 21, a.index));
     }
     IntBtn = Make<fw::PushButton>("IntBtn", "Int");
     place(IntBtn, 454, 192, 32, 20);
@@ -147,7 +149,7 @@ void CharacterWdw::CreateControls() {
     StaticText5 = label("StaticText5", "Skill Points", 374, 306, 183, 20);
     StaticText5->SetLayoutFontSize(14);
     StaticText5->SetBold(true);
-    SkillPointMod = field("SkillPointMod", "", 454, 338, 103, 22);
+    SkillPointMod = field("SkillPointMod", model_.ModifierText(), 454, 338, 103, 22);
     SkillPointMod->SetHelpTag("Modifies racial skill points");
     StaticText6 = label("StaticText6", "Modified by", 374, 338, 73, 20);
     TotalPtText = label("TotalPtText", "Total Points", 374, 370, 183, 20);
@@ -206,9 +208,7 @@ void CharacterWdw::AddMenuHandlers() {
 // Window events
 
 void CharacterWdw::Event_Open() {
-    if (const App* app = CurrentApp(); app && app->mainCW) {
-        Move(Left(), app->mainCW->Top() + app->mainCW->Height() + 20);
-    }
+    if (const std::optional<int> bottom = CharListBottom()) Move(Left(), *bottom + 20);
     const QString types = racesModule::GetRaceTypeList();
     TypePopup->DeleteAllRows();
     TypePopup->SetListIndex(-1);
@@ -219,16 +219,12 @@ void CharacterWdw::Event_Open() {
 }
 
 void CharacterWdw::Event_Moved() {
-    const App* app = CurrentApp();
-    if (!app || !app->mainCW) return;
-    const int bottom = app->mainCW->Top() + app->mainCW->Height();
-    if (Top() < bottom) Move(Left(), bottom + 20);
+    const std::optional<int> bottom = CharListBottom();
+    if (bottom && Top() < *bottom) Move(Left(), *bottom + 20);
 }
 
 void CharacterWdw::Event_Activate() {
-    if (const App* app = CurrentApp(); app && app->classWindowMain) {
-        app->classWindowMain->CurrentCharacter(character, this);
-    }
+    if (ClassWindow* palette = Palette()) palette->CurrentCharacter(model_.Name(), this);
     if (!SkillDisclosure->Value() && skillWdwDrawer) skillWdwDrawer->Show();
 }
 
@@ -241,13 +237,13 @@ void CharacterWdw::Event_EnableMenuItems() {
     if (!bar) return;
     // A character that was never saved can always be saved.
     if (fw::MenuItem* item = bar->Item("FileSave")) {
-        item->SetEnabled(charChanged || charDocLocation.IsNull());
+        item->SetEnabled(model_.Changed() || charDocLocation.IsNull());
     }
 }
 
 bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     (void)appQuitting;
-    if (!(charChanged && ready)) return false;
+    if (!(model_.Changed() && ready)) return false;
 
     fw::MessageDialogSpec spec;
     spec.title = "Save Character";
@@ -286,11 +282,9 @@ void CharacterWdw::Event_Close() {
          std::initializer_list<std::shared_ptr<fw::Window>>{skillWdwDrawer, copyWdw, fw, dw, esw}) {
         if (w) w->Close();
     }
-    if (const App* app = CurrentApp()) {
-        // The palette must never act on a closed sheet, even while others stay open.
-        if (app->classWindowMain) app->classWindowMain->SheetClosed(this);
-        if (app->mainCW) app->mainCW->DeleteWindow(character);
-    }
+    // The palette must never act on a closed sheet, even while others stay open.
+    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+    if (SheetHost* host = TheSheetHost()) host->SheetClosed(model_.Name());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -340,14 +334,14 @@ bool CharacterWdw::ClassList_KeyDown(const QString& key) {
 }
 
 void CharacterWdw::ClassList_Change() {
-    charChanged = true;
+    MarkAsChanged();
     const int row = ClassList->ListIndex();
     if (row < 0) {
         DomainBtn->SetEnabled(false);
         return;
     }
     const QString cls = ClassList->Cell(row, 0);
-    DomainBtn->SetEnabled(CWDomainData && CWDomainData->HasKey(cls));
+    DomainBtn->SetEnabled(model_.CWDomainData->HasKey(cls));
     if (dw) dw->SetClass(cls);
 }
 

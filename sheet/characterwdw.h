@@ -1,21 +1,27 @@
 #pragma once
 
-// The character sheet: the window of one open character. It holds the character's model
-// (much of it in its controls) and owns the character's skill drawer and option sheets.
+// The character sheet: the window of one open character. It holds the character's model,
+// which its controls show and their handlers write, and owns the character's skill drawer and
+// option sheets.
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-#include "fw/controls.h"
-#include "fw/dictionary.h"
+#include "fw/buttons.h"
+#include "fw/decor.h"
 #include "fw/files.h"
+#include "fw/listbox.h"
+#include "fw/popups.h"
+#include "fw/textcontrols.h"
 #include "fw/window.h"
 #include "rules/charrecords.h"
-#include "sheet/skillpoints.h"
+#include "sheet/character.h"
 
+class ClassWindow;
 class SkillDrawer;
 class featWdw;
 class ExpertSkillsWindow;
@@ -30,18 +36,14 @@ public:
     ~CharacterWdw() override;
 
     // --- Properties --------------------------------------------------------------------------
-    QString character;
+    // The character: its name, what it is, its classes, points and the tables the drawer and
+    // the option sheets share.
+    Character& Model() { return model_; }
+    const Character& Model() const { return model_; }
     // False until the constructor has finished; closing asks nothing before then.
     bool ready = false;
-    bool charChanged = false;
     QColor charCol;
     fw::FolderItem charDocLocation;
-    QString FirstClass;
-    fw::Dictionary<CharSkillDataPtr> charSkillPoints;
-    CharSkillDataPtr raceSkillPoints;
-    // Shared with the domains and expert-skills sheets: one object, seen by both.
-    std::shared_ptr<fw::Dictionary<DomainDataPtr>> CWDomainData;
-    std::shared_ptr<fw::Dictionary<bool>> ExpertSkills;
 
     std::shared_ptr<SkillDrawer> skillWdwDrawer;
     std::shared_ptr<featWdw> fw;
@@ -114,24 +116,25 @@ public:
     void SizePopup_Change();
 
     // --- Classes and skill points ------------------------------------------------------------
-    bool HasClass(const QString& cls) const;
-    // Adds the class at level, or sets the level of a class the character has.
+    bool HasClass(const QString& cls) const { return model_.HasClass(cls); }
+    // Adds the class at level, or sets the level of a class the character has, and shows it.
     void AddClass(const QString& cls, std::int32_t level);
     void RemoveClass(const QString& cls);
     // The class's row in ClassList; -1 when absent.
-    std::int32_t GetIndexForClass(const QString& cls) const;
+    std::int32_t GetIndexForClass(const QString& cls) const { return model_.IndexOfClass(cls); }
     // Chooses who receives the first-level bonus; run before the points are computed.
-    void SelectFirstClass();
+    void SelectFirstClass() { model_.SelectFirstClass(); }
+    // Recomputes the points and shows them in the class list and the total.
     void CalcSkillPoints();
     void CalcPointsForClass(const QString& cls);
-    void CalcPointsForRace();
-    std::int32_t GetIntModForSkillPoints() const;
+    void CalcPointsForRace() { model_.CalcPointsForRace(); }
+    std::int32_t GetIntModForSkillPoints() const { return model_.GetIntModForSkillPoints(); }
     // The race chosen, with csd filled from the hit dice and the race's points.
     QString GetRace(charSkillData& csd) const;
-    std::int32_t GetTotalHD() const;
+    std::int32_t GetTotalHD() const { return model_.GetTotalHD(); }
     // A racial skill, a class skill of one of the classes, or one a feat makes a class skill.
     bool IsCharSkill(const QString& skill) const;
-    QString GetName() const { return character; }
+    QString GetName() const { return model_.Name(); }
 
     // --- Skill totals ------------------------------------------------------------------------
     void UpdateBtn_Action();
@@ -144,11 +147,16 @@ public:
     fw::FolderItem GetDocLocation() const { return charDocLocation; }
 
     // --- Class-skill tests and notices -------------------------------------------------------
-    bool IsClassSkill(const QString& cls, const QString& skill) const;
-    bool IsDomainSkill(const QString& cls, const QString& skill) const;
+    bool IsClassSkill(const QString& cls, const QString& skill) const {
+        return model_.IsClassSkill(cls, skill);
+    }
+    bool IsDomainSkill(const QString& cls, const QString& skill) const {
+        return model_.IsDomainSkill(cls, skill);
+    }
     void SkillWindowRelist();
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
-    void MarkAsChanged() { charChanged = true; }
+    // How the sheet's own handlers and its windows record an unsaved change.
+    void MarkAsChanged() { model_.MarkAsChanged(); }
 
 protected:
     void Event_Activate() override;
@@ -159,10 +167,12 @@ protected:
     void Event_Close() override;
 
 private:
-    // The racial hit dice the HD field holds.
-    std::int32_t HitDice() const;
-    // The race, abilities and classes as the skill-point arithmetic reads them.
-    skillpoints::Character PointsInput() const;
+    // What the host gives: the Classes palette, null without one; the character list's
+    // bottom edge, none without one.
+    static ClassWindow* Palette();
+    static std::optional<int> CharListBottom();
+    // Shows the points last computed in the class list's "Pts" cells and the total.
+    void ShowPoints();
     void Layout();
     void CreateControls();
     // Holds pasted and dropped text in the numeric fields to what their keys accept.
@@ -170,4 +180,6 @@ private:
     void AddMenuHandlers();
     // Shows one of the option sheets modal on this window, the drawer out of the way.
     void ShowSheet(fw::Window& sheet);
+
+    Character model_;
 };

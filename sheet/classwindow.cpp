@@ -20,7 +20,7 @@ ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     AddBtn->SetBounds(20, 78, 60, 16);
     RemoveBtn = Make<fw::PushButton>("RemoveBtn", "Remove");
     RemoveBtn->SetBounds(97, 78, 60, 16);
-    // Runs the class's script once scripts come; until then it only shows that one exists.
+    // Enabled for a class that has a script; pressing it runs nothing.
     EditBtn = Make<fw::PushButton>("EditBtn", "Edit");
     EditBtn->SetBounds(169, 78, 60, 16);
     EditBtn->SetEnabled(false);

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/popups.h"
+#include "fw/textcontrols.h"
 #include "fw/window.h"
 #include "rules/records.h"
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "fw/text.h"
+#include "rules/charclasses.h"
+#include "rules/races.h"
+#include "sheet/character.h"
 
 namespace skillpoints {
 
@@ -38,19 +41,34 @@ std::int32_t TotalHD(std::int32_t hitDice, const std::vector<std::int32_t>& leve
     return total;
 }
 
-Points Compute(const Character& c, const QString& firstClass) {
+Points Compute(const Input& c, const QString& firstClass) {
     const std::int32_t intMod = IntModifier(c.intScore);
     Points p;
     p.race = RacePoints(fw::Same(firstClass, "race"), c.hitDice, c.pointsPerHD, c.pointBonus,
                         intMod, c.modifier);
     p.total = p.race;
-    for (const Character::Class& cls : c.classes) {
+    for (const Input::Class& cls : c.classes) {
         const std::int32_t points = ClassPoints(cls.level, fw::Same(firstClass, cls.name),
                                                 cls.pointsPerLevel, c.pointBonus, intMod);
         p.classes.push_back(points);
         p.total = fw::SatAdd(p.total, points);
     }
     return p;
+}
+
+Points Compute(const ::Character& c) {
+    Input in;
+    in.variableHD = racesModule::RaceHasSkills(c.Race());
+    in.pointBonus = racesModule::RaceHasPointBouns(c.Race());
+    in.pointsPerHD = racesModule::GetPointsForRace(c.Race());
+    in.hitDice = c.HitDice();
+    in.intScore = c.Score(3);
+    in.modifier = c.Modifier();
+    for (const QString& cls : c.Classes()) {
+        const CharSkillDataPtr rec = c.charSkillPoints.Lookup(cls);
+        in.classes.push_back({cls, rec ? rec->level : 0, CharClasses::GetPointsPerLevel(cls)});
+    }
+    return Compute(in, c.FirstClass);
 }
 
 }  // namespace skillpoints

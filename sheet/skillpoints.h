@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class Character;
+
 namespace skillpoints {
 
 // The ability modifier of an Intelligence score: Floor(score / 2 - 5).
@@ -31,7 +33,7 @@ std::int32_t RacePoints(bool raceIsFirstClass, std::int32_t hitDice, std::int32_
 std::int32_t TotalHD(std::int32_t hitDice, const std::vector<std::int32_t>& levels);
 
 // One character as the arithmetic sees it.
-struct Character {
+struct Input {
     bool variableHD = false;
     bool pointBonus = false;
     std::int32_t pointsPerHD = 0;  // of the race's creature type
@@ -53,6 +55,9 @@ struct Points {
 };
 
 // The points of the race and every class, with firstClass receiving the first-level bonus.
-Points Compute(const Character& c, const QString& firstClass);
+Points Compute(const Input& c, const QString& firstClass);
+// The points of a character, its classes in the order added, on the rules' races and classes;
+// its FirstClass receives the first-level bonus.
+Points Compute(const ::Character& c);
 
 }  // namespace skillpoints

@@ -1,10 +1,10 @@
 #include "skills/skilldrawer.h"
 
 #include "fw/text.h"
+#include "optionsheets/featwdw.h"
 #include "rules/races.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
-#include "sheets/featwdw.h"
 
 SkillDrawer::SkillDrawer(CharacterWdw& parent)
     : fw::Window(fw::WindowKind::Floating), parentWindow(parent) {
@@ -101,28 +101,28 @@ void SkillDrawer::SetRace(const QString& name, const CharSkillDataPtr& csd) {
     ClassPopup->InsertRow(0, race);
     // Removing and inserting rows moved the selection; put back what was shown.
     ClassPopup->SetListIndex(raceWasShown ? 0 : shown);
-    parentWindow.charChanged = true;
+    parentWindow.MarkAsChanged();
 }
 
-// Until the drawer shows the pools, the notices only flag the change the sheet relies on
-// them to flag.
+// The drawer shows no pools: the notices only flag the change the sheet relies on them to
+// flag.
 void SkillDrawer::NewClass(const QString& cls, const CharSkillDataPtr& csd) {
     (void)cls;
     (void)csd;
-    parentWindow.charChanged = true;
+    parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::RemoveClass(const QString& cls) {
     (void)cls;
-    parentWindow.charChanged = true;
+    parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::RaceUpdated() {
-    parentWindow.charChanged = true;
+    parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::ClassUpdated(const QString& cls) {
-    // Redisplays the class's points once the drawer shows them.
+    // The drawer shows no class's points, so there is nothing to redisplay.
     (void)cls;
 }
 
@@ -146,11 +146,11 @@ double SkillDrawer::TotalRanksForSkill(const QString& skill) const {
 }
 
 void SkillDrawer::Relist() {
-    // Filled in with the spending of points.
+    // The drawer lists no spent points, so there is nothing to relist.
 }
 
 void SkillDrawer::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    // Filled in with the sub-skill changes.
+    // The pools hold no sub-skills here, so there is nothing to change.
     (void)added;
     (void)removed;
 }

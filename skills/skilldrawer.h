@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <memory>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/dictionary.h"
+#include "fw/listbox.h"
+#include "fw/popups.h"
+#include "fw/textcontrols.h"
 #include "fw/window.h"
 #include "rules/charrecords.h"
 #include "rules/records.h"

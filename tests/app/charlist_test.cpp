@@ -3,11 +3,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "app/app.h"
 #include "app/charlistwindow.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/menus.h"
+#include "fw/popups.h"
 #include "sheet/classwindow.h"
-#include "sheettesting.h"
+#include "sheet/sheettesting.h"
 
 namespace {
 
@@ -28,10 +30,11 @@ protected:
     bool Event_CancelClose(bool) override { return refuse; }
 };
 
-class CharList : public sheettesting::SheetTest {
+// The application object is the sheets' host here, with a palette that records.
+class CharList : public ::testing::Test {
 protected:
     void SetUp() override {
-        SheetTest::SetUp();
+        sheettesting::LoadSampleRules();
         palette = std::make_shared<RecordingPalette>();
         app.classWindowMain = palette;
         app.mainCW = std::make_shared<CharListWindow>();
@@ -40,7 +43,7 @@ protected:
     void TearDown() override {
         list->DeleteAllWindows();
         app.mainCW.reset();
-        SheetTest::TearDown();
+        sheettesting::ReleaseRules();
     }
 
     void Type(const QString& text) { list->charListCombo->SetText(text); }
@@ -65,6 +68,8 @@ protected:
         return entries;
     }
 
+    fw::ScriptedDialogs dialogs;
+    App app;
     std::shared_ptr<RecordingPalette> palette;
     CharListWindow* list = nullptr;
 };
@@ -83,7 +88,7 @@ TEST_F(CharList, ProposalsAndNewCharacters) {
     list->newBtn->Push();
     ASSERT_EQ(list->GetCharCount(), 1);
     const auto sheet = list->Registry().Value("Name0");
-    EXPECT_EQ(sheet->character, "Name0");
+    EXPECT_EQ(sheet->GetName(), "Name0");
     EXPECT_TRUE(sheet->Visible());
     EXPECT_EQ(sheet->charCol, QColor::fromHsvF(0.06f, 1.0f, 0.75f));
     EXPECT_EQ(Rows(), QStringList{"Name0"});

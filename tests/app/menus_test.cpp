@@ -2,9 +2,10 @@
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
+#include "fw/popups.h"
 
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include "app/aboutwdw.h"
 #include "app/app.h"
+#include "app/prefswdw.h"
 #include "app/renamewindow.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/dialogs.h"
+#include "fw/textcontrols.h"
 
 namespace {
 

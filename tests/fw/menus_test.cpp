@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "fw/application.h"
-#include "fw/controls.h"
 #include "fw/menus.h"
+#include "fw/textcontrols.h"
 #include "fw/window.h"
 
 using namespace fw;

@@ -8,9 +8,11 @@
 #include <QTest>
 #include <limits>
 
-#include "fw/controls.h"
+#include "fw/listbox.h"
+#include "fw/popups.h"
 #include "fw/text.h"
-#include "sheets/featwdw.h"
+#include "fw/textcontrols.h"
+#include "optionsheets/featwdw.h"
 #include "sheettesting.h"
 #include "skills/skilldrawer.h"
 
@@ -73,19 +75,19 @@ TEST_F(SheetTest, TypeAndRaceSetSizeAndHitDice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.race);
-        sheet->charChanged = false;
+        sheet->Model().ClearChanged();
         ChooseRace(*sheet, c.type, c.race);
-        EXPECT_TRUE(sheet->charChanged);
+        EXPECT_TRUE(sheet->Model().Changed());
         EXPECT_EQ(sheet->SizePopup->Text(), c.size);
         EXPECT_EQ(sheet->SizePopup->Enabled(), c.sizeOpen);
         EXPECT_EQ(sheet->HDEdit->Text(), c.hd);
         EXPECT_EQ(sheet->HDEdit->Enabled(), c.hdOpen);
-        EXPECT_EQ(sheet->raceSkillPoints->level, fw::Val(c.hd));
+        EXPECT_EQ(sheet->Model().raceSkillPoints->level, fw::Val(c.hd));
         EXPECT_EQ(sheet->skillWdwDrawer->race, c.race);
-        EXPECT_EQ(sheet->skillWdwDrawer->raceInfo, sheet->raceSkillPoints);
+        EXPECT_EQ(sheet->skillWdwDrawer->raceInfo, sheet->Model().raceSkillPoints);
     }
     // Three fixed hit dice make the race the first class.
-    EXPECT_EQ(sheet->FirstClass, "race");
+    EXPECT_EQ(sheet->Model().FirstClass, "race");
 }
 
 TEST_F(SheetTest, SizeLettersAndATypeWithoutRaces) {
@@ -122,9 +124,9 @@ TEST_F(SheetTest, SizeLettersAndATypeWithoutRaces) {
         EXPECT_EQ(sheet->SizePopup->Enabled(), c.open) << c.race;
     }
 
-    sheet->charChanged = false;
+    sheet->Model().ClearChanged();
     Choose(*sheet->TypePopup, "Nothing");
-    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_EQ(sheet->RacePopup->ListCount(), 0);
     EXPECT_EQ(sheet->RacePopup->Text(), "");
     EXPECT_FALSE(sheet->RacePopup->Enabled());
@@ -140,10 +142,10 @@ TEST_F(SheetTest, SizeLettersAndATypeWithoutRaces) {
 TEST_F(SheetTest, ChoosingASizeMarksTheCharacterChanged) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Dragon", "True Dragon");
-    sheet->charChanged = false;
+    sheet->Model().ClearChanged();
     sheet->SizePopup->Pick(6);
     EXPECT_EQ(sheet->SizePopup->Text(), "Huge");
-    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_TRUE(sheet->Model().Changed());
 }
 
 TEST_F(SheetTest, TheHitDiceOfAVariableRaceAreTheUsers) {
@@ -151,13 +153,13 @@ TEST_F(SheetTest, TheHitDiceOfAVariableRaceAreTheUsers) {
     ChooseRace(*sheet, "Elemental", "Air Elemental");
     EXPECT_EQ(sheet->TotalPtText->Text(), "8");  // (1 + 3) x 2
     sheet->AddClass("Fighter", 1);
-    EXPECT_EQ(sheet->FirstClass, "race");
+    EXPECT_EQ(sheet->Model().FirstClass, "race");
 
-    sheet->charChanged = false;
+    sheet->Model().ClearChanged();
     sheet->HDEdit->SetText("5");
-    EXPECT_TRUE(sheet->charChanged);
-    EXPECT_EQ(sheet->raceSkillPoints->level, 5);
-    EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, 16);
+    EXPECT_TRUE(sheet->Model().Changed());
+    EXPECT_EQ(sheet->Model().raceSkillPoints->level, 5);
+    EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, 16);
     EXPECT_EQ(sheet->TotalPtText->Text(), "18");
     EXPECT_EQ(sheet->GetTotalHD(), 6);
     charSkillData csd;
@@ -247,14 +249,14 @@ TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
         sheet->StatEdit(3)->SetText(c.intScore);
         sheet->SkillPointMod->SetText(c.modifier);
         for (const auto& [cls, level] : c.classes) sheet->AddClass(cls, level);
-        EXPECT_EQ(sheet->FirstClass, c.first);
-        EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, c.race_);
+        EXPECT_EQ(sheet->Model().FirstClass, c.first);
+        EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, c.race_);
         ASSERT_EQ(sheet->ClassList->ListCount(), static_cast<int>(c.classes.size()));
         for (int row = 0; row < sheet->ClassList->ListCount(); ++row) {
             const QString cls = c.classes[row].first;
             EXPECT_EQ(Row(*sheet->ClassList, row),
                       (QStringList{cls, fw::Str(c.classes[row].second), c.points[row]}));
-            EXPECT_EQ(sheet->charSkillPoints.Value(cls)->totalSkillPointsForClass,
+            EXPECT_EQ(sheet->Model().charSkillPoints.Value(cls)->totalSkillPointsForClass,
                       fw::Val(c.points[row]));
         }
         EXPECT_EQ(sheet->TotalPtText->Text(), c.total);
@@ -269,20 +271,20 @@ TEST_F(SheetTest, IntelligenceAndModifierChangeEveryPointAtOnce) {
     sheet->AddClass("Fighter", 1);
     EXPECT_EQ(sheet->TotalPtText->Text(), "48");  // 5 x 9 + 1 x 3
 
-    sheet->charChanged = false;
+    sheet->Model().ClearChanged();
     sheet->StatEdit(3)->SetText("");  // score 0, modifier -5
-    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_EQ(sheet->GetIntModForSkillPoints(), -5);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "2", "20"}));
     EXPECT_EQ(Row(*sheet->ClassList, 1), (QStringList{"Fighter", "1", "1"}));
     EXPECT_EQ(sheet->TotalPtText->Text(), "21");
-    EXPECT_EQ(sheet->FirstClass, "Rogue");  // abilities do not choose it
+    EXPECT_EQ(sheet->Model().FirstClass, "Rogue");  // abilities do not choose it
 
-    sheet->charChanged = false;
+    sheet->Model().ClearChanged();
     sheet->SkillPointMod->TypeKey("-");
     sheet->SkillPointMod->TypeKey("4");
-    EXPECT_TRUE(sheet->charChanged);
-    EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, -4);
+    EXPECT_TRUE(sheet->Model().Changed());
+    EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, -4);
     EXPECT_EQ(sheet->TotalPtText->Text(), "17");
     sheet->SkillPointMod->SetText("5-");  // the leading number counts
     EXPECT_EQ(sheet->TotalPtText->Text(), "26");
@@ -294,12 +296,12 @@ TEST_F(SheetTest, OneClassOrTheRaceAloneIsRecomputedAsTheWholeSheetIs) {
     sheet->AddClass("Rogue", 2);
     sheet->AddClass("Fighter", 1);
     sheet->SkillPointMod->SetText("-2");
-    const CharSkillDataPtr rogue = sheet->charSkillPoints.Value("Rogue");
-    const CharSkillDataPtr fighter = sheet->charSkillPoints.Value("Fighter");
+    const CharSkillDataPtr rogue = sheet->Model().charSkillPoints.Value("Rogue");
+    const CharSkillDataPtr fighter = sheet->Model().charSkillPoints.Value("Fighter");
     for (int row = 0; row < 2; ++row) sheet->ClassList->SetCell(row, 2, "");
     rogue->totalSkillPointsForClass = 0;
     fighter->totalSkillPointsForClass = 0;
-    sheet->raceSkillPoints->totalSkillPointsForClass = 99;
+    sheet->Model().raceSkillPoints->totalSkillPointsForClass = 99;
 
     sheet->CalcPointsForClass("FIGHTER");
     EXPECT_EQ(Row(*sheet->ClassList, 1), (QStringList{"Fighter", "1", "3"}));
@@ -310,14 +312,14 @@ TEST_F(SheetTest, OneClassOrTheRaceAloneIsRecomputedAsTheWholeSheetIs) {
     EXPECT_EQ(rogue->totalSkillPointsForClass, 45);  // (2 + 3) x (8 + 1)
 
     sheet->CalcPointsForRace();
-    EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, -2);  // the modifier alone
+    EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, -2);  // the modifier alone
 
     // A class the character lacks is left alone; a record without its row gets nothing.
     sheet->CalcPointsForClass("Wizard");
     EXPECT_FALSE(sheet->HasClass("Wizard"));
     auto ghost = std::make_shared<charSkillData>();
     ghost->totalSkillPointsForClass = 7;
-    sheet->charSkillPoints.SetValue("Ghost", ghost);
+    sheet->Model().charSkillPoints.SetValue("Ghost", ghost);
     sheet->CalcPointsForClass("Ghost");
     EXPECT_EQ(ghost->totalSkillPointsForClass, 0);
     EXPECT_EQ(sheet->ClassList->ListCount(), 2);
@@ -327,12 +329,12 @@ TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Humanoid", "Dwarf");
     sheet->AddClass("Fighter", 3);
-    const CharSkillDataPtr fighter = sheet->charSkillPoints.Value("Fighter");
+    const CharSkillDataPtr fighter = sheet->Model().charSkillPoints.Value("Fighter");
     fighter->pointsSpent = 4;
     sheet->AddClass("Fighter", 5);
     ASSERT_EQ(sheet->ClassList->ListCount(), 1);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Fighter", "5", "16"}));
-    EXPECT_EQ(sheet->charSkillPoints.Value("Fighter"), fighter);
+    EXPECT_EQ(sheet->Model().charSkillPoints.Value("Fighter"), fighter);
     EXPECT_EQ(fighter->level, 5);
     EXPECT_EQ(fighter->pointsSpent, 4);
 
@@ -342,24 +344,24 @@ TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     EXPECT_TRUE(sheet->HasClass("fighter"));
 
     // Refused without a trace: a level below 1, and a class without a name.
-    sheet->charChanged = false;
+    sheet->Model().ClearChanged();
     sheet->AddClass("Rogue", 0);
     sheet->AddClass("", 3);
     EXPECT_EQ(sheet->ClassList->ListCount(), 1);
-    EXPECT_EQ(sheet->charSkillPoints.Count(), 1);
-    EXPECT_FALSE(sheet->charChanged);
+    EXPECT_EQ(sheet->Model().charSkillPoints.Count(), 1);
+    EXPECT_FALSE(sheet->Model().Changed());
 
     sheet->AddClass("Rogue", 1);
-    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_EQ(sheet->TotalPtText->Text(), "18");  // Fighter 5 x 2, Rogue 1 x 8
     EXPECT_EQ(sheet->GetIndexForClass("rogue"), 1);
     EXPECT_EQ(sheet->GetIndexForClass("Wizard"), -1);
 
     // With the first class gone the next one gets the first-level bonus.
-    sheet->charChanged = false;
+    sheet->Model().ClearChanged();
     sheet->RemoveClass("Fighter");
-    EXPECT_TRUE(sheet->charChanged);
-    EXPECT_EQ(sheet->FirstClass, "Rogue");
+    EXPECT_TRUE(sheet->Model().Changed());
+    EXPECT_EQ(sheet->Model().FirstClass, "Rogue");
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "1", "32"}));
     EXPECT_EQ(sheet->TotalPtText->Text(), "32");
     EXPECT_EQ(fighter->totalSkillPointsForClass, 10);  // a removed record is not recomputed
@@ -367,7 +369,7 @@ TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     sheet->RemoveClass("Wizard");
     EXPECT_EQ(sheet->ClassList->ListCount(), 1);
     sheet->RemoveClass("Rogue");
-    EXPECT_EQ(sheet->FirstClass, "");
+    EXPECT_EQ(sheet->Model().FirstClass, "");
     EXPECT_EQ(sheet->TotalPtText->Text(), "0");
 }
 
@@ -375,14 +377,14 @@ TEST_F(SheetTest, ADomainClassAddedAgainLosesItsDomains) {
     const auto sheet = NewSheet();
     sheet->AddClass("Cleric", 1);
     sheet->AddClass("Fighter", 1);
-    ASSERT_TRUE(sheet->CWDomainData->HasKey("Cleric"));
-    EXPECT_FALSE(sheet->CWDomainData->HasKey("Fighter"));
-    sheet->CWDomainData->Value("Cleric")->travel = true;
+    ASSERT_TRUE(sheet->Model().CWDomainData->HasKey("Cleric"));
+    EXPECT_FALSE(sheet->Model().CWDomainData->HasKey("Fighter"));
+    sheet->Model().CWDomainData->Value("Cleric")->travel = true;
     sheet->AddClass("Cleric", 2);
-    EXPECT_FALSE(sheet->CWDomainData->Value("Cleric")->travel);
-    sheet->CWDomainData->Value("Cleric")->plant = true;
+    EXPECT_FALSE(sheet->Model().CWDomainData->Value("Cleric")->travel);
+    sheet->Model().CWDomainData->Value("Cleric")->plant = true;
     sheet->RemoveClass("Cleric");
-    EXPECT_TRUE(sheet->CWDomainData->Value("Cleric")->plant);  // kept after the class goes
+    EXPECT_TRUE(sheet->Model().CWDomainData->Value("Cleric")->plant);  // kept after the class goes
 }
 
 TEST_F(SheetTest, TotalHitDiceAndTheCharactersOwnSkills) {
@@ -412,7 +414,7 @@ TEST_F(SheetTest, HugeLevelsScoresAndHitDiceSaturate) {
     sheet->AddClass("Fighter", kMax);
     const QString max = fw::Str(kMax);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", max, max}));
-    EXPECT_EQ(sheet->raceSkillPoints->totalSkillPointsForClass, kMax);
+    EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, kMax);
     EXPECT_EQ(sheet->TotalPtText->Text(), max);
     EXPECT_EQ(sheet->GetTotalHD(), kMax);
 }

@@ -3,14 +3,17 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "app/charlistwindow.h"
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/decor.h"
+#include "fw/listbox.h"
 #include "fw/menus.h"
+#include "fw/popups.h"
 #include "fw/text.h"
-#include "sheets/copywindow.h"
-#include "sheets/domainwindow.h"
-#include "sheets/expertskillswindow.h"
-#include "sheets/featwdw.h"
+#include "fw/textcontrols.h"
+#include "optionsheets/copywindow.h"
+#include "optionsheets/domainwindow.h"
+#include "optionsheets/expertskillswindow.h"
+#include "optionsheets/featwdw.h"
 #include "sheettesting.h"
 #include "skills/skilldrawer.h"
 
@@ -140,7 +143,7 @@ TEST_F(SheetTest, EveryControlStandsInItsPlace) {
 TEST_F(SheetTest, AFreshSheetIsUnchangedAndSharesItsTablesWithItsWindows) {
     const auto sheet = NewSheet();
     EXPECT_TRUE(sheet->ready);
-    EXPECT_FALSE(sheet->charChanged);  // the drawer's SetRace flagged it while building
+    EXPECT_FALSE(sheet->Model().Changed());  // the drawer's SetRace flagged it while building
     EXPECT_TRUE(sheet->charDocLocation.IsNull());
     EXPECT_EQ(sheet->GetName(), "Aldo");
 
@@ -150,12 +153,12 @@ TEST_F(SheetTest, AFreshSheetIsUnchangedAndSharesItsTablesWithItsWindows) {
              sheet->dw.get()}) {
         EXPECT_FALSE(w->Visible());
     }
-    EXPECT_EQ(sheet->skillWdwDrawer->raceInfo, sheet->raceSkillPoints);
-    EXPECT_EQ(sheet->esw->expertSkills, sheet->ExpertSkills);
-    EXPECT_EQ(sheet->dw->CWDomainData, sheet->CWDomainData);
+    EXPECT_EQ(sheet->skillWdwDrawer->raceInfo, sheet->Model().raceSkillPoints);
+    EXPECT_EQ(sheet->esw->expertSkills, sheet->Model().ExpertSkills);
+    EXPECT_EQ(sheet->dw->CWDomainData, sheet->Model().CWDomainData);
 
     sheet->MarkAsChanged();
-    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_TRUE(sheet->Model().Changed());
 }
 
 TEST_F(SheetTest, TheDrawerFollowsActivationAndTheTriangle) {
@@ -191,7 +194,7 @@ TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
     const auto sheet = NewSheet();
     sheet->ClassList->AddRow({"Cleric", "1", "4"});
     sheet->ClassList->AddRow({"Expert", "1", "9"});
-    sheet->CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
+    sheet->Model().CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
     struct Case {
         const char* how;
         std::function<void()> open;
@@ -261,7 +264,7 @@ TEST_F(SheetTest, TheClosePromptOffersWhatTheCharacterHas) {
         SCOPED_TRACE(testing::Message() << "file " << c.hasFile << ", changed " << c.changed
                                         << ", answer " << static_cast<int>(c.answer));
         RecordingSheet sheet(c.hasFile ? file : fw::FolderItem());
-        sheet.charChanged = c.changed;
+        if (c.changed) sheet.MarkAsChanged();  // a fresh sheet is unchanged
         dialogs.dialogs.clear();
         dialogs.dialogAnswers = {c.answer};
         EXPECT_TRUE(sheet.Close());  // whatever the answer, the window closes
@@ -293,6 +296,7 @@ TEST_F(SheetTest, ClosingTakesEveryWindowOfTheCharacterAlong) {
                                           sheet->fw.get(), sheet->dw.get(), sheet->esw.get()};
     sheet->skillWdwDrawer->Show();
     EXPECT_TRUE(sheet->Close());
+    EXPECT_EQ(host.closed, QStringList{"Aldo"});  // the character list forgets it
     for (fw::Window* w : own) {
         EXPECT_TRUE(w->IsClosed());
         EXPECT_EQ(std::count(app.Windows().begin(), app.Windows().end(), w), 0);
@@ -362,8 +366,8 @@ TEST_F(SheetTest, MenuCommandsAndTheSaveItem) {
 }
 
 TEST_F(SheetTest, TheSheetKeepsBelowTheCharacterList) {
-    app.mainCW = std::make_shared<CharListWindow>();
-    const int bottom = app.mainCW->Top() + app.mainCW->Height();
+    host.charListBottom = 62;
+    const int bottom = *host.charListBottom;
     const auto sheet = NewSheet();
     EXPECT_EQ(sheet->Top(), bottom + 20);
     EXPECT_EQ(sheet->Left(), 3);
@@ -385,7 +389,7 @@ TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
     const auto sheet = NewSheet();
     fw::Listbox& list = *sheet->ClassList;
     for (const char* cls : {"Wizard", "Cleric", "Expert"}) list.AddRow({cls, "1", "2"});
-    sheet->CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
+    sheet->Model().CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
 
     // Digits pick rows counted from 0; a digit without a row does nothing.
     list.TypeKey("2");
@@ -401,9 +405,9 @@ TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
     };
     for (const Case& c : {Case{1, true, "Cleric"}, Case{0, false, "<Unknown class>"},
                           Case{-1, false, "<Unknown class>"}}) {
-        sheet->charChanged = false;
+        sheet->Model().ClearChanged();
         list.SetListIndex(c.row);
-        EXPECT_TRUE(sheet->charChanged);
+        EXPECT_TRUE(sheet->Model().Changed());
         EXPECT_EQ(sheet->DomainBtn->Enabled(), c.domains) << c.row;
         EXPECT_EQ(sheet->dw->classStatic->Text(), c.shown) << c.row;
     }

@@ -35,7 +35,7 @@ protected:
         d->plant = plant;
         d->trickery = trickery;
         d->travel = travel;
-        sheet->CWDomainData->SetValue(cls, d);
+        sheet->Model().CWDomainData->SetValue(cls, d);
     }
 
     fw::ScriptedDialogs dialogs;
@@ -45,9 +45,9 @@ protected:
 }  // namespace
 
 TEST_F(ClassSkills, FromTheExpertsChoiceTheDomainsAndTheClassTable) {
-    sheet->ExpertSkills->SetValue("Bluff", true);
-    sheet->ExpertSkills->SetValue("Climb", false);
-    sheet->ExpertSkills->SetValue("Knowledge(Local)", true);
+    sheet->Model().ExpertSkills->SetValue("Bluff", true);
+    sheet->Model().ExpertSkills->SetValue("Climb", false);
+    sheet->Model().ExpertSkills->SetValue("Knowledge(Local)", true);
     Domains("Cleric", false, true, false, true, false);
     Domains("Druid", true, false, false, false, true);
     Domains("Fighter", true, true, true, true, true);  // not a domain class: ignored

@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/popups.h"
 #include "fw/text.h"
+#include "fw/textcontrols.h"
 #include "sheet/classwindow.h"
 #include "sheettesting.h"
 
@@ -21,10 +23,10 @@ protected:
     void SetUp() override {
         SheetTest::SetUp();
         palette = std::make_shared<Palette>();
-        app.classWindowMain = palette;
+        host.palette = palette.get();
     }
     void TearDown() override {
-        app.classWindowMain.reset();
+        host.palette = nullptr;
         palette.reset();
         SheetTest::TearDown();
     }
@@ -151,7 +153,7 @@ TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
     ASSERT_EQ(Classes(*b), QStringList{"Rogue 1"});
 
     // The bound sheet closes while the other stays open and inactive.
-    b->charChanged = false;
+    b->Model().ClearChanged();
     EXPECT_TRUE(b->Close());
     EXPECT_EQ(palette->charWdw, nullptr);
     EXPECT_EQ(palette->currentCharacter, "");
@@ -180,7 +182,7 @@ TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
 TEST_F(ClassPalette, AnEmptyClassTableOffersNothingToAdd) {
     CharClasses::Init();
     palette = std::make_shared<Palette>();
-    app.classWindowMain = palette;
+    host.palette = palette.get();
     EXPECT_EQ(palette->ClassPopup->ListCount(), 0);
     EXPECT_EQ(palette->ClassPopup->ListIndex(), -1);
     EXPECT_FALSE(palette->EditBtn->Enabled());
@@ -191,7 +193,7 @@ TEST_F(ClassPalette, AnEmptyClassTableOffersNothingToAdd) {
     palette->AddBtn_Action();
     palette->RemoveBtn_Action();
     EXPECT_EQ(sheet->ClassList->ListCount(), 0);
-    EXPECT_EQ(sheet->charSkillPoints.Count(), 0);
+    EXPECT_EQ(sheet->Model().charSkillPoints.Count(), 0);
 }
 
 TEST_F(ClassPalette, HidesWhenClosedAndClosesWhenTheApplicationQuits) {

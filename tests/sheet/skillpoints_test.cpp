@@ -31,10 +31,10 @@ TEST(SkillPoints, WhoGetsTheFirstLevelBonus) {
 
 // Whole characters: the worked examples of the rules and the cases around them.
 TEST(SkillPoints, WorkedExamplesAndEdges) {
-    using Class = Character::Class;
+    using Class = Input::Class;
     const struct Case {
         const char* what;
-        Character c;
+        Input c;
         std::int32_t race;
         std::vector<std::int32_t> classes;
         std::int32_t total;
@@ -112,7 +112,7 @@ TEST(SkillPoints, HugeValuesSaturateInsteadOfWrapping) {
     EXPECT_EQ(RacePoints(false, 4, 2, false, 0, 1e12), kMax);
     EXPECT_EQ(TotalHD(kMax, {kMax, 5}), kMax);
 
-    Character c;
+    Input c;
     c.intScore = kMax;
     c.classes = {{"A", kMax, 8}, {"B", kMax, 8}};
     const Points p = Compute(c, "A");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/text.h"
-#include "sheettesting.h"
+#include "sheet/sheettesting.h"
 #include "skills/skilldrawer.h"
 
 using sheettesting::SheetTest;
@@ -68,7 +68,7 @@ TEST_F(SheetTest, SetRaceReplacesTheRaceRowAndKeepsWhatWasShown) {
     auto pool = std::make_shared<charSkillData>();
     drawer.ClassPopup->AddRow("Fighter");
     drawer.ClassPopup->SetListIndex(1);
-    sheet->charChanged = false;
+    sheet->Model().ClearChanged();
 
     drawer.SetRace("Elf", pool);
     EXPECT_EQ(drawer.raceInfo, pool);
@@ -76,7 +76,7 @@ TEST_F(SheetTest, SetRaceReplacesTheRaceRowAndKeepsWhatWasShown) {
     EXPECT_EQ(drawer.ClassPopup->List(0), "Elf");
     EXPECT_EQ(drawer.ClassPopup->ListCount(), 2);
     EXPECT_EQ(drawer.ClassPopup->Text(), "Fighter");
-    EXPECT_TRUE(sheet->charChanged);
+    EXPECT_TRUE(sheet->Model().Changed());
 
     drawer.ClassPopup->SetListIndex(0);
     drawer.SetRace("Gnome", pool);

@@ -1,4 +1,4 @@
-#include "sheets/expertskillswindow.h"
+#include "optionsheets/expertskillswindow.h"
 
 #include "fw/text.h"
 #include "rules/skills.h"

@@ -1,40 +1,31 @@
 #pragma once
 
 // What the tests of the character sheet and its windows share: the rules they run on, a
-// sheet built as the character list builds one, and reading back what controls show.
+// sheet built as the character list builds one, a host standing in for the shell, and reading
+// back what controls show.
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
-#include "app/app.h"
-#include "fw/controls.h"
+#include "fw/application.h"
+#include "fw/buttons.h"
 #include "fw/dialogs.h"
+#include "fw/listbox.h"
 #include "fw/text.h"
-#include "rules/allrules.h"
+#include "fw/textcontrols.h"
 #include "rules/charclasses.h"
-#include "rules/datafolder.h"
 #include "rules/featmod.h"
 #include "rules/races.h"
 #include "rules/skills.h"
+#include "samplerules.h"
 #include "sheet/characterwdw.h"
-#include "testsupport.h"
+#include "sheet/sheethost.h"
 
 namespace sheettesting {
-
-// The sample rules folder, loaded as start-up loads it.
-inline void LoadSampleRules() {
-    rules::SetDataFolder(testsupport::SampleData());
-    rules::InitAll();
-    rules::LoadAll();
-}
-
-inline void ReleaseRules() {
-    rules::ReleaseAll();
-    rules::SetDataFolder(fw::FolderItem());
-}
 
 // The text a control shows as its caption; "" for controls without one.
 inline QString CaptionOf(const fw::Control* c) {
@@ -53,15 +44,33 @@ inline QStringList Column(const fw::Listbox& list, int column = 0) {
     return cells;
 }
 
-// An application object (which makes the menu bar), scripted dialogs and the sample rules.
+// The shell as a sheet sees it: a palette and a character-list edge the test sets, and the
+// names of the sheets that said they closed.
+struct FakeHost : SheetHost {
+    ClassWindow* ClassesPalette() const override { return palette; }
+    std::optional<int> CharListBottom() const override { return charListBottom; }
+    void SheetClosed(const QString& name) override { closed << name; }
+    QString ArrowKeyCharacters() const override {
+        return fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
+    }
+
+    ClassWindow* palette = nullptr;
+    std::optional<int> charListBottom;
+    QStringList closed;
+};
+
+// A plain application object (for activation), a fake host, scripted dialogs and the sample
+// rules.
 class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadSampleRules();
-        // What the Open event stores, which these tests do not run.
-        app.ArrowKeys = fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
+        SetSheetHost(&host);
     }
-    void TearDown() override { ReleaseRules(); }
+    void TearDown() override {
+        SetSheetHost(nullptr);
+        ReleaseRules();
+    }
 
     std::shared_ptr<CharacterWdw> NewSheet(const QString& name = "Aldo",
                                            const QColor& colour = QColor(200, 220, 255)) {
@@ -69,7 +78,8 @@ protected:
     }
 
     fw::ScriptedDialogs dialogs;
-    App app;
+    fw::Application app;
+    FakeHost host;
 };
 
 }  // namespace sheettesting

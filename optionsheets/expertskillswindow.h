@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/dictionary.h"
+#include "fw/listbox.h"
+#include "fw/textcontrols.h"
 #include "fw/window.h"
 
 class CharacterWdw;

@@ -1,4 +1,4 @@
-#include "sheets/domainwindow.h"
+#include "optionsheets/domainwindow.h"
 
 #include "sheet/characterwdw.h"
 

@@ -1,4 +1,4 @@
-#include "sheets/featwdw.h"
+#include "optionsheets/featwdw.h"
 
 #include "fw/text.h"
 #include "rules/featmod.h"

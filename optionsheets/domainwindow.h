@@ -5,8 +5,9 @@
 #include <QString>
 #include <memory>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
 #include "fw/dictionary.h"
+#include "fw/textcontrols.h"
 #include "fw/window.h"
 #include "rules/charrecords.h"
 

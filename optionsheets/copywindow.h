@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/textcontrols.h"
 #include "fw/window.h"
 #include "rules/charrecords.h"
 

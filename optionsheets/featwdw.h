@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "fw/controls.h"
+#include "fw/buttons.h"
+#include "fw/decor.h"
 #include "fw/dictionary.h"
+#include "fw/listbox.h"
+#include "fw/popups.h"
+#include "fw/textcontrols.h"
 #include "fw/window.h"
 
 class CharacterWdw;

@@ -1,4 +1,4 @@
-#include "sheets/copywindow.h"
+#include "optionsheets/copywindow.h"
 
 CopyWindow::CopyWindow() : fw::Window(fw::WindowKind::Sheet) {
     SetCloseBox(false);
@@ -44,7 +44,7 @@ void CopyWindow::FeatList(const QStringList& feats) {
 }
 
 void CopyWindow::Relist() {
-    // Filled in with the copy text.
+    // No text is built from the lists: the text area stays as it is.
 }
 
 void CopyWindow::CloseBtn_Action() {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "fw/controls.h"
-#include "sheets/copywindow.h"
-#include "sheets/domainwindow.h"
-#include "sheets/expertskillswindow.h"
-#include "sheets/featwdw.h"
-#include "sheettesting.h"
+#include "fw/buttons.h"
+#include "fw/listbox.h"
+#include "optionsheets/copywindow.h"
+#include "optionsheets/domainwindow.h"
+#include "optionsheets/expertskillswindow.h"
+#include "optionsheets/featwdw.h"
+#include "sheet/sheettesting.h"
 
 using sheettesting::CaptionOf;
 using sheettesting::Column;
@@ -125,8 +126,8 @@ TEST_F(SheetTest, TheDomainsSheetShowsTheSelectedClassesRecord) {
     DomainWindow& dw = *sheet->dw;
     auto cleric = std::make_shared<DomainData>();
     cleric->travel = true;
-    sheet->CWDomainData->SetValue("Cleric", cleric);
-    sheet->CWDomainData->SetValue("Druid", std::make_shared<DomainData>());
+    sheet->Model().CWDomainData->SetValue("Cleric", cleric);
+    sheet->Model().CWDomainData->SetValue("Druid", std::make_shared<DomainData>());
 
     dw.SetClass("cleric");
     EXPECT_EQ(dw.classStatic->Text(), "cleric");
@@ -148,16 +149,16 @@ TEST_F(SheetTest, TheDomainsSheetShowsTheSelectedClassesRecord) {
         EXPECT_FALSE(b->Enabled());
     }
     EXPECT_TRUE(cleric->animal && cleric->travel);
-    EXPECT_FALSE(sheet->CWDomainData->HasKey("Fighter"));
+    EXPECT_FALSE(sheet->Model().CWDomainData->HasKey("Fighter"));
 }
 
 TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
     const auto sheet = NewSheet();
     ExpertSkillsWindow& esw = *sheet->esw;
-    sheet->ExpertSkills->SetValue("bluff", true);
-    sheet->ExpertSkills->SetValue("Knowledge(Local)", true);
-    sheet->ExpertSkills->SetValue("Hide", false);
-    sheet->ExpertSkills->SetValue("Juggling", true);  // not a skill of the rules
+    sheet->Model().ExpertSkills->SetValue("bluff", true);
+    sheet->Model().ExpertSkills->SetValue("Knowledge(Local)", true);
+    sheet->Model().ExpertSkills->SetValue("Hide", false);
+    sheet->Model().ExpertSkills->SetValue("Juggling", true);  // not a skill of the rules
     esw.UpdateSkillList();
 
     QStringList names;
@@ -169,13 +170,13 @@ TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
     EXPECT_TRUE(esw.ExpSkillList->Selected(names.indexOf("Knowledge(Local)")));
     EXPECT_FALSE(esw.ExpSkillList->Selected(names.indexOf("Hide")));
     // Every listed name has an entry now; the unknown one stays as it was.
-    EXPECT_EQ(sheet->ExpertSkills->Lookup("Appraise", true), false);
-    EXPECT_TRUE(sheet->ExpertSkills->Value("Juggling"));
+    EXPECT_EQ(sheet->Model().ExpertSkills->Lookup("Appraise", true), false);
+    EXPECT_TRUE(sheet->Model().ExpertSkills->Value("Juggling"));
 }
 
 TEST_F(SheetTest, CloseButtonsEndTheModalShowing) {
     const auto sheet = NewSheet();
-    sheet->CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
+    sheet->Model().CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
     for (fw::Window* w : std::initializer_list<fw::Window*>{
              sheet->fw.get(), sheet->dw.get(), sheet->esw.get(), sheet->copyWdw.get()}) {
         bool shown = false;

@@ -1,0 +1,148 @@
+#pragma once
+
+// The list box: columns, rows that may be folders, cell types, selection and sorting.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <Qt>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "fw/control.h"
+
+class QObject;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace fw {
+
+// A multi-column list whose rows may be folders that the user expands. Rows are counted
+// from 0 over what the list shows: a folder's child rows exist only while it is expanded.
+class Listbox : public Control {
+public:
+    enum class CellType { Normal, CheckBox };
+
+    Listbox(Window& window, const QString& name, int columns, int index = -1);
+    ~Listbox() override;
+
+    int ColumnCount() const { return columns_; }
+    void SetHeadings(const QStringList& headings);
+    void SetHeadingVisible(bool visible);
+    // Such as "50%, *", "60%,*" or "75%": percent of the list's width, pixels, or an equal
+    // share of what is left.
+    void SetColumnWidths(const QString& widths);
+    void SetColumnAlignment(int column, Qt::Alignment alignment);
+    void SetColumnEditable(int column, bool editable);
+    void SetMultipleSelection(bool multiple);
+
+    // Adds a row at the end; while ExpandRow runs, beneath the expanding folder instead, after
+    // the children added before it.
+    int AddRow(const QString& text);
+    int AddRow(const QStringList& cells);
+    int AddFolder(const QString& text);
+    void InsertRow(int row, const QString& text, int depth = 0);
+    // Removes the row with its child rows.
+    void RemoveRow(int row);
+    void DeleteAllRows();
+    int ListCount() const { return static_cast<int>(rows_.size()); }
+    int LastIndex() const { return ListCount() - 1; }
+
+    QString List(int row) const { return Cell(row, 0); }
+    QString Cell(int row, int column) const;
+    void SetCell(int row, int column, const QString& text);
+    bool CellBold(int row, int column) const;
+    void SetCellBold(int row, int column, bool bold);
+    CellType CellTypeOf(int row, int column) const;
+    void SetCellType(int row, int column, CellType type);
+    // A check-box cell's state; setting it from code raises no click.
+    bool CellCheck(int row, int column) const;
+    void SetCellCheck(int row, int column, bool checked);
+    QVariant RowTag(int row) const;
+    void SetRowTag(int row, const QVariant& tag);
+    bool RowIsFolder(int row) const;
+    int RowDepth(int row) const;
+
+    bool Expanded(int row) const;
+    // Expanding raises ExpandRow, which adds the children; collapsing removes them.
+    void SetExpanded(int row, bool expanded);
+
+    // The (first) selected row, -1 for none. Setting it selects that row alone.
+    int ListIndex() const;
+    void SetListIndex(int row);
+    bool Selected(int row) const;
+    void SetSelected(int row, bool selected);
+    int SelCount() const;
+
+    void EditCell(int row, int column);
+
+    // Sorting by a column: the CompareRows event decides when it returns True (result < 0
+    // puts row1 first), else the cells' texts are compared. A folder's children stay
+    // beneath it. SortedColumn -1: no sort column, and Sort changes nothing.
+    int SortedColumn() const { return sortColumn_; }
+    bool SortAscending() const { return ascending_; }
+    void SetSortedColumn(int column, bool ascending = true);
+    void Sort();
+    // Whether a click on a heading sorts the list (on by default).
+    void SetHeadingSortEnabled(bool enabled) { headingSort_ = enabled; }
+    // As the user clicking a heading: that column ascending, or the other way when it is
+    // already the sort column; nothing while heading sorts are off.
+    void ClickHeading(int column);
+
+    // As the user clicking a cell: CellClick first; unless it returns True, the row is
+    // selected and a check-box cell toggles.
+    void ClickCell(int row, int column);
+    void DoubleClickRow(int row);
+    // As the user typing a key while the list has the focus.
+    void TypeKey(const QString& key);
+
+    std::function<void()> Change;
+    std::function<bool(int row, int column, int x, int y)> CellClick;
+    // A check-box cell was toggled by the user.
+    std::function<void(int row, int column)> CellAction;
+    std::function<void(int row, int column)> CellTextChange;
+    std::function<void()> DoubleClick;
+    std::function<bool(const QString& key)> KeyDown;
+    std::function<void(int row)> ExpandRow;
+    std::function<bool(int row1, int row2, int column, int& result)> CompareRows;
+
+private:
+    struct Row;
+    friend class ListboxView;
+
+    Row& At(int row);
+    const Row& At(int row) const;
+    void CheckColumn(int column) const;
+    int Append(const QStringList& cells, bool folder);
+    int RowOf(const QTreeWidgetItem* item) const;
+    int InsertAt(int row, const QStringList& cells, int depth, bool folder);
+    void ApplyRow(int row);
+    void ApplyWidths();
+
+    int Compare(int a, int b, int column);
+    void UserExpanded(QTreeWidgetItem* item, bool expanded);
+    void UserItemChanged(QTreeWidgetItem* item, int column);
+    void Expand(int row, bool expanded, bool byUser);
+    std::vector<const Row*> CurrentSelection() const;
+    void SelectionChanged(bool byUser);
+    void KeepSelection(const std::vector<const Row*>& before);
+
+    QTreeWidget* tree_;
+    std::unique_ptr<QObject> view_;
+    int columns_;
+    QString widths_;
+    std::vector<std::unique_ptr<Row>> rows_;
+    std::vector<bool> editable_;
+    std::map<int, Qt::Alignment> aligns_;
+    int sortColumn_ = -1;
+    bool ascending_ = true;
+    bool headingSort_ = true;
+    int expanding_ = -1;      // the folder whose ExpandRow is running
+    int expandingAdded_ = 0;  // children it has added so far
+    int updating_ = 0;        // code is changing the view: ignore Qt's signals
+    std::vector<const Row*> lastSelection_;
+};
+
+}  // namespace fw

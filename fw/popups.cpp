@@ -1,0 +1,180 @@
+#include "fw/popups.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "fw/exceptions.h"
+#include "fw/window.h"
+
+namespace fw {
+
+PopupMenu::PopupMenu(Window& window, const QString& name, int index)
+    : Control(window, new QComboBox(window.Content()), name, index),
+      combo_(static_cast<QComboBox*>(Widget())) {
+    combo_->setCurrentIndex(-1);
+    QObject::connect(combo_, &QComboBox::activated, combo_, [this](int row) {
+        listIndex_ = row;
+        RaiseUserEvent(Change);
+    });
+}
+
+void PopupMenu::Sync() {
+    const QSignalBlocker block(combo_);
+    combo_->setCurrentIndex(listIndex_);
+}
+
+void PopupMenu::AddRow(const QString& text) {
+    {
+        const QSignalBlocker block(combo_);
+        combo_->addItem(text);
+    }
+    Sync();
+}
+
+void PopupMenu::InsertRow(int row, const QString& text) {
+    row = std::clamp(row, 0, ListCount());
+    {
+        const QSignalBlocker block(combo_);
+        combo_->insertItem(row, text);
+    }
+    if (listIndex_ >= row) ++listIndex_;
+    Sync();
+}
+
+void PopupMenu::RemoveRow(int row) {
+    if (row < 0 || row >= ListCount()) throw OutOfBoundsException();
+    {
+        const QSignalBlocker block(combo_);
+        combo_->removeItem(row);
+    }
+    if (listIndex_ == row) {
+        listIndex_ = -1;
+    } else if (listIndex_ > row) {
+        --listIndex_;
+    }
+    Sync();
+}
+
+void PopupMenu::DeleteAllRows() {
+    {
+        const QSignalBlocker block(combo_);
+        combo_->clear();
+    }
+    listIndex_ = -1;
+    Sync();
+}
+
+int PopupMenu::ListCount() const {
+    return combo_->count();
+}
+
+QString PopupMenu::List(int row) const {
+    if (row < 0 || row >= ListCount()) throw OutOfBoundsException();
+    return combo_->itemText(row);
+}
+
+void PopupMenu::SetList(int row, const QString& text) {
+    if (row < 0 || row >= ListCount()) throw OutOfBoundsException();
+    combo_->setItemText(row, text);
+}
+
+void PopupMenu::SetListIndex(int row) {
+    if (row < -1 || row >= ListCount()) throw OutOfBoundsException();
+    listIndex_ = row;
+    Sync();
+    if (Change) Change();
+}
+
+QString PopupMenu::Text() const {
+    return listIndex_ < 0 ? QString() : combo_->itemText(listIndex_);
+}
+
+void PopupMenu::Pick(int row) {
+    if (row < 0 || row >= ListCount() || !combo_->isEnabled()) return;
+    listIndex_ = row;
+    Sync();
+    RaiseUserEvent(Change);
+}
+// ---------------------------------------------------------------------------------------------
+
+ComboBox::ComboBox(Window& window, const QString& name, int index)
+    : Control(window, new QComboBox(window.Content()), name, index),
+      combo_(static_cast<QComboBox*>(Widget())) {
+    combo_->setEditable(true);
+    combo_->setCompleter(nullptr);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->setCurrentIndex(-1);
+    QObject::connect(combo_, &QComboBox::activated, combo_,
+                     [this](int) { RaiseUserEvent(Change); });
+    QObject::connect(combo_, &QComboBox::editTextChanged, combo_,
+                     [this](const QString&) { RaiseUserEvent(TextChanged); });
+}
+
+void ComboBox::AddRow(const QString& text) {
+    const QString keep = combo_->currentText();
+    const int index = combo_->currentIndex();
+    const QSignalBlocker block(combo_);
+    combo_->addItem(text);
+    combo_->setCurrentIndex(index);
+    combo_->setEditText(keep);
+}
+
+void ComboBox::RemoveRow(int row) {
+    if (row < 0 || row >= ListCount()) throw OutOfBoundsException();
+    const QString keep = combo_->currentText();
+    const QSignalBlocker block(combo_);
+    combo_->removeItem(row);
+    combo_->setEditText(keep);
+}
+
+void ComboBox::DeleteAllRows() {
+    const QString keep = combo_->currentText();
+    const QSignalBlocker block(combo_);
+    combo_->clear();
+    combo_->setEditText(keep);
+}
+
+int ComboBox::ListCount() const {
+    return combo_->count();
+}
+
+QString ComboBox::List(int row) const {
+    if (row < 0 || row >= ListCount()) throw OutOfBoundsException();
+    return combo_->itemText(row);
+}
+
+int ComboBox::ListIndex() const {
+    return combo_->currentIndex();
+}
+
+void ComboBox::SetListIndex(int row) {
+    if (row < -1 || row >= ListCount()) throw OutOfBoundsException();
+    const QString before = combo_->currentText();
+    {
+        const QSignalBlocker block(combo_);
+        combo_->setCurrentIndex(row);
+    }
+    if (combo_->currentText() != before && TextChanged) TextChanged();
+    if (Change) Change();
+}
+
+QString ComboBox::Text() const {
+    return combo_->currentText();
+}
+
+void ComboBox::SelectAll() {
+    combo_->lineEdit()->selectAll();
+}
+
+void ComboBox::SetText(const QString& text) {
+    if (text == combo_->currentText()) return;
+    {
+        const QSignalBlocker block(combo_);
+        combo_->setEditText(text);
+    }
+    if (TextChanged) TextChanged();
+}
+
+}  // namespace fw

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "fw/exceptions.h"
+#include "fw/popups.h"
+#include "testwindow.h"
+
+using namespace fw;
+using fwtesting::TestWindow;
+
+TEST(PopupMenu, ChangeOnEveryAssignmentButNotOnRowEdits) {
+    TestWindow w;
+    auto* pop = w.Make<PopupMenu>("Pop");
+    int changes = 0;
+    pop->Change = [&] { ++changes; };
+
+    pop->AddRow("a");
+    pop->AddRow("b");
+    EXPECT_EQ(pop->ListIndex(), -1);
+    EXPECT_EQ(pop->Text(), "");
+    EXPECT_EQ(changes, 0);
+
+    pop->SetListIndex(1);
+    pop->SetListIndex(1);
+    pop->SetListIndex(-1);
+    EXPECT_EQ(changes, 3);
+
+    pop->SetListIndex(1);
+    pop->InsertRow(0, "z");
+    EXPECT_EQ(pop->ListIndex(), 2);
+    EXPECT_EQ(pop->Text(), "b");
+    pop->RemoveRow(2);
+    EXPECT_EQ(pop->ListIndex(), -1);
+    pop->DeleteAllRows();
+    EXPECT_EQ(changes, 4);
+    EXPECT_THROW(pop->SetListIndex(0), OutOfBoundsException);
+}
+
+TEST(PopupMenu, TheUsersPickRaisesChange) {
+    TestWindow w;
+    auto* pop = w.Make<PopupMenu>("Pop");
+    pop->AddRow("a");
+    pop->AddRow("b");
+    QString seen;
+    pop->Change = [&] { seen = pop->Text(); };
+    auto* combo = static_cast<QComboBox*>(pop->Widget());
+    emit combo->activated(1);
+    EXPECT_EQ(seen, "b");
+}
+
+TEST(PopupMenu, AnExceptionFromCodeReachesTheCaller) {
+    TestWindow w;
+    auto* pop = w.Make<PopupMenu>("Pop");
+    pop->AddRow("a");
+    pop->Change = [] { throw RuntimeException(); };
+    EXPECT_THROW(pop->SetListIndex(0), RuntimeException);
+    pop->Pick(0);  // the user's pick: dropped at the boundary
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include "fw/text.h"
+#include "fw/textcontrols.h"
+#include "testwindow.h"
+
+using namespace fw;
+using fwtesting::TestWindow;
+
+TEST(EditField, TextChangeAndKeyFilter) {
+    TestWindow w;
+    w.Show();
+    auto* edit = w.Make<EditField>("Edit", "10");
+    QStringList changes;
+    edit->TextChange = [&] { changes << edit->Text(); };
+    edit->KeyDown = [](const QString& key) {
+        return !(key >= "0" && key <= "9") && key != Chr(8) && key != Chr(28);
+    };
+
+    edit->SetText("12");
+    edit->SetText("12");  // unchanged: no event
+    EXPECT_EQ(changes, QStringList{"12"});
+
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    line->setFocus();
+    line->setCursorPosition(2);
+    QTest::keyClicks(line, "3x-");
+    EXPECT_EQ(edit->Text(), "123");
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), "12");
+    EXPECT_EQ(changes.last(), "12");
+}
+
+TEST(EditField, PastedTextIsJudgedAsAWhole) {
+    TestWindow w;
+    w.Show();
+    auto* edit = w.Make<EditField>("Edit", "");
+    edit->KeyDown = [](const QString& key) { return !(key >= "0" && key <= "9"); };
+    edit->AcceptEdit = [](const QString& now) { return !now.contains('-'); };
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    line->setFocus();
+    QApplication::clipboard()->setText("-5");
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), "");
+    QApplication::clipboard()->setText("15");
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), "15");
+}
+
+TEST(EditField, ATakenKeyThatChangesNothingLetsNoPasteThrough) {
+    TestWindow w;
+    w.Show();
+    auto* edit = w.Make<EditField>("Edit", "7");
+    edit->KeyDown = [](const QString& key) {
+        return !(key >= "0" && key <= "9") && key != Chr(28);
+    };
+    edit->AcceptEdit = [](const QString& now) { return !now.contains('-'); };
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Left);  // taken, but the text stays as it was
+    QApplication::clipboard()->setText("-5");
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), "7");
+}
+
+TEST(TextArea, BoldRunsAndLineBreaks) {
+    TestWindow w;
+    auto* area = w.Make<TextArea>("Copy");
+    area->SetText("Feats\rAlertness\r");
+    EXPECT_EQ(area->Text(), "Feats\nAlertness\n");
+    area->SetTextBold(0, 5, true);
+    area->SetTextBold(15, 100, true);  // runs past the end stop there
+    EXPECT_TRUE(area->TextBold(0));
+    EXPECT_TRUE(area->TextBold(4));
+    EXPECT_FALSE(area->TextBold(5));
+    EXPECT_TRUE(area->TextBold(15));
+    area->SetTextBold(0, 16, false);
+    EXPECT_FALSE(area->TextBold(0));
+    area->SetTextBold(0, 3, true);
+    area->SetText("Skills");  // new text starts plain
+    EXPECT_FALSE(area->TextBold(0));
+}
