@@ -11,11 +11,13 @@
 #include "rules/datafolder.h"
 #include "rules/skills.h"
 #include "sheet/classwindow.h"
+#include "skills/subskillwindow.h"
 
 App::App() : menuBar_(MakeMenuBar1()) {
     fw::SetTheMenuBar(menuBar_.get());
     AddMenuHandlers();
     SetSheetHost(this);
+    Skills::SetSubSkillsViewFactory([] { return std::make_shared<SubSkillWindow>(); });
     Skills::SetSubSkillsListener([this](const QStringList& added, const QStringList& removed) {
         if (mainCW) mainCW->SubSkillsChanged(added, removed);
     });
@@ -23,6 +25,7 @@ App::App() : menuBar_(MakeMenuBar1()) {
 
 App::~App() {
     Skills::SetSubSkillsListener(nullptr);
+    Skills::SetSubSkillsViewFactory(nullptr);
     // The windows go before the menu bar they show.
     abt.reset();
     prefs.reset();

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -568,6 +569,25 @@ void Listbox::EditCell(int row, int column) {
     Row& r = At(row);
     tree_->setCurrentItem(r.item, column);
     tree_->editItem(r.item, column);
+}
+
+void Listbox::TypeInCell(int row, int column, const QString& text) {
+    CheckColumn(column);
+    QTreeWidgetItem* item = At(row).item;
+    if (!Enabled() || !(item->flags() & Qt::ItemIsEditable)) return;
+    // The cell's editor may be open already, as after a new row.
+    tree_->setCurrentItem(item, column);
+    auto editor = [this] {
+        return qobject_cast<QLineEdit*>(tree_->indexWidget(tree_->currentIndex()));
+    };
+    if (!editor()) EditCell(row, column);
+    QLineEdit* field = editor();
+    if (!field) return;
+    field->setText(text);
+    // What the item delegate does for Return, without waiting for the event loop.
+    QAbstractItemDelegate* delegate = tree_->itemDelegateForIndex(tree_->currentIndex());
+    emit delegate->commitData(field);
+    emit delegate->closeEditor(field, QAbstractItemDelegate::SubmitModelCache);
 }
 
 void Listbox::SetSortedColumn(int column, bool ascending) {

@@ -81,6 +81,9 @@ public:
     int SelCount() const;
 
     void EditCell(int row, int column);
+    // As the user editing a cell in place: opens its editor, types text over what it holds and
+    // presses Return. Nothing happens in a disabled list or a row without an editable column.
+    void TypeInCell(int row, int column, const QString& text);
 
     // Sorting by a column: the CompareRows event decides when it returns True (result < 0
     // puts row1 first), else the cells' texts are compared. A folder's children stay

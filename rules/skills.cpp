@@ -53,13 +53,10 @@ void IndexSubSkillLines() {
     }
 }
 
-// Every sub-skill name of every skill, as "Skill(sub)", in table order.
-QStringList AllSubSkillNames() {
+// The skill's sub-skill names, as "Skill(sub)", in list order.
+QStringList SubSkillNames(const SkillClass& r) {
     QStringList names;
-    for (const auto& [key, r] : skillData) {
-        if (!r->subskill) continue;
-        for (const QString& sub : Split(r->subskills, ";")) names << r->name + "(" + sub + ")";
-    }
+    for (const QString& sub : Split(r.subskills, ";")) names << r.name + "(" + sub + ")";
     return names;
 }
 
@@ -77,10 +74,6 @@ QStringList Missing(const QStringList& from, const QStringList& to) {
         if (!present.contains(n.toCaseFolded())) out << n;
     }
     return out;
-}
-
-bool FitsOnALine(const QString& name) {
-    return !name.contains(u'\n') && !name.contains(u'\r') && !name.contains(u'\t');
 }
 
 }  // namespace
@@ -243,16 +236,25 @@ QStringList GetSubSkillList(const QString& skill) {
     return result;
 }
 
+bool SubSkillNameFits(const QString& name) {
+    static const QString kSeparators = QStringLiteral(";\t\r\n:[],=_'");
+    for (const QChar c : name) {
+        if (kSeparators.contains(c)) return false;
+    }
+    return true;
+}
+
 bool UpdateSubSkills(const QString& skill, const QStringList& subs) {
     const SkillPtr r = skillData.Lookup(skill);
     if (!r || !r->subskill) return false;
     for (const QString& sub : subs) {
-        if (!FitsOnALine(sub)) return false;
+        if (!SubSkillNameFits(sub)) return false;
     }
-    const QStringList before = AllSubSkillNames();
+    // Every name carries its skill's, so only this skill's names can come or go.
+    const QStringList before = SubSkillNames(*r);
     r->subskills = Join(subs, ";");
     WriteSubSkills();
-    const QStringList after = AllSubSkillNames();
+    const QStringList after = SubSkillNames(*r);
     const QStringList added = Missing(after, before);
     const QStringList removed = Missing(before, after);
     if (subSkillsListener) subSkillsListener(added, removed);

@@ -15,7 +15,7 @@
 namespace Skills {
 
 // The single sub-skills editor window, as the rules see it: a window above the rules plugs in
-// through SetSubSkillsViewFactory. The program installs no factory, so it has no such window.
+// through SetSubSkillsViewFactory (the application installs SubSkillWindow).
 class SubSkillsView {
 public:
     virtual ~SubSkillsView() = default;
@@ -67,9 +67,13 @@ void GetSkillStringArray(QStringList& names);
 // sub-skills; otherwise nothing.
 QStringList GetSubSkillList(const QString& skill);
 
+// Whether a sub-skill's name comes back as it was from the sub-skills file and from the
+// "Skill:" line of a character document: it holds none of their separators (";", TAB, line
+// breaks, ":", "[", "]", ",", "=", "_" for a blank, the apostrophe).
+bool SubSkillNameFits(const QString& name);
 // Replaces a skill's sub-skills, rewrites the sub-skills file and tells the listener what was
 // added and removed. False, with nothing changed, for a skill that is unknown or takes no
-// sub-skills, and for a name holding a line break or TAB, which the file cannot hold.
+// sub-skills, and for a name that does not fit (SubSkillNameFits).
 bool UpdateSubSkills(const QString& skill, const QStringList& subs);
 // Writes the whole sub-skills file from the table; says so when it cannot, and then leaves
 // the old file as it was.

@@ -1,5 +1,7 @@
 #include "sheet/classwindow.h"
 
+#include "fw/dialogs.h"
+#include "fw/exceptions.h"
 #include "fw/text.h"
 #include "rules/charclasses.h"
 #include "sheet/characterwdw.h"
@@ -20,7 +22,7 @@ ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     AddBtn->SetBounds(20, 78, 60, 16);
     RemoveBtn = Make<fw::PushButton>("RemoveBtn", "Remove");
     RemoveBtn->SetBounds(97, 78, 60, 16);
-    // Enabled for a class that has a script; pressing it runs nothing.
+    // Enabled for a class that has a script.
     EditBtn = Make<fw::PushButton>("EditBtn", "Edit");
     EditBtn->SetBounds(169, 78, 60, 16);
     EditBtn->SetEnabled(false);
@@ -29,6 +31,15 @@ ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     ClassPopup->Change = [this] { ClassPopup_Change(); };
     AddBtn->Action = [this] { AddBtn_Action(); };
     RemoveBtn->Action = [this] { RemoveBtn_Action(); };
+    EditBtn->Action = [this] { EditBtn_Action(); };
+    CCDScript.Print = [this](const QString& text) { CCDScript_Print(text); };
+    CCDScript.CompilerError = [this](int line, const QString& message) {
+        CCDScript_CompilerError(line, message);
+    };
+    CCDScript.RuntimeError = [this](int line, const QString& message) {
+        CCDScript_RuntimeError(line, message);
+    };
+    CCDScript.Input = [this](const QString& prompt) { return CCDScript_Input(prompt); };
 
     Event_Open();
 }
@@ -48,6 +59,7 @@ void ClassWindow::Event_Open() {
     if (ClassPopup->ListCount() > 0) ClassPopup->SetListIndex(0);
     ready = true;
     ClassWindow::CurrentCharacter("", nullptr);
+    CCDScript.SetContext(this);
 }
 
 bool ClassWindow::Event_CancelClose(bool appQuitting) {
@@ -113,4 +125,51 @@ void ClassWindow::RemoveBtn_Action() {
 
 void ClassWindow::ClassRemoved(const QString& className) {
     if (fw::Same(className, ClassPopup->Text())) RemoveBtn->SetEnabled(false);
+}
+
+void ClassWindow::EditBtn_Action() {
+    if (CCDScript.Running()) return;
+    try {
+        CCDScript.SetSource(currentCCD ? currentCCD->classScript : QString());
+        CCDScript.Run();
+    } catch (const fw::QuitRequested&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+void ClassWindow::CCDScript_Print(const QString& text) {
+    (void)text;
+    fw::MsgBox("print");
+}
+
+void ClassWindow::CCDScript_CompilerError(int line, const QString& message) {
+    (void)line;
+    (void)message;
+    fw::MsgBox("Compile error");
+}
+
+void ClassWindow::CCDScript_RuntimeError(int line, const QString& message) {
+    (void)line;
+    (void)message;
+    fw::MsgBox("RT error");
+}
+
+QString ClassWindow::CCDScript_Input(const QString& prompt) {
+    (void)prompt;
+    fw::MsgBox("input");
+    return QString();
+}
+
+void ClassWindow::TestBeep(const QString& text) {
+    (void)text;
+    fw::Beep();
+    fw::MsgBox("test for script");
+}
+
+std::map<QString, fw::ScriptContext::Method> ClassWindow::ScriptMethods() {
+    return {{"TestBeep", [this](const QStringList& arguments) {
+                 TestBeep(arguments.value(0));
+                 return QString();
+             }}};
 }

@@ -1,18 +1,22 @@
 #pragma once
 
-// The floating Classes palette: adds and removes classes of the active character.
+// The floating Classes palette: adds and removes classes of the active character, and runs
+// the script of the class it shows.
 
 #include <QString>
+#include <map>
 
 #include "fw/buttons.h"
 #include "fw/popups.h"
+#include "fw/script.h"
 #include "fw/textcontrols.h"
 #include "fw/window.h"
 #include "rules/records.h"
 
 class CharacterWdw;
 
-class ClassWindow : public fw::Window {
+// A class script reaches the palette only through TestBeep (ScriptMethods).
+class ClassWindow : public fw::Window, public fw::ScriptContext {
 public:
     // Made once the classes are loaded: it lists them at once.
     ClassWindow();
@@ -33,6 +37,8 @@ public:
     fw::PushButton* AddBtn = nullptr;
     fw::PushButton* RemoveBtn = nullptr;
     fw::PushButton* EditBtn = nullptr;
+    // Runs the shown class's script; the palette is its context.
+    fw::VextScript CCDScript;
 
     // Binds the palette to a sheet, known by name; "" and null unbind it.
     virtual void CurrentCharacter(const QString& name, CharacterWdw* w);
@@ -44,6 +50,16 @@ public:
     void ClassPopup_Change();
     void AddBtn_Action();
     void RemoveBtn_Action();
+    // Runs the shown class's script from its start; ignored while a script runs.
+    void EditBtn_Action();
+
+    void CCDScript_Print(const QString& text);
+    void CCDScript_CompilerError(int line, const QString& message);
+    void CCDScript_RuntimeError(int line, const QString& message);
+    QString CCDScript_Input(const QString& prompt);
+    // For scripts: beeps and says so.
+    void TestBeep(const QString& text);
+    std::map<QString, Method> ScriptMethods() override;
 
 protected:
     // Closing only hides the palette, until the application quits.

@@ -4,21 +4,23 @@
 #include <QFile>
 
 #include "app/app.h"
+#include "app/charlistwindow.h"
+#include "fw/buttons.h"
 #include "fw/dialogs.h"
+#include "fw/listbox.h"
+#include "fw/menus.h"
+#include "fw/popups.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/featmod.h"
 #include "rules/races.h"
 #include "rules/skills.h"
+#include "sheet/characterwdw.h"
+#include "sheet/classwindow.h"
+#include "skills/subskillwindow.h"
 #include "testsupport.h"
 
 namespace {
-
-class CountingView : public Skills::SubSkillsView {
-public:
-    void Relist() override { ++relists; }
-    int relists = 0;
-};
 
 // Points the platform's Documents folder at a scratch folder through the XDG user-dirs file.
 class Startup : public ::testing::Test {
@@ -129,8 +131,6 @@ TEST_F(Startup, AFailedLoaderEndsStartUpAtOnce) {
 }
 
 TEST_F(Startup, TheSampleFolderLoads) {
-    auto view = std::make_shared<CountingView>();
-    Skills::SetSubSkillsViewFactory([view] { return view; });
     InstallSample();
     App app;
     EXPECT_EQ(Open(app), std::nullopt);
@@ -146,6 +146,129 @@ TEST_F(Startup, TheSampleFolderLoads) {
     EXPECT_TRUE(Skills::SkillExists("Hide"));
     EXPECT_FALSE(Skills::GetSubSkillList("Craft").isEmpty());
     EXPECT_FALSE(FeatMod::Feats().Count() == 0);
-    EXPECT_EQ(Skills::SSWindow(), view);
-    EXPECT_EQ(view->relists, 1);
+    // The sub-skills window lists the skills that take sub-skills, once.
+    auto* subSkills = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
+    ASSERT_TRUE(subSkills);
+    QStringList listed;
+    for (int r = 0; r < subSkills->SkillList->ListCount(); ++r)
+        listed << subSkills->SkillList->List(r);
+    EXPECT_EQ(listed, Skills::GetSubSkillList(""));
+}
+
+// It is made before the palette and the character list, and shown; closed, it only hides,
+// and both Window menu items bring the same window back.
+TEST_F(Startup, TheSubSkillsWindowComesFirstAndTheWindowMenuBringsItBack) {
+    InstallSample();
+    App app;
+    ASSERT_EQ(Open(app), std::nullopt);
+    const std::shared_ptr<Skills::SubSkillsView> view = Skills::SSWindow();
+    auto* window = dynamic_cast<SubSkillWindow*>(view.get());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->Visible());
+    EXPECT_TRUE(app.classWindowMain->Visible());
+    EXPECT_TRUE(app.mainCW->Visible());
+    const auto& windows = app.Windows();
+    const auto at = [&](const fw::Window* w) {
+        return std::find(windows.begin(), windows.end(), w) - windows.begin();
+    };
+    EXPECT_LT(at(window), at(app.classWindowMain.get()));
+    EXPECT_LT(at(window), at(app.mainCW.get()));
+
+    fw::MenuBar* bar = fw::TheMenuBar();
+    for (const char* item : {"WindowSubSkills", "WindowSkillWindow"}) {
+        EXPECT_FALSE(window->Close()) << item;
+        EXPECT_FALSE(window->Visible()) << item;
+        EXPECT_FALSE(bar->Choose(item)) << item;
+        EXPECT_TRUE(window->Visible()) << item;
+        EXPECT_EQ(Skills::SSWindow(), view);
+    }
+    EXPECT_FALSE(window->IsClosed());
+
+    // Quitting closes it for good.
+    try {
+        app.Quit(0);
+    } catch (const fw::QuitRequested&) {
+    }
+    EXPECT_TRUE(window->IsClosed());
+}
+
+// The Skills menu's items belong to the sub-skills window while it is in front.
+TEST_F(Startup, TheSkillsMenuActsOnTheSubSkillsWindowInFront) {
+    InstallSample();
+    App app;
+    ASSERT_EQ(Open(app), std::nullopt);
+    auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
+    ASSERT_TRUE(window);
+    fw::MenuBar* bar = fw::TheMenuBar();
+    const auto states = [bar] {
+        bar->EnableItems();
+        std::vector<bool> on;
+        for (const char* item : {"SkillsNewSubSkill", "SkillsUpdate", "SkillsAutoUpdate"})
+            on.push_back(bar->Item(item)->Enabled());
+        return on;
+    };
+
+    app.NoteActivated(window);
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, true}));
+    window->SkillList->ClickCell(0, 0);
+    ASSERT_EQ(window->prevMother, "Craft");
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(bar->Choose("SkillsNewSubSkill"));
+    EXPECT_EQ(window->SubSkillList->List(window->SubSkillList->LastIndex()), "subskill 0");
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(bar->Choose("SkillsUpdate"));
+    EXPECT_EQ(Skills::GetSubSkillList("Craft").last(), "subskill 0");
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(bar->Choose("SkillsAutoUpdate"));
+    EXPECT_TRUE(window->AutoUpdateRadio->Value());
+
+    // A character sheet in front has none of them.
+    app.mainCW->charListCombo->SetText("Aldo");
+    app.mainCW->newBtn->Push();
+    app.NoteActivated(app.mainCW->Registry().Value("Aldo").get());
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, false}));
+    app.mainCW->DeleteAllWindows();
+}
+
+// Saved in the editor, a rename and an addition reach the pools of every open character: the
+// points spent on the old name go back, and the new names start at 0 in every pool.
+TEST_F(Startup, ASavedSubSkillEditReachesEveryOpenCharacter) {
+    InstallSample();
+    App app;
+    ASSERT_EQ(Open(app), std::nullopt);
+    auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
+    ASSERT_TRUE(window);
+    for (const char* name : {"Aldo", "Brin", "Cora"}) {
+        app.mainCW->charListCombo->SetText(name);
+        app.mainCW->newBtn->Push();
+        app.mainCW->Registry().Value(name)->AddClass("Wizard", 1);
+    }
+    const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
+    const CharSkillDataPtr spent = aldo->Model().charSkillPoints.Value("Wizard");
+    spent->pointsForSkill.SetValue("Craft(Alchemy)", 3);
+    spent->pointsSpent = 3;
+    for (const auto& sheet : app.mainCW->Registry().Values()) sheet->Model().ClearChanged();
+
+    window->SkillList->ClickCell(0, 0);
+    ASSERT_EQ(window->SubSkillList->List(0), "Alchemy");
+    window->SubSkillList->TypeInCell(0, 0, "Alchemistry");
+    window->NewBtn->Push();
+    window->SubSkillList->TypeInCell(window->SubSkillList->LastIndex(), 0, "Glassblowing");
+    window->UpdateBtn->Push();
+
+    ASSERT_EQ(app.mainCW->GetCharCount(), 3);
+    for (const auto& sheet : app.mainCW->Registry().Values()) {
+        SCOPED_TRACE(sheet->GetName().toStdString());
+        const Character& c = sheet->Model();
+        for (const CharSkillDataPtr& pool :
+             {c.charSkillPoints.Value("Wizard"), c.raceSkillPoints}) {
+            EXPECT_FALSE(pool->pointsForSkill.HasKey("Craft(Alchemy)"));
+            EXPECT_EQ(pool->pointsForSkill.Lookup("Craft(Alchemistry)", -1), 0);
+            EXPECT_EQ(pool->pointsForSkill.Lookup("Craft(Glassblowing)", -1), 0);
+            EXPECT_EQ(pool->pointsSpent, 0);
+        }
+        EXPECT_FALSE(c.Changed());
+    }
+    EXPECT_TRUE(dialogs_.messages.empty());
+    app.mainCW->DeleteAllWindows();
 }

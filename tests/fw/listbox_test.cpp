@@ -238,3 +238,31 @@ TEST(Listbox, ToggleSelectionChangesOnlyByClicksOnRows) {
     click(3);
     EXPECT_FALSE(list->Selected(3));
 }
+
+TEST(Listbox, EditableCellsAreEditedInPlace) {
+    TestWindow w;
+    w.Show();
+    auto* list = w.Make<Listbox>("List", 2);
+    list->SetBounds(10, 10, 200, 150);
+    list->AddRow({"Alchemy", "1"});
+    list->AddRow({"Bowmaking", "2"});
+    list->SetColumnEditable(0, true);
+    std::vector<std::pair<int, int>> changes;
+    list->CellTextChange = [&](int row, int column) { changes.emplace_back(row, column); };
+
+    list->TypeInCell(1, 0, "Glassblowing");
+    EXPECT_EQ(list->Cell(1, 0), "Glassblowing");
+    list->TypeInCell(1, 0, "Glassblowing");  // unchanged: no event
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{1, 0}}));
+
+    // A row added later is editable too.
+    list->AddRow({"Carving", "3"});
+    list->TypeInCell(2, 0, "Woodcarving");
+    EXPECT_EQ(list->Cell(2, 0), "Woodcarving");
+    EXPECT_EQ(changes.size(), 2u);
+
+    list->SetColumnEditable(0, false);
+    list->TypeInCell(0, 0, "Glass");
+    EXPECT_EQ(list->Cell(0, 0), "Alchemy");
+    EXPECT_EQ(changes.size(), 2u);
+}

@@ -208,8 +208,10 @@ TEST_F(SubSkills, WhatAnUpdateAnnounces) {
 TEST_F(SubSkills, RefusedUpdatesChangeWriteAndAnnounceNothing) {
     Parse(kSkills, kSubSkills);
     const std::pair<const char*, QStringList> cases[] = {
-        {"Nothing", {"A"}},        {"Hide", {"A"}},      {"Craft(Alchemy)", {"A"}},
-        {"Craft", {"Two\nLines"}}, {"Craft", {"Old\r"}}, {"Craft", {"Alchemy", "Tab\tbed"}},
+        {"Nothing", {"A"}},        {"Hide", {"A"}},
+        {"Craft(Alchemy)", {"A"}}, {"Craft", {"Two\nLines"}},
+        {"Craft", {"Old\r"}},      {"Craft", {"Alchemy", "Tab\tbed"}},
+        {"Craft", {"A;B"}},        {"Craft", {"Alchemy", "Ship's"}},
     };
     for (const auto& [skill, subs] : cases) {
         EXPECT_FALSE(UpdateSubSkills(skill, subs)) << skill;
@@ -219,6 +221,17 @@ TEST_F(SubSkills, RefusedUpdatesChangeWriteAndAnnounceNothing) {
     EXPECT_FALSE(tmp.Folder().Child("SubSkills.txt").Exists());
     EXPECT_TRUE(announcements.empty());
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The names that the sub-skills file or the "Skill:" line would hand back changed.
+TEST(SubSkillNames, ThoseTheFilesCannotCarryBackDoNotFit) {
+    for (const char* name : {"Alchemy", "Old Lore", "", "Glass (coloured)", "Ölmalerei"}) {
+        EXPECT_TRUE(SubSkillNameFits(QString::fromUtf8(name))) << name;
+    }
+    for (const char* name :
+         {"A;B", "A\tB", "A\nB", "A\rB", "A:B", "A[B", "A]B", "A,B", "A=B", "A_B", "Ship's"}) {
+        EXPECT_FALSE(SubSkillNameFits(name)) << name;
+    }
 }
 
 TEST_F(SubSkills, AFailedWriteKeepsTheOldFileAndTheUpdateGoesOn) {

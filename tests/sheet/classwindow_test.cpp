@@ -213,3 +213,102 @@ TEST_F(ClassPalette, HidesWhenClosedAndClosesWhenTheApplicationQuits) {
     EXPECT_FALSE(palette->Event_CancelClose(true));
     EXPECT_FALSE(palette->Visible());
 }
+
+namespace {
+
+// Records what a script shows, and lets a test act when a message box would be shown.
+struct HookedDialogs : fw::ScriptedDialogs {
+    void MsgBox(const QString& text) override {
+        ScriptedDialogs::MsgBox(text);
+        if (onMessage) onMessage(text);
+    }
+    std::function<void(const QString&)> onMessage;
+};
+
+// Edit runs the shown class's script; the rules' Wizard record carries the script under test.
+class ClassScripts : public ClassPalette {
+protected:
+    void SetUp() override {
+        ClassPalette::SetUp();
+        ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
+        Show("Wizard");
+    }
+    // Runs the script as a press of Edit does; what it showed.
+    std::vector<QString> Run(const QString& script) {
+        wizard->classScript = script;
+        shown.messages.clear();
+        shown.beeps = 0;
+        palette->EditBtn->Push();
+        return shown.messages;
+    }
+
+    HookedDialogs shown;
+    CharClassPtr wizard;
+};
+
+using Messages = std::vector<QString>;
+
+}  // namespace
+
+TEST_F(ClassScripts, EachEventShowsItsMessageAndTestBeepBeeps) {
+    const struct Case {
+        const char* script;
+        Messages messages;
+        int beeps;
+    } cases[] = {
+        {"print('a') print('b', 2) print()", {"print", "print", "print"}, 0},
+        // The answer is empty, and the prompt is not shown.
+        {"if input('Name?') == '' then TestBeep('x') end", {"input", "test for script"}, 1},
+        {"TestBeep()", {"test for script"}, 1},
+        // Nothing of a source that does not compile runs.
+        {"print('ran')\nx = = 1", {"Compile error"}, 0},
+        {"print('a') error('boom') print('b')", {"print", "RT error"}, 0},
+        // Only TestBeep of the palette is there; no file or process access.
+        {"AddBtn_Action()", {"RT error"}, 0},
+        {"if CurrentCharacter == nil and EditBtn_Action == nil and ScriptMethods == nil then "
+         "TestBeep() end",
+         {"test for script"},
+         1},
+        {"os.remove('x')", {"RT error"}, 0},
+        {"io.open('x')", {"RT error"}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.script), c.messages) << c.script;
+        EXPECT_EQ(shown.beeps, c.beeps) << c.script;
+    }
+}
+
+TEST_F(ClassScripts, TheSampleWizardScriptRunsFromItsStartEachTime) {
+    const QString script = wizard->classScript;  // Wizard.lua of the sample folder
+    ASSERT_FALSE(script.isEmpty());
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(Run(script), (Messages{"print", "input", "print", "test for script"})) << run;
+        EXPECT_EQ(shown.beeps, 1) << run;
+    }
+    // Nothing else changed: no class, no binding.
+    EXPECT_EQ(palette->currentCharacter, "");
+    EXPECT_EQ(palette->ClassPopup->Text(), "Wizard");
+}
+
+TEST_F(ClassScripts, EditIsIgnoredWhileAScriptRuns) {
+    int presses = 0;
+    shown.onMessage = [&](const QString&) {
+        if (presses++ == 0) palette->EditBtn->Push();
+    };
+    EXPECT_EQ(Run("print('a') print('b')"), (Messages{"print", "print"}));
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(ClassScripts, AQuitFromAMessageBoxGoesThroughEdit) {
+    wizard->classScript = "input('?') TestBeep()";
+    shown.onMessage = [](const QString&) { throw fw::QuitRequested(0); };
+    EXPECT_THROW(palette->EditBtn_Action(), fw::QuitRequested);
+    EXPECT_EQ(shown.messages, Messages{"input"});
+    EXPECT_FALSE(palette->CCDScript.Running());
+
+    // Any other failure there ends the script as an error of its own.
+    shown.onMessage = [](const QString& text) {
+        if (text == "input") throw fw::RuntimeException();
+    };
+    EXPECT_EQ(Run("input('?') TestBeep()"), (Messages{"input", "RT error"}));
+}

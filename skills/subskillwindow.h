@@ -1,0 +1,66 @@
+#pragma once
+
+// The one window in which the user edits the sub-skills of every skill that takes them. Edits
+// stay pending until Update saves them (or, with Auto Update ticked, until another skill is
+// chosen); saving rewrites the sub-skills file and tells every open character.
+
+#include <QString>
+#include <cstdint>
+
+#include "fw/buttons.h"
+#include "fw/listbox.h"
+#include "fw/window.h"
+#include "rules/skills.h"
+
+class SubSkillWindow : public fw::Window, public Skills::SubSkillsView {
+public:
+    // Visible from the start, its top edge at 120.
+    SubSkillWindow();
+    ~SubSkillWindow() override;
+
+    // The number of the next new row; it keeps counting across skills and saves.
+    std::int32_t NewItemInteger = 0;
+    // The right list holds edits that are not saved yet.
+    bool updated = false;
+    // The skill whose sub-skills the right list shows; "" when none is chosen.
+    QString prevMother;
+
+    fw::Listbox* SkillList = nullptr;
+    fw::Listbox* SubSkillList = nullptr;
+    fw::PushButton* NewBtn = nullptr;
+    fw::PushButton* RemoveBtn = nullptr;
+    fw::CheckBox* AutoUpdateRadio = nullptr;
+    fw::PushButton* UpdateBtn = nullptr;
+
+    void SkillList_Change();
+    void SubSkillList_Change();
+    bool SubSkillList_KeyDown(const QString& key);
+    void SubSkillList_CellTextChange(int row, int column);
+    void NewBtn_Action();
+    void RemoveBtn_Action();
+    void UpdateBtn_Action();
+    void Event_EnableMenuItems() override;
+    bool _SkillsNewSubSkill_Action();
+    bool _SkillsUpdate_Action();
+    bool _SkillsAutoUpdate_Action();
+
+    // Appends every skill that takes sub-skills to the left list; the loader calls it once.
+    void Relist() override;
+    // Saves the right list's rows as mother's sub-skills. A row whose name the files could not
+    // carry back is refused with a message, and the edits stay pending: false then.
+    bool DoUpdate(const QString& mother);
+    // Adds "subskill " and the next number as a row and opens it for editing.
+    void NewSubSkill();
+
+protected:
+    // Closing only hides the window, pending edits and all, until the application quits.
+    bool Event_CancelClose(bool appQuitting) override;
+
+private:
+    void AddMenuHandlers();
+    void MarkPending();
+    // Chooses the skill again whose refused edits the right list still shows.
+    void KeepPreviousSkill();
+
+    bool keepingPrevious_ = false;
+};
