@@ -41,18 +41,34 @@ protected:
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 const QPoint pos = mouse->position().toPoint();
                 QTreeWidgetItem* item = tree->itemAt(pos);
-                if (!item || !list_->CellClick) return false;
+                if (!item) return false;
                 const int row = list_->RowOf(item);
                 const int column = tree->columnAt(pos.x());
                 const QRect cell = tree->visualItemRect(item);
                 bool handled = false;
-                Guard([&] {
-                    handled = list_->CellClick(
-                        row, column, pos.x() - tree->header()->sectionViewportPosition(column),
-                        pos.y() - cell.top());
-                });
+                if (list_->CellClick) {
+                    Guard([&] {
+                        handled = list_->CellClick(
+                            row, column, pos.x() - tree->header()->sectionViewportPosition(column),
+                            pos.y() - cell.top());
+                    });
+                }
                 swallowRelease_ = handled;
-                return handled;
+                if (handled) return true;
+                // The list, not Qt, toggles a check box: a click anywhere in its cell, after
+                // CellClick has seen the state before it.
+                if (mouse->button() == Qt::LeftButton && row >= 0 && column >= 0) {
+                    Guard([&] { list_->ToggleCheckCell(row, column); });
+                }
+                return false;
+            }
+            case QEvent::MouseMove: {
+                if (watched != tree->viewport() || !list_->MouseMove) return false;
+                const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+                QTreeWidgetItem* item = tree->itemAt(pos);
+                const int row = item ? list_->RowOf(item) : -1;
+                Guard([&] { list_->MouseMove(row, pos.x(), pos.y()); });
+                return false;
             }
             case QEvent::MouseButtonRelease:
                 if (watched != tree->viewport() || !swallowRelease_) return false;
@@ -97,6 +113,9 @@ Listbox::Listbox(Window& window, const QString& name, int columns, int index)
     tree_->header()->setStretchLastSection(true);
     tree_->header()->setSectionsClickable(true);
     tree_->header()->setSortIndicatorShown(false);
+
+    // MouseMove reports the pointer over the rows without a button held.
+    tree_->viewport()->setMouseTracking(true);
 
     auto* view = new ListboxView(this);
     view_.reset(view);
@@ -247,11 +266,11 @@ int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder)
 void Listbox::ApplyRow(int row) {
     Row& r = At(row);
     ++updating_;
+    // Check boxes are not user-checkable for Qt: only a click, through CellClick, toggles them.
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     for (int c = 0; c < columns_; ++c) {
         const size_t ci = static_cast<size_t>(c);
         if (r.types[ci] == CellType::CheckBox) {
-            flags |= Qt::ItemIsUserCheckable;
             if (!r.item->data(c, Qt::CheckStateRole).isValid())
                 r.item->setCheckState(c, Qt::Unchecked);
         } else {
@@ -470,10 +489,6 @@ void Listbox::UserItemChanged(QTreeWidgetItem* item, int column) {
     const int row = RowOf(item);
     if (row < 0 || column < 0 || column >= columns_) return;
     Row& r = At(row);
-    if (r.types[static_cast<size_t>(column)] == CellType::CheckBox &&
-        item->data(column, Qt::CheckStateRole).isValid()) {
-        if (CellAction) Guard([&] { CellAction(row, column); });
-    }
     if (item->text(column) != r.cells[column]) {
         r.cells[column] = item->text(column);
         if (CellTextChange) Guard([&] { CellTextChange(row, column); });
@@ -649,14 +664,24 @@ void Listbox::ClickCell(int row, int column) {
     r.item->setSelected(true);
     --updating_;
     SelectionChanged(true);
-    if (column >= 0 && column < columns_ &&
-        r.types[static_cast<size_t>(column)] == CellType::CheckBox) {
-        ++updating_;
-        r.item->setCheckState(
-            column, r.item->checkState(column) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        --updating_;
-        if (CellAction) Guard([&] { CellAction(row, column); });
-    }
+    ToggleCheckCell(row, column);
+}
+
+void Listbox::ToggleCheckCell(int row, int column) {
+    if (column < 0 || column >= columns_) return;
+    Row& r = At(row);
+    if (r.types[static_cast<size_t>(column)] != CellType::CheckBox) return;
+    ++updating_;
+    r.item->setCheckState(column,
+                          r.item->checkState(column) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    --updating_;
+    if (CellAction) Guard([&] { CellAction(row, column); });
+}
+
+void Listbox::MovePointer(int row) {
+    QPoint at;
+    if (row >= 0) at = tree_->visualItemRect(At(row).item).center();
+    if (MouseMove) Guard([&] { MouseMove(row, at.x(), at.y()); });
 }
 
 void Listbox::DoubleClickRow(int row) {
