@@ -48,8 +48,8 @@ bool CharacterFeats::IsListed(const QString& feat) const {
 
 std::int32_t CharacterFeats::GetModiferForSkill(const QString& skill) const {
     std::int32_t sum = 0;
-    // Only the taken entries: the totals ask for every skill, so the walk must not grow
-    // with the rules' feats.
+    // The totals ask for every skill, so this walks the feats the character has recorded,
+    // never the rules' whole list.
     for (const auto& [feat, taken] : featValue) {
         if (!taken || !IsListed(feat)) continue;
         bool circumstantial = false;
@@ -86,15 +86,13 @@ QStringList CharacterFeats::GetSelectedFeats() const {
     return taken;
 }
 
-std::vector<CharacterFeats::Row> CharacterFeats::ListRows() {
+std::vector<CharacterFeats::Row> CharacterFeats::ListRows() const {
     QStringList names;
     FeatMod::GetFeatListAsArray(names);
     std::vector<Row> rows;
     rows.reserve(static_cast<size_t>(names.size() + 2 * FocusSkills.Count()));
     for (const QString& name : names) {
-        if (!IsListed(name)) continue;
-        if (!featValue.HasKey(name)) featValue.SetValue(name, false);
-        rows.push_back({name, featValue.Value(name)});
+        if (IsListed(name)) rows.push_back({name, featValue.Lookup(name, false)});
     }
     for (const auto& [skill, bonus] : FocusSkills) {
         if (skill.isEmpty()) continue;

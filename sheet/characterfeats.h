@@ -26,8 +26,8 @@ public:
     // Skill to its Skill Focus bonus: 0 (neither row ticked), 3 (Skill Focus), 10 (Epic Skill
     // Focus) or 13 (both). A skill in it has its two rows on the sheet.
     fw::Dictionary<std::int32_t> FocusSkills;
-    // Row text (a feat, or a Skill Focus row) to whether it is taken; entries stay when a
-    // source is hidden.
+    // Row text (a feat, or a Skill Focus row) to whether it is taken, in the order first
+    // recorded; a feat never ticked has no entry. Entries stay when a source is hidden.
     fw::Dictionary<bool> featValue;
     QString mercantileFeatSkill;
     QString artistFeatSkill;
@@ -56,8 +56,8 @@ public:
         bool ticked = false;
     };
     // The listed feats in the rules' order, then the two Skill Focus rows of each skill, not
-    // sorted. A listed feat without an entry gets one, not taken.
-    std::vector<Row> ListRows();
+    // sorted.
+    std::vector<Row> ListRows() const;
 
     // --- Edits -------------------------------------------------------------------------------
     // A row's box was ticked or cleared: its entry, and for a Skill Focus row the skill's bonus.

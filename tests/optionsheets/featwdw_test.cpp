@@ -178,7 +178,7 @@ TEST_F(SheetTest, EducationIsRefusedWithoutTwoKnowledgeSkillsToPick) {
     feats.featList->ClickCell(education, 1);
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_FALSE(feats.featList->CellCheck(education, 1));
-    EXPECT_FALSE(feats.featValue.Value("Education"));
+    EXPECT_FALSE(feats.featValue.Lookup("Education", false));
     EXPECT_TRUE(Resting(feats));
     EXPECT_FALSE(sheet->Model().Changed());
 }

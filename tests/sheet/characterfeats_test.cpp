@@ -105,14 +105,11 @@ TEST_F(CharacterFeatsTest, RowsListTheShownSourcesAndEachFocusSkillTwice) {
     EXPECT_FALSE(texts.contains("Artist"));       // a hidden source
     EXPECT_EQ(texts.mid(texts.size() - 2),
               (QStringList{"Skill Focus[Hide]", "Epic Skill Focus[Hide]"}));
-    // Listing enters the listed feats, so the taken ones come back in the rules' order.
-    EXPECT_FALSE(f.featValue.Value("Alertness"));
 }
 
 TEST_F(CharacterFeatsTest, TheFeatLineKeepsEveryTakenFeatAndChoice) {
     CharacterFeats f;
     f.SetSourceShown("Setting", true);
-    f.ListRows();
     Take(f, {"Alertness", "Artist", "Mercantile Background", "Education", "Brash"});
     f.artistFeatSkill = "Craft(Painting)";
     f.mercantileFeatSkill = "Profession(Innkeeper)";
