@@ -198,9 +198,18 @@ void Listbox::ApplyWidths() {
         }
     }
     const int share = shares > 0 ? std::max(0, total - used) / shares : 0;
+    QHeaderView* header = tree_->header();
+    int rest = total;
     for (int c = 0; c < columns_ - 1; ++c) {
-        tree_->header()->resizeSection(c, fixed[c] >= 0 ? fixed[c] : share);
+        header->resizeSection(c, fixed[c] >= 0 ? fixed[c] : share);
+        rest -= header->sectionSize(c);
     }
+    // The stretched last column never shrinks below the size it had when stretching began
+    // (100 at first), which would let a click scroll the list sideways: restart it at what is
+    // left.
+    header->setStretchLastSection(false);
+    header->resizeSection(columns_ - 1, std::max(header->minimumSectionSize(), rest));
+    header->setStretchLastSection(true);
 }
 
 void Listbox::SetColumnAlignment(int column, Qt::Alignment alignment) {

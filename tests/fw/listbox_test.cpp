@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -235,4 +236,22 @@ TEST(Listbox, ColumnWidthsFollowTheListsWidth) {
         EXPECT_EQ(tree->header()->sectionSize(0), total / 2) << width;
         EXPECT_EQ(tree->header()->sectionSize(1), (total - total / 2) / 2) << width;
     }
+}
+
+TEST(Listbox, TheColumnsFitTheListSoNoClickScrollsItSideways) {
+    TestWindow w;
+    w.Show();
+    auto* list = w.Make<Listbox>("List", 2);
+    list->SetBounds(20, 14, 260, 150);
+    list->SetColumnWidths("75%, *");
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    // Enough rows for a vertical scroll bar, which narrows the rows.
+    for (int i = 0; i < 30; ++i) list->SetCellCheck(list->AddRow(QString::number(i)), 1, false);
+    QApplication::processEvents();
+    EXPECT_EQ(tree->header()->length(), tree->viewport()->width());
+    const QPoint at(tree->viewport()->width() - 4,
+                    tree->visualItemRect(tree->topLevelItem(2)).center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(list->CellCheck(2, 1));
 }
