@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/featmod.h"
 #include "samplerules.h"
 #include "sheet/characterfeats.h"
 
@@ -105,6 +106,18 @@ TEST_F(CharacterFeatsTest, RowsListTheShownSourcesAndEachFocusSkillTwice) {
     EXPECT_FALSE(texts.contains("Artist"));       // a hidden source
     EXPECT_EQ(texts.mid(texts.size() - 2),
               (QStringList{"Skill Focus[Hide]", "Epic Skill Focus[Hide]"}));
+}
+
+TEST_F(CharacterFeatsTest, AFeatOfASourceWithoutACheckBoxIsListed) {
+    FeatMod::Release();
+    FeatMod::Init();
+    FeatMod::ParseFeatsLines({"#feats", "Blank:\tListen+1\tSource=", "Odd:\tSource=Odd"});
+    CharacterFeats f;
+    std::vector<CharacterFeats::Row> rows = f.ListRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text, "Blank");
+    f.SetRowTicked("Blank", true);
+    EXPECT_EQ(f.GetModiferForSkill("Listen"), 1);
 }
 
 TEST_F(CharacterFeatsTest, TheFeatLineKeepsEveryTakenFeatAndChoice) {
