@@ -8,6 +8,7 @@
 #include <QColor>
 #include <memory>
 
+#include "bench/benchfolders.h"
 #include "fw/dialogs.h"
 #include "optionsheets/featwdw.h"
 #include "rules/allrules.h"
@@ -18,15 +19,8 @@
 
 namespace {
 
-fw::FolderItem Sample() {
-    const QString path = qEnvironmentVariable("TALLIVAR_SAMPLE_DATA");
-    return fw::FolderItem(path.isEmpty() ? QString(TALLIVAR_SAMPLE_DIR) : path);
-}
-
-fw::FolderItem Large() {
-    const QString path = qEnvironmentVariable("TALLIVAR_LARGE_DATA");
-    return fw::FolderItem(path.isEmpty() ? QString(TALLIVAR_LARGE_DIR) : path);
-}
+using bench::Large;
+using bench::Sample;
 
 // The rules of a folder loaded and one character sheet built on them, while it lives.
 class LoadedSheet {
@@ -58,6 +52,8 @@ void OpenFeatsSheet(benchmark::State& state, const fw::FolderItem& folder) {
         feats = std::make_shared<featWdw>(c.Sheet());
         state.PauseTiming();
         feats.reset();
+        // A window's widgets go at the next turn of the event loop, which a benchmark lacks.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["feats"] = FeatMod::Feats().Count();
