@@ -94,8 +94,8 @@ public:
 private:
     void SetForArtistFeat();
     void SetForEducationFeat();
-    // Starts a choice: the pop-up holds the candidates, and nothing else can be done until
-    // the picks are made.
+    // Starts a choice: empties the pop-up for its candidates and disables the list, Add and
+    // Close until the picks are made.
     void StartChoice(std::int32_t use, const QString& message);
     void EndChoice();
 };
