@@ -42,7 +42,7 @@ protected:
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 const QPoint pos = mouse->position().toPoint();
                 QTreeWidgetItem* item = tree->itemAt(pos);
-                if (!item || !(list_->CellClick || list_->toggle_)) return false;
+                if (!item) return false;
                 const int row = list_->RowOf(item);
                 const int column = tree->columnAt(pos.x());
                 const QRect cell = tree->visualItemRect(item);
@@ -56,7 +56,21 @@ protected:
                 }
                 if (!handled && list_->toggle_) Guard([&] { list_->ClickedRow(row); });
                 swallowRelease_ = handled;
-                return handled;
+                if (handled) return true;
+                // The list, not Qt, toggles a check box: a click anywhere in its cell, after
+                // CellClick has seen the state before it.
+                if (mouse->button() == Qt::LeftButton && row >= 0 && column >= 0) {
+                    Guard([&] { list_->ToggleCheckCell(row, column); });
+                }
+                return false;
+            }
+            case QEvent::MouseMove: {
+                if (watched != tree->viewport() || !list_->MouseMove) return false;
+                const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+                QTreeWidgetItem* item = tree->itemAt(pos);
+                const int row = item ? list_->RowOf(item) : -1;
+                Guard([&] { list_->MouseMove(row, pos.x(), pos.y()); });
+                return false;
             }
             case QEvent::MouseButtonRelease:
                 if (watched != tree->viewport() || !swallowRelease_) return false;
@@ -101,6 +115,9 @@ Listbox::Listbox(Window& window, const QString& name, int columns, int index)
     tree_->header()->setStretchLastSection(true);
     tree_->header()->setSectionsClickable(true);
     tree_->header()->setSortIndicatorShown(false);
+
+    // MouseMove reports the pointer over the rows without a button held.
+    tree_->viewport()->setMouseTracking(true);
 
     auto* view = new ListboxView(this);
     view_.reset(view);
@@ -183,9 +200,18 @@ void Listbox::ApplyWidths() {
         }
     }
     const int share = shares > 0 ? std::max(0, total - used) / shares : 0;
+    QHeaderView* header = tree_->header();
+    int rest = total;
     for (int c = 0; c < columns_ - 1; ++c) {
-        tree_->header()->resizeSection(c, fixed[c] >= 0 ? fixed[c] : share);
+        header->resizeSection(c, fixed[c] >= 0 ? fixed[c] : share);
+        rest -= header->sectionSize(c);
     }
+    // The stretched last column never shrinks below the size it had when stretching began
+    // (100 at first), which would let a click scroll the list sideways: restart it at what is
+    // left.
+    header->setStretchLastSection(false);
+    header->resizeSection(columns_ - 1, std::max(header->minimumSectionSize(), rest));
+    header->setStretchLastSection(true);
 }
 
 void Listbox::SetColumnAlignment(int column, Qt::Alignment alignment) {
@@ -272,11 +298,11 @@ int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder)
 void Listbox::ApplyRow(int row) {
     Row& r = At(row);
     ++updating_;
+    // Check boxes are not user-checkable for Qt: only a click, through CellClick, toggles them.
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     for (int c = 0; c < columns_; ++c) {
         const size_t ci = static_cast<size_t>(c);
         if (r.types[ci] == CellType::CheckBox) {
-            flags |= Qt::ItemIsUserCheckable;
             if (!r.item->data(c, Qt::CheckStateRole).isValid())
                 r.item->setCheckState(c, Qt::Unchecked);
         } else {
@@ -495,10 +521,6 @@ void Listbox::UserItemChanged(QTreeWidgetItem* item, int column) {
     const int row = RowOf(item);
     if (row < 0 || column < 0 || column >= columns_) return;
     Row& r = At(row);
-    if (r.types[static_cast<size_t>(column)] == CellType::CheckBox &&
-        item->data(column, Qt::CheckStateRole).isValid()) {
-        if (CellAction) Guard([&] { CellAction(row, column); });
-    }
     if (item->text(column) != r.cells[column]) {
         r.cells[column] = item->text(column);
         if (CellTextChange) Guard([&] { CellTextChange(row, column); });
@@ -688,15 +710,24 @@ void Listbox::ClickCell(int row, int column) {
     if (CellClick) Guard([&] { handled = CellClick(row, column, 0, 0); });
     if (handled) return;
     ClickedRow(row);
+    ToggleCheckCell(row, column);
+}
+
+void Listbox::ToggleCheckCell(int row, int column) {
+    if (column < 0 || column >= columns_) return;
     Row& r = At(row);
-    if (column >= 0 && column < columns_ &&
-        r.types[static_cast<size_t>(column)] == CellType::CheckBox) {
-        ++updating_;
-        r.item->setCheckState(
-            column, r.item->checkState(column) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        --updating_;
-        if (CellAction) Guard([&] { CellAction(row, column); });
-    }
+    if (r.types[static_cast<size_t>(column)] != CellType::CheckBox) return;
+    ++updating_;
+    r.item->setCheckState(column,
+                          r.item->checkState(column) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    --updating_;
+    if (CellAction) Guard([&] { CellAction(row, column); });
+}
+
+void Listbox::MovePointer(int row) {
+    QPoint at;
+    if (row >= 0) at = tree_->visualItemRect(At(row).item).center();
+    if (MouseMove) Guard([&] { MouseMove(row, at.x(), at.y()); });
 }
 
 void Listbox::DoubleClickRow(int row) {

@@ -101,12 +101,20 @@ public:
     // As the user clicking a cell: CellClick first; unless it returns True, the row is
     // selected and a check-box cell toggles.
     void ClickCell(int row, int column);
+    // As the user moving the pointer over a row (-1: over the list but no row).
+    void MovePointer(int row);
     void DoubleClickRow(int row);
     // As the user typing a key while the list has the focus.
     void TypeKey(const QString& key);
 
     std::function<void()> Change;
+    // A click on a cell, before the list acts on it; x and y are within the cell. True stops
+    // the list's own handling; otherwise a check-box cell toggles after it, so the handler
+    // sees the state before the click. Check boxes toggle only through a click.
     std::function<bool(int row, int column, int x, int y)> CellClick;
+    // The pointer moved over the list: the row under it (-1 for none), x and y within the
+    // list's rows.
+    std::function<void(int row, int x, int y)> MouseMove;
     // A check-box cell was toggled by the user.
     std::function<void(int row, int column)> CellAction;
     std::function<void(int row, int column)> CellTextChange;
@@ -131,6 +139,8 @@ private:
     int Compare(int a, int b, int column);
     void UserExpanded(QTreeWidgetItem* item, bool expanded);
     void UserItemChanged(QTreeWidgetItem* item, int column);
+    // Toggles a check-box cell as a click does and raises CellAction.
+    void ToggleCheckCell(int row, int column);
     void Expand(int row, bool expanded, bool byUser);
     std::vector<const Row*> CurrentSelection() const;
     void SelectionChanged(bool byUser);

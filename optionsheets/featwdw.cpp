@@ -1,12 +1,41 @@
 #include "optionsheets/featwdw.h"
 
+#include "fw/dialogs.h"
 #include "fw/text.h"
-#include "rules/featmod.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
 
+namespace {
+
+// What an Artist choice offers, in this order.
+const QStringList& ArtistCrafts() {
+    static const QStringList crafts = {"Craft(Calligraphy)", "Craft(Painting)", "Craft(Sculpture)",
+                                       "Craft(Weaving)"};
+    return crafts;
+}
+
+// What an Education choice offers: every Knowledge sub-skill of the rules.
+QStringList EducationCandidates() {
+    QStringList names;
+    for (const QString& sub : Skills::GetSubSkillList("Knowledge")) {
+        if (!sub.isEmpty()) names << "Knowledge(" + sub + ")";
+    }
+    return names;
+}
+
+}  // namespace
+
 featWdw::featWdw(CharacterWdw& parent)
-    : fw::Window(fw::WindowKind::Sheet, "Feats"), parentWindow(parent) {
+    : fw::Window(fw::WindowKind::Sheet, "Feats"),
+      feats_(parent.Model().Feats),
+      FocusSkills(feats_->FocusSkills),
+      featValue(feats_->featValue),
+      mercantileFeatSkill(feats_->mercantileFeatSkill),
+      artistFeatSkill(feats_->artistFeatSkill),
+      EducationFeatSkillOne(feats_->EducationFeatSkillOne),
+      EducationFeatSkillTwo(feats_->EducationFeatSkillTwo),
+      sourcesBool(feats_->sourcesBool),
+      parentWindow(parent) {
     SetCloseBox(false);
     Resize(300, 444);
 
@@ -16,9 +45,14 @@ featWdw::featWdw(CharacterWdw& parent)
     featList->SetHeadings({"Feat", " "});
     featList->SetHeadingVisible(true);
     featList->SetColumnWidths("75%, *");
+    featList->CellClick = [this](int row, int column, int x, int y) {
+        return featList_CellClick(row, column, x, y);
+    };
+    featList->MouseMove = [this](int row, int x, int y) { featList_MouseMove(row, x, y); };
     SkillListPop = Make<fw::PopupMenu>("SkillListPop");
     SkillListPop->SetBounds(20, 330, 143, 17);
     SkillListPop->SetHelpTag("Skills for (Epic) Skill Focus");
+    SkillListPop->Change = [this] { SkillListPop_Change(); };
     AddBtn = Make<fw::PushButton>("AddBtn", "Add");
     AddBtn->SetBounds(200, 330, 80, 20);
     AddBtn->SetLocks(fw::LockRight | fw::LockTop);
@@ -41,18 +75,16 @@ featWdw::featWdw(CharacterWdw& parent)
     WorldFeats.Add(first);
     SetResizable(300, 64, 300, 32000);
 
+    AddBtn->Action = [this] { AddBtn_Action(); };
     CloseBtn->Action = [this] { CloseBtn_Action(); };
 
     // A failure leaves the sheet partly filled; the character is still built.
     try {
         // The separator and the template lie below the window until a source needs them.
         Resize(300, Separator1->Top());
-        sourcesBool.SetValue("SRD", true);
-        sources = FeatMod::GetSourcesAsArray();
-        for (const QString& source : sources) {
-            AddSource(source);
-            sourcesBool.SetValue(source, false);
-        }
+        // The record has entered the sources as shown or hidden; the sheet gives each a box.
+        sources = Model().sources;
+        for (const QString& source : sources) AddSource(source);
         UpdateFeatList();
         UpdateSkillList();
     } catch (const fw::RuntimeException&) {
@@ -82,31 +114,16 @@ void featWdw::AddSource(const QString& name) {
 }
 
 void featWdw::WorldFeats_Action(fw::CheckBox* box) {
-    sourcesBool.SetValue(box->Caption(), box->Value());
+    Model().SetSourceShown(box->Caption(), box->Value());
     UpdateFeatList();
 }
 
 void featWdw::UpdateFeatList() {
-    QStringList names;
-    FeatMod::GetFeatListAsArray(names);
+    const std::vector<CharacterFeats::Row> rows = Model().ListRows();
     featList->DeleteAllRows();
-    auto addRow = [&](const QString& text, bool ticked) {
-        const int row = featList->AddRow(text);
-        featList->SetCellType(row, 1, fw::Listbox::CellType::CheckBox);
-        featList->SetCellCheck(row, 1, ticked);
-    };
-    for (const QString& name : names) {
-        const FeatPtr data = FeatMod::GetDataForFeat(name);
-        // A source without a box of its own cannot be switched, so its feats stay listed.
-        const bool shown = data ? sourcesBool.Lookup(data->source, true) : false;
-        if (!shown || fw::InStr(name, "Skill Focus") > 0) continue;
-        if (!featValue.HasKey(name)) featValue.SetValue(name, false);
-        addRow(name, featValue.Value(name));
-    }
-    for (const auto& [skill, bonus] : FocusSkills) {
-        if (skill.isEmpty()) continue;
-        addRow("Skill Focus[" + skill + "]", bonus == 3 || bonus == 13);
-        addRow("Epic Skill Focus[" + skill + "]", bonus == 10 || bonus == 13);
+    for (const CharacterFeats::Row& r : rows) {
+        const int row = featList->AddRow(r.text);
+        featList->SetCellCheck(row, 1, r.ticked);
     }
     featList->SetSortedColumn(0, true);
     featList->Sort();
@@ -120,21 +137,145 @@ void featWdw::UpdateSkillList() {
     if (SkillListPop->ListCount() > 0) SkillListPop->SetListIndex(0);
 }
 
+void featWdw::AddFocusSkill(const QString& skill) {
+    if (!Model().AddFocusSkill(skill)) return;
+    // At the end, unsorted, until the list is next rebuilt.
+    for (const QString& text :
+         {CharacterFeats::FocusRow(skill), CharacterFeats::EpicFocusRow(skill)}) {
+        featList->SetCellCheck(featList->AddRow(text), 1, false);
+    }
+    parentWindow.MarkAsChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers
+
+bool featWdw::featList_CellClick(int row, int column, int x, int y) {
+    (void)x;
+    (void)y;
+    const QString text = featList->Cell(row, 0);
+    const bool ticking = column == 1 && !featList->CellCheck(row, 1);
+    if (ticking && fw::Same(text, "Artist")) {
+        SetForArtistFeat();
+    } else if (ticking && fw::Same(text, "Education")) {
+        // Two different Knowledge skills must be pickable, or the sheet could not be closed.
+        if (EducationCandidates().size() < 2) {
+            fw::Beep();
+            return true;
+        }
+        SetForEducationFeat();
+    }
+    if (column == 1) Model().SetRowTicked(text, ticking);
+    // The drawer shows the Knowledge skills that Education makes class skills.
+    if (fw::Same(text, "Education")) parentWindow.SkillWindowRelist();
+    parentWindow.MarkAsChanged();
+    return false;
+}
+
+void featWdw::featList_MouseMove(int row, int x, int y) {
+    (void)x;
+    (void)y;
+    if (row < 0) return;
+    const QString text = featList->Cell(row, 0);
+    if (fw::Same(text, "Artist")) {
+        MsgText->SetText(artistFeatSkill);
+    } else if (fw::Same(text, "Mercantile Background")) {
+        MsgText->SetText(mercantileFeatSkill);
+    }
+}
+
+void featWdw::SetForArtistFeat() {
+    StartChoice(2, "Select one Craft skill for the +2 feat bonus");
+    for (const QString& craft : ArtistCrafts()) SkillListPop->AddRow(craft);
+    // Its notification is the one an Artist choice lets pass.
+    SkillListPop->SetListIndex(-1);
+    artistFeatSkill.clear();
+}
+
+void featWdw::SetForEducationFeat() {
+    StartChoice(3, "Select two Knowledge skills for the +2 feat bonus");
+    for (const QString& name : EducationCandidates()) SkillListPop->AddRow(name);
+    EducationFeatSkillOne.clear();
+    EducationFeatSkillTwo.clear();
+    SkillListPop->SetListIndex(-1);
+}
+
+void featWdw::StartChoice(std::int32_t use, const QString& message) {
+    flag = false;
+    PopupUse = use;
+    SkillListPop->DeleteAllRows();
+    featList->SetEnabled(false);
+    AddBtn->SetEnabled(false);
+    CloseBtn->SetEnabled(false);
+    fw::Beep();
+    MsgText->SetText(message);
+}
+
+void featWdw::SkillListPop_Change() {
+    if (PopupUse == 2) {
+        if (!flag) {
+            flag = true;
+            return;
+        }
+        artistFeatSkill = SkillListPop->Text();
+        EndChoice();
+    } else if (PopupUse == 3) {
+        const int picked = SkillListPop->ListIndex();
+        if (picked < 0) return;
+        if (EducationFeatSkillOne.isEmpty()) {
+            EducationFeatSkillOne = SkillListPop->Text();
+            // The second pick must be another skill.
+            SkillListPop->RemoveRow(picked);
+            SkillListPop->SetListIndex(-1);
+            MsgText->SetText("Select seconds skill for Education feat");
+            return;
+        }
+        EducationFeatSkillTwo = SkillListPop->Text();
+        EndChoice();
+    }
+}
+
+void featWdw::EndChoice() {
+    AddBtn->SetEnabled(true);
+    CloseBtn->SetEnabled(true);
+    PopupUse = 0;
+    UpdateSkillList();
+    featList->SetEnabled(true);
+    MsgText->SetText("");
+}
+
+void featWdw::AddBtn_Action() {
+    const QString skill = SkillListPop->Text();
+    if (!skill.isEmpty()) AddFocusSkill(skill);
+}
+
 void featWdw::CloseBtn_Action() {
     Hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries and the "Feat:" line
+
+std::int32_t featWdw::GetModiferForSkill(const QString& skill) const {
+    return Model().GetModiferForSkill(skill);
 }
 
 bool featWdw::Feats_IsClassSkill(const QString& skill, const QString& race,
                                  const QString& cls) const {
     (void)race;
     (void)cls;
-    return featValue.Lookup("Education", false) && fw::InStr(skill, "Knowledge") == 1;
+    return Model().Feats_IsClassSkill(skill);
 }
 
 QStringList featWdw::GetSelectedFeats() const {
-    QStringList taken;
-    for (const auto& [name, value] : featValue) {
-        if (value) taken << name;
-    }
-    return taken;
+    return Model().GetSelectedFeats();
+}
+
+QString featWdw::GetFeatsStringForSave() const {
+    return Model().FeatLineBody();
+}
+
+void featWdw::SetFeatsFromFile(const QString& value) {
+    Model().ReadFeatLine(value);
+    UpdateFeatList();
 }

@@ -38,7 +38,8 @@ Character::RaceDefaults Character::RaceDefaultsFor(const QString& race) {
 Character::Character()
     : raceSkillPoints(std::make_shared<charSkillData>()),
       CWDomainData(std::make_shared<fw::Dictionary<DomainDataPtr>>()),
-      ExpertSkills(std::make_shared<fw::Dictionary<bool>>()) {
+      ExpertSkills(std::make_shared<fw::Dictionary<bool>>()),
+      Feats(std::make_shared<CharacterFeats>()) {
     scores_.fill("10");
 }
 

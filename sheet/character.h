@@ -17,6 +17,7 @@
 
 #include "fw/dictionary.h"
 #include "rules/charrecords.h"
+#include "sheet/characterfeats.h"
 
 class Character {
 public:
@@ -122,6 +123,8 @@ public:
     // Skill name to whether it is one of the Expert's chosen class skills; the expert-skills
     // sheet's table.
     std::shared_ptr<fw::Dictionary<bool>> ExpertSkills;
+    // The feats taken, their chosen skills and Skill Focus bonuses; the feats sheet's record.
+    std::shared_ptr<CharacterFeats> Feats;
 
 private:
     QString name_;

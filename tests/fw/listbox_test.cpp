@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -163,6 +164,64 @@ TEST(Listbox, RealMouseClicksGoThroughCellClick) {
     EXPECT_EQ(list->SelCount(), 2);
 }
 
+TEST(Listbox, ACheckCellTogglesOnAnyClickInItAfterCellClickAndNotByKey) {
+    TestWindow w;
+    w.Show();
+    auto* list = w.Make<Listbox>("List", 2);
+    list->SetBounds(10, 10, 200, 120);
+    list->SetColumnWidths("75%, *");
+    list->AddRow("Alertness");
+    list->SetCellCheck(0, 1, false);
+    std::vector<bool> before;
+    int actions = 0;
+    bool stop = false;
+    list->CellClick = [&](int row, int column, int, int) {
+        before.push_back(list->CellCheck(row, column));
+        return stop;
+    };
+    list->CellAction = [&](int, int) { ++actions; };
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    // Near the cell's right edge, well away from the box itself.
+    const QPoint at(tree->header()->sectionViewportPosition(1) + tree->header()->sectionSize(1) - 4,
+                    tree->visualItemRect(tree->topLevelItem(0)).center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(list->CellCheck(0, 1));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(list->CellCheck(0, 1));
+    stop = true;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(list->CellCheck(0, 1));
+    EXPECT_EQ(before, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(actions, 2);
+
+    // The keyboard toggles nothing behind CellClick's back, the box's cell being current.
+    tree->setCurrentItem(tree->topLevelItem(0), 1);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_FALSE(list->CellCheck(0, 1));
+}
+
+TEST(Listbox, MouseMoveTellsTheRowUnderThePointer) {
+    TestWindow w;
+    w.Show();
+    auto* list = w.Make<Listbox>("List", 1);
+    list->SetBounds(10, 10, 200, 150);
+    list->AddRow("Artist");
+    list->AddRow("Mercantile Background");
+    std::vector<int> rows;
+    list->MouseMove = [&](int row, int, int) { rows.push_back(row); };
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    auto move = [&](const QPoint& pos) {
+        QMouseEvent event(QEvent::MouseMove, pos, tree->viewport()->mapToGlobal(pos), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &event);
+    };
+    move(tree->visualItemRect(tree->topLevelItem(1)).center());
+    move(QPoint(5, tree->viewport()->height() - 2));  // below the last row
+    list->MovePointer(0);
+    EXPECT_EQ(rows, (std::vector<int>{1, -1, 0}));
+}
+
 TEST(Listbox, ColumnWidthsFollowTheListsWidth) {
     TestWindow w;
     auto* list = w.Make<Listbox>("List", 3);
@@ -265,4 +324,22 @@ TEST(Listbox, EditableCellsAreEditedInPlace) {
     list->TypeInCell(0, 0, "Glass");
     EXPECT_EQ(list->Cell(0, 0), "Alchemy");
     EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST(Listbox, TheColumnsFitTheListSoNoClickScrollsItSideways) {
+    TestWindow w;
+    w.Show();
+    auto* list = w.Make<Listbox>("List", 2);
+    list->SetBounds(20, 14, 260, 150);
+    list->SetColumnWidths("75%, *");
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    // Enough rows for a vertical scroll bar, which narrows the rows.
+    for (int i = 0; i < 30; ++i) list->SetCellCheck(list->AddRow(QString::number(i)), 1, false);
+    QApplication::processEvents();
+    EXPECT_EQ(tree->header()->length(), tree->viewport()->width());
+    const QPoint at(tree->viewport()->width() - 4,
+                    tree->visualItemRect(tree->topLevelItem(2)).center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(list->CellCheck(2, 1));
 }
