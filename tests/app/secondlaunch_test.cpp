@@ -20,12 +20,24 @@ namespace {
 
 // The program running, as far as the hand-over goes: it starts the real program a second
 // time with documents, and records the documents that reach it.
-class Running : public fw::Application {
-public:
+// A second launch of the real program.
+struct SecondLaunch {
     QStringList arguments;
     QString workingFolder;
     QProcessEnvironment environment;
     QProcess second;
+
+    void Start() {
+        second.setProgram(TALLIVAR_BINARY);
+        second.setArguments(arguments);
+        second.setWorkingDirectory(workingFolder);
+        second.setProcessEnvironment(environment);
+        second.start();
+    }
+};
+
+class Running : public fw::Application, public SecondLaunch {
+public:
     QStringList opened;
     int expected = 0;
 
@@ -33,11 +45,7 @@ public:
         QObject::connect(&second, &QProcess::finished, [this] {
             if (opened.size() == expected) QCoreApplication::exit(0);
         });
-        second.setProgram(TALLIVAR_BINARY);
-        second.setArguments(arguments);
-        second.setWorkingDirectory(workingFolder);
-        second.setProcessEnvironment(environment);
-        second.start();
+        Start();
     }
     void Event_OpenDocument(const fw::FolderItem& item) override {
         opened << item.AbsolutePath();
@@ -114,12 +122,8 @@ namespace {
 
 // The program itself on the sample rules, opening a document of its own; a second launch of
 // the real program hands it that document again and another.
-class Program : public App {
+class Program : public App, public SecondLaunch {
 public:
-    QStringList arguments;
-    QString workingFolder;
-    QProcessEnvironment environment;
-    QProcess second;
     int delivered = 0;
     int expected = 0;
     // What the program held once everything was delivered.
@@ -130,11 +134,7 @@ public:
         sheettesting::LoadSampleRules();
         mainCW = std::make_shared<CharListWindow>();
         QObject::connect(&second, &QProcess::finished, [this] { fw::Guard([this] { Finish(); }); });
-        second.setProgram(TALLIVAR_BINARY);
-        second.setArguments(arguments);
-        second.setWorkingDirectory(workingFolder);
-        second.setProcessEnvironment(environment);
-        second.start();
+        Start();
     }
     void Event_OpenDocument(const fw::FolderItem& item) override {
         App::Event_OpenDocument(item);

@@ -18,6 +18,8 @@
 #include "skills/skillline.h"
 #include "testsupport.h"
 
+using sheettesting::ChooseRace;
+
 namespace {
 
 // The sample rules, with a domain-using class whose name has a blank and a class, a race and
@@ -34,18 +36,10 @@ protected:
     void TearDown() override { sheettesting::ReleaseRules(); }
 };
 
-void Choose(Character& c, const QString& type, const QString& race) {
-    c.SetType(type);
-    c.SetRace(race);
-    const Character::RaceDefaults d = Character::RaceDefaultsFor(race);
-    c.SetSize(d.size);
-    c.SetHitDice(d.hitDice);
-}
-
 // A character that uses every line.
 void MakeAldo(Character& c) {
     c.SetName("Aldo the Bold");
-    Choose(c, "Magical Beast", "Blink Dog");
+    ChooseRace(c, "Magical Beast", "Blink Dog");
     const char* scores[] = {"14", "12", "13", "15", "10", "8"};
     for (int i = 0; i < 6; ++i) c.SetScore(i, scores[i]);
     c.SetModifier("-2");
@@ -134,7 +128,7 @@ TEST_F(Document, WhatIsWrittenReadsBackToTheSameBytes) {
 
 TEST_F(Document, LinesOfACharacterWithoutThem) {
     Character c;
-    Choose(c, "Humanoid", "Human");
+    ChooseRace(c, "Humanoid", "Human");
     EXPECT_EQ(Lines(CharacterDocument(c).Text()).mid(2, 4),
               (QStringList{"Ability:\tStr=10\tDex=10\tCon=10\tInt=10\tWis=10\tCha=10",
                            "Race:\ttype=Humanoid\trace=Human\tsize=Medium\tHD=1",
