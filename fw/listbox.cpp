@@ -41,16 +41,19 @@ protected:
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 const QPoint pos = mouse->position().toPoint();
                 QTreeWidgetItem* item = tree->itemAt(pos);
-                if (!item || !list_->CellClick) return false;
+                if (!item || !(list_->CellClick || list_->toggle_)) return false;
                 const int row = list_->RowOf(item);
                 const int column = tree->columnAt(pos.x());
                 const QRect cell = tree->visualItemRect(item);
                 bool handled = false;
-                Guard([&] {
-                    handled = list_->CellClick(
-                        row, column, pos.x() - tree->header()->sectionViewportPosition(column),
-                        pos.y() - cell.top());
-                });
+                if (list_->CellClick) {
+                    Guard([&] {
+                        handled = list_->CellClick(
+                            row, column, pos.x() - tree->header()->sectionViewportPosition(column),
+                            pos.y() - cell.top());
+                    });
+                }
+                if (!handled && list_->toggle_) Guard([&] { list_->ClickedRow(row); });
                 swallowRelease_ = handled;
                 return handled;
             }
@@ -198,8 +201,29 @@ void Listbox::SetColumnEditable(int column, bool editable) {
 }
 
 void Listbox::SetMultipleSelection(bool multiple) {
+    toggle_ = false;
     tree_->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
                                      : QAbstractItemView::SingleSelection);
+}
+
+void Listbox::SetToggleSelection(bool toggle) {
+    toggle_ = toggle;
+    // The view itself selects nothing; the list toggles rows on its clicks.
+    tree_->setSelectionMode(toggle ? QAbstractItemView::NoSelection
+                                   : QAbstractItemView::SingleSelection);
+}
+
+void Listbox::ClickedRow(int row) {
+    Row& r = At(row);
+    ++updating_;
+    if (toggle_) {
+        r.item->setSelected(!r.item->isSelected());
+    } else {
+        tree_->clearSelection();
+        r.item->setSelected(true);
+    }
+    --updating_;
+    SelectionChanged(true);
 }
 
 int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder) {
@@ -643,12 +667,8 @@ void Listbox::ClickCell(int row, int column) {
     bool handled = false;
     if (CellClick) Guard([&] { handled = CellClick(row, column, 0, 0); });
     if (handled) return;
+    ClickedRow(row);
     Row& r = At(row);
-    ++updating_;
-    tree_->clearSelection();
-    r.item->setSelected(true);
-    --updating_;
-    SelectionChanged(true);
     if (column >= 0 && column < columns_ &&
         r.types[static_cast<size_t>(column)] == CellType::CheckBox) {
         ++updating_;

@@ -37,6 +37,10 @@ public:
     void SetColumnAlignment(int column, Qt::Alignment alignment);
     void SetColumnEditable(int column, bool editable);
     void SetMultipleSelection(bool multiple);
+    // Several rows may be selected, and only clicks on rows change which: each click toggles
+    // its row alone, whatever keys are held, unless CellClick takes it. Keys, drags and clicks
+    // beside the rows select nothing; code still selects with SetSelected.
+    void SetToggleSelection(bool toggle);
 
     // Adds a row at the end; while ExpandRow runs, beneath the expanding folder instead, after
     // the children added before it.
@@ -127,6 +131,8 @@ private:
     void Expand(int row, bool expanded, bool byUser);
     std::vector<const Row*> CurrentSelection() const;
     void SelectionChanged(bool byUser);
+    // A click on a row that CellClick left to the list.
+    void ClickedRow(int row);
     void KeepSelection(const std::vector<const Row*>& before);
 
     QTreeWidget* tree_;
@@ -139,6 +145,7 @@ private:
     int sortColumn_ = -1;
     bool ascending_ = true;
     bool headingSort_ = true;
+    bool toggle_ = false;
     int expanding_ = -1;      // the folder whose ExpandRow is running
     int expandingAdded_ = 0;  // children it has added so far
     int updating_ = 0;        // code is changing the view: ignore Qt's signals

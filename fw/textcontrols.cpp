@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -167,6 +168,11 @@ void TextArea::SetText(const QString& text) {
     QString plain = text;
     plain.replace('\r', '\n');
     edit_->setPlainText(plain);
+    // Qt gives new text the format at the cursor, which may have stood in a bold run.
+    SetTextBold(0, static_cast<int>(plain.size()), false);
+    QTextCharFormat format = edit_->currentCharFormat();
+    format.setFontWeight(QFont::Normal);
+    edit_->setCurrentCharFormat(format);
 }
 
 void TextArea::SetReadOnly(bool readOnly) {
@@ -188,6 +194,10 @@ void TextArea::SetTextBold(int start, int length, bool bold) {
 
 bool TextArea::TextBold(int position) const {
     if (position < 0 || position >= edit_->toPlainText().size()) return false;
+    const QTextBlock block = edit_->document()->findBlock(position);
+    // A line break is no fragment of its line: it carries the next line's block format.
+    if (position == block.position() + block.length() - 1)
+        return block.next().charFormat().fontWeight() >= QFont::Bold;
     QTextCursor cursor(edit_->document());
     // A cursor reports the format of the character before it.
     cursor.setPosition(position + 1);

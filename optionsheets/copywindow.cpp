@@ -1,5 +1,7 @@
 #include "optionsheets/copywindow.h"
 
+#include "optionsheets/copytext.h"
+
 CopyWindow::CopyWindow() : fw::Window(fw::WindowKind::Sheet) {
     SetCloseBox(false);
     Resize(440, 445);
@@ -28,6 +30,10 @@ CopyWindow::CopyWindow() : fw::Window(fw::WindowKind::Sheet) {
     CloseBtn->SetBounds(340, 405, 80, 20);
     SetResizable(440, 64, 32000, 32000);
 
+    for (fw::CheckBox* c : {ShowFeatCheck, ZeroRankCheck, HideRankCheck, HideTotalCheck}) {
+        c->Action = [this] { Relist(); };
+    }
+    for (fw::RadioButton* r : {SglLineRadio, MultiLineRadio}) r->Action = [this] { Relist(); };
     CloseBtn->Action = [this] { CloseBtn_Action(); };
 }
 
@@ -44,7 +50,16 @@ void CopyWindow::FeatList(const QStringList& feats) {
 }
 
 void CopyWindow::Relist() {
-    // No text is built from the lists: the text area stays as it is.
+    copytext::Options options;
+    options.showFeats = ShowFeatCheck->Value();
+    options.showZeroRank = ZeroRankCheck->Value();
+    options.singleLine = SglLineRadio->Value();
+    options.hideRanks = HideRankCheck->Value();
+    options.hideTotal = HideTotalCheck->Value();
+    const copytext::Text text = copytext::Build(localSSI, localFeats, options);
+    CopyEdit->SetText(text.text);
+    for (const copytext::BoldRun& run : text.bold)
+        CopyEdit->SetTextBold(run.start, run.length, true);
 }
 
 void CopyWindow::CloseBtn_Action() {

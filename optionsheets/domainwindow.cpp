@@ -62,8 +62,11 @@ void DomainWindow::CheckEnable(bool enable) {
 }
 
 void DomainWindow::WriteFlag(bool DomainData::*flag, const fw::CheckBox* box) {
-    if (!CWDomainData) return;
-    if (const DomainDataPtr d = CWDomainData->Lookup(theclass)) (*d).*flag = box->Value();
+    const DomainDataPtr d = CWDomainData ? CWDomainData->Lookup(theclass) : nullptr;
+    // SetClass writes back what it just read: only a real change is one to save.
+    if (!d || (*d).*flag == box->Value()) return;
+    (*d).*flag = box->Value();
+    parent.MarkAsChanged();
 }
 
 void DomainWindow::CloseBtn_Action() {

@@ -36,7 +36,8 @@ public:
     void CheckEnable(bool enable);
 
 private:
-    // A box writes its own flag of the shown class's record, if there is one.
+    // A box writes its own flag of the shown class's record, if there is one, and a change
+    // marks the character changed.
     void WriteFlag(bool DomainData::*flag, const fw::CheckBox* box);
     void CloseBtn_Action();
 };

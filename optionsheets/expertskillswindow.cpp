@@ -14,7 +14,7 @@ ExpertSkillsWindow::ExpertSkillsWindow(CharacterWdw& parent,
     ExpSkillList->SetLocks(fw::LockLeft | fw::LockTop | fw::LockRight | fw::LockBottom);
     ExpSkillList->SetHeadings({"Expert Skills (10)"});
     ExpSkillList->SetHeadingVisible(true);
-    ExpSkillList->SetMultipleSelection(true);
+    ExpSkillList->SetToggleSelection(true);
     ExpSkillList->SetHeadingSortEnabled(false);
     SkillCountText = Make<fw::StaticText>("SkillCountText", "Skill Count");
     SkillCountText->SetBounds(20, 260, 93, 20);
@@ -25,6 +25,10 @@ ExpertSkillsWindow::ExpertSkillsWindow(CharacterWdw& parent,
     CloseBtn->SetDefault(true);
     SetResizable(225, 180, 300, 500);
 
+    ExpSkillList->CellClick = [this](int row, int column, int x, int y) {
+        return ExpSkillList_CellClick(row, column, x, y);
+    };
+    ExpSkillList->Change = [this] { ExpSkillList_Change(); };
     CloseBtn->Action = [this] { CloseBtn_Action(); };
     UpdateSkillList();
 }
@@ -45,7 +49,26 @@ void ExpertSkillsWindow::UpdateSkillList() {
             ++ESCount;
         }
     }
+    // The rows' own Change events each saw the count before their row: the limit holds from
+    // the final count.
+    ExpSkillList_Change();
+}
+
+bool ExpertSkillsWindow::ExpSkillList_CellClick(int row, int column, int x, int y) {
+    (void)column;
+    (void)x;
+    (void)y;
+    const bool chosen = ExpSkillList->Selected(row);
+    expertSkills->SetValue(ExpSkillList->Cell(row, 0), !chosen);
+    ESCount += chosen ? -1 : 1;
+    parent.MarkAsChanged();
+    ExpSkillList->SetSelected(row, !chosen);
+    return true;
+}
+
+void ExpertSkillsWindow::ExpSkillList_Change() {
     SkillCountText->SetText(fw::Str(ESCount));
+    CloseBtn->SetEnabled(ESCount <= 10);
 }
 
 void ExpertSkillsWindow::CloseBtn_Action() {

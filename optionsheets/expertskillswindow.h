@@ -28,8 +28,14 @@ public:
     fw::StaticText* SkillCountText = nullptr;
     fw::PushButton* CloseBtn = nullptr;
 
-    // Lists every skill name again, the chosen ones selected, and shows their number.
+    // Lists every skill name again, the chosen ones selected, and shows their number; Close
+    // is enabled only while ten or fewer are chosen.
     void UpdateSkillList();
+
+    // A click on a row chooses its skill, or unchooses a chosen one; the list itself changes
+    // its selection no other way, so the count and the table agree with what it shows.
+    bool ExpSkillList_CellClick(int row, int column, int x, int y);
+    void ExpSkillList_Change();
 
 private:
     void CloseBtn_Action();

@@ -156,7 +156,8 @@ public:
     bool IsDomainSkill(const QString& cls, const QString& skill) const {
         return model_.IsDomainSkill(cls, skill);
     }
-    void SkillWindowRelist();
+    // The drawer lists its skills again, with the class skills the option sheets grant.
+    virtual void SkillWindowRelist();
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
     // How the sheet's own handlers and its windows record an unsaved change.
     void MarkAsChanged() { model_.MarkAsChanged(); }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -176,4 +177,64 @@ TEST(Listbox, ColumnWidthsFollowTheListsWidth) {
         EXPECT_EQ(tree->header()->sectionSize(0), total / 2) << width;
         EXPECT_EQ(tree->header()->sectionSize(1), (total - total / 2) / 2) << width;
     }
+}
+
+TEST(Listbox, ToggleSelectionChangesOnlyByClicksOnRows) {
+    TestWindow w;
+    w.Show();
+    auto* list = w.Make<Listbox>("List", 1);
+    list->SetBounds(10, 10, 200, 200);
+    list->SetToggleSelection(true);
+    for (const char* name : {"Appraise", "Balance", "Bluff", "Climb"}) list->AddRow(name);
+    int changes = 0;
+    list->Change = [&] { ++changes; };
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    auto click = [&](int row, Qt::KeyboardModifiers mods = {}) {
+        const QRect rect = tree->visualItemRect(tree->topLevelItem(row));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, mods, rect.center());
+    };
+    auto selection = [&] {
+        std::vector<bool> s;
+        for (int r = 0; r < list->ListCount(); ++r) s.push_back(list->Selected(r));
+        return s;
+    };
+
+    // Each click toggles its own row, whatever keys are held.
+    click(0);
+    click(2, Qt::ShiftModifier);
+    click(3, Qt::ControlModifier);
+    click(3);
+    EXPECT_EQ(selection(), (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(changes, 4);
+    list->ClickCell(1, 0);  // as a click, from code
+    EXPECT_EQ(selection(), (std::vector<bool>{true, true, true, false}));
+
+    // Keys, a drag and a click below the rows select nothing.
+    tree->setFocus();
+    for (const auto& [key, mods] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_Down, {}},
+             {Qt::Key_Up, Qt::ShiftModifier},
+             {Qt::Key_Space, {}},
+             {Qt::Key_Space, Qt::ControlModifier},
+             {Qt::Key_A, Qt::ControlModifier},
+             {Qt::Key_End, Qt::ShiftModifier}}) {
+        QTest::keyClick(tree, key, mods);
+    }
+    const QRect last = tree->visualItemRect(tree->topLevelItem(3));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, last.center() + QPoint(0, 60));
+    const QPoint from = tree->visualItemRect(tree->topLevelItem(0)).center();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(last.center()),
+                     tree->viewport()->mapToGlobal(last.center()), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(tree->viewport(), &move);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, last.center());
+    // The press on row 0 was a click and toggled it; nothing else moved.
+    EXPECT_EQ(selection(), (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(changes, 6);
+
+    // A handler that takes the click leaves the selection to itself.
+    list->CellClick = [](int, int, int, int) { return true; };
+    click(3);
+    EXPECT_FALSE(list->Selected(3));
 }

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include "fw/text.h"
 #include "fw/textcontrols.h"
@@ -82,6 +84,42 @@ TEST(TextArea, BoldRunsAndLineBreaks) {
     area->SetTextBold(0, 16, false);
     EXPECT_FALSE(area->TextBold(0));
     area->SetTextBold(0, 3, true);
+    // A line break is bold only inside a run.
+    area->SetText("Feats\nSkills\n");
+    area->SetTextBold(6, 6, true);
+    EXPECT_FALSE(area->TextBold(5));
+    EXPECT_FALSE(area->TextBold(12));
+    area->SetTextBold(0, 7, true);
+    EXPECT_TRUE(area->TextBold(5));
     area->SetText("Skills");  // new text starts plain
     EXPECT_FALSE(area->TextBold(0));
+}
+
+TEST(TextArea, NewTextIsPlainWhereverTheCursorStood) {
+    TestWindow w;
+    w.Show();
+    auto* area = w.Make<TextArea>("Copy");
+    area->SetText("Feats\nAlertness\n");
+    area->SetTextBold(0, 5, true);
+    // The user clicked inside the bold heading: typing there would be bold.
+    auto* edit = static_cast<QTextEdit*>(area->Widget());
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(3);
+    edit->setTextCursor(cursor);
+    area->SetText("Skills\nBluff(4/+6)\n");
+    for (int i = 0; i < area->Text().size(); ++i) EXPECT_FALSE(area->TextBold(i)) << i;
+}
+
+TEST(TextArea, SelectAllAndCopyGiveTheTextWithItsLines) {
+    TestWindow w;
+    w.Show();
+    auto* area = w.Make<TextArea>("Copy");
+    area->SetText("Feats\nAlertness, Artist, \nSkills\n");
+    area->SetTextBold(0, 5, true);
+    auto* edit = static_cast<QTextEdit*>(area->Widget());
+    edit->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Feats\nAlertness, Artist, \nSkills\n");
 }

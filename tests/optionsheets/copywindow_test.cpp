@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "optionsheets/copytext.h"
+#include "optionsheets/copywindow.h"
+#include "optionsheets/featwdw.h"
+#include "sheet/sheettesting.h"
+
+using copytext::BoldRun;
+using sheettesting::SheetTest;
+
+namespace {
+
+std::vector<SimpleSkillInfoPtr> Lines(std::initializer_list<SimpleSkillInfo> lines) {
+    std::vector<SimpleSkillInfoPtr> out;
+    for (const SimpleSkillInfo& l : lines) out.push_back(std::make_shared<SimpleSkillInfo>(l));
+    return out;
+}
+
+// Feats Alertness and Artist; Bluff, Craft(Painting) without ranks, Survival, Knowledge(Nature).
+const QStringList kFeats = {"Alertness", "Artist"};
+const std::vector<SimpleSkillInfoPtr> kLines = Lines(
+    {{"Bluff", 4, 6}, {"Craft(Painting)", 0, 3}, {"Survival", 2, -2}, {"Knowledge(Nature)", 1, 0}});
+
+struct Case {
+    const char* name;
+    copytext::Options options;  // showFeats, showZeroRank, singleLine, hideRanks, hideTotal
+    std::vector<SimpleSkillInfoPtr> lines;
+    QStringList feats;
+    QString text;
+    std::vector<BoldRun> bold;
+};
+
+}  // namespace
+
+TEST(CopyText, TheTextFollowsTheOptions) {
+    const Case cases[] = {
+        {"multi-line with feats",
+         {true, false, false, false, false},
+         kLines,
+         kFeats,
+         "Feats\nAlertness\nArtist\n\nSkills\nBluff(4/+6)\nSurvival(2/-2)\n"
+         "Knowledge(Nature)(1/+0)\n",
+         {{0, 5}, {24, 6}}},
+        {"single line with feats",
+         {true, false, true, false, false},
+         kLines,
+         kFeats,
+         "Feats\nAlertness, Artist, \nSkills\nBluff(4/+6), Survival(2/-2), "
+         "Knowledge(Nature)(1/+0), ",
+         {{0, 5}, {26, 6}}},
+        {"feats hidden",
+         {},
+         kLines,
+         kFeats,
+         "\nSkills\nBluff(4/+6)\nSurvival(2/-2)\nKnowledge(Nature)(1/+0)\n",
+         {{1, 6}}},
+        {"zero ranks shown",
+         {false, true, false, false, false},
+         kLines,
+         kFeats,
+         "\nSkills\nBluff(4/+6)\nCraft(Painting)(0/+3)\nSurvival(2/-2)\n"
+         "Knowledge(Nature)(1/+0)\n",
+         {{1, 6}}},
+        {"ranks hidden",
+         {false, false, false, true, false},
+         kLines,
+         kFeats,
+         "\nSkills\nBluff(+6)\nSurvival(-2)\nKnowledge(Nature)(+0)\n",
+         {{1, 6}}},
+        {"total hidden",
+         {false, false, false, false, true},
+         kLines,
+         kFeats,
+         "\nSkills\nBluff(4)\nSurvival(2)\nKnowledge(Nature)(1)\n",
+         {{1, 6}}},
+        {"both hidden, single line, zero ranks",
+         {false, true, true, true, true},
+         kLines,
+         kFeats,
+         "\nSkills\nBluff, Craft(Painting), Survival, Knowledge(Nature), ",
+         {{1, 6}}},
+        {"nothing handed over", {}, {}, {}, "\nSkills\n", {{1, 6}}},
+        {"feats shown, none taken",
+         {true, false, false, false, false},
+         {},
+         {},
+         "Feats\n\nSkills\n",
+         {{0, 5}, {7, 6}}},
+        {"single line, no line written",
+         {true, false, true, false, false},
+         Lines({{"Climb", 0, 2}, {"Jump", -1, 0}}),
+         kFeats,
+         "Feats\nAlertness, Artist, \nSkills\n",
+         {{0, 5}, {26, 6}}},
+        {"half ranks are written; a total of -1 has its own sign",
+         {},
+         Lines({{"Climb", 0.5, -1}, {"Swim", 2.5, 10}}),
+         {},
+         "\nSkills\nClimb(0.5/-1)\nSwim(2.5/+10)\n",
+         {{1, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const copytext::Text t = copytext::Build(c.lines, c.feats, c.options);
+        EXPECT_EQ(t.text, c.text);
+        EXPECT_EQ(t.bold, c.bold);
+        EXPECT_FALSE(t.text.contains('\r'));
+    }
+}
+
+TEST_F(SheetTest, TheCopySheetShowsTheSheetsSkillListAndTakenFeats) {
+    const auto sheet = NewSheet();
+    // The rows as the Update button writes them.
+    sheet->SkillList->AddRow({"Bluff", "4.0", "+6"});
+    sheet->SkillList->AddRow({"Craft(Painting)", "0.0", "+3"});
+    sheet->SkillList->AddRow({"Survival", "2.0", "-2"});
+    sheet->SkillList->AddRow({"Knowledge(Nature)", "1.0", "+0"});
+    sheet->fw->featValue.SetValue("Alertness", true);
+    sheet->fw->featValue.SetValue("Artist", true);
+    ASSERT_EQ(sheet->fw->GetSelectedFeats(), kFeats);
+
+    const QString multi =
+        "Feats\nAlertness\nArtist\n\nSkills\nBluff(4/+6)\nSurvival(2/-2)\nKnowledge(Nature)(1/"
+        "+0)\n";
+    auto boldAt = [](const fw::TextArea& edit) {
+        std::vector<int> bold;
+        for (int i = 0; i < edit.Text().size(); ++i) {
+            if (edit.TextBold(i)) bold.push_back(i);
+        }
+        return bold;
+    };
+    dialogs.modalHandlers.push_back([&](fw::Window& w) {
+        auto& copy = static_cast<CopyWindow&>(w);
+        ASSERT_EQ(copy.localSSI.size(), 4u);
+        EXPECT_EQ(copy.localSSI[2]->ranks, 2.0);
+        EXPECT_EQ(copy.localSSI[2]->total, -2.0);
+        EXPECT_EQ(copy.CopyEdit->Text(),
+                  "\nSkills\nBluff(4/+6)\nSurvival(2/-2)\nKnowledge(Nature)(1/+0)\n");
+        copy.ShowFeatCheck->SetValue(true);
+        EXPECT_EQ(copy.CopyEdit->Text(), multi);
+        EXPECT_EQ(boldAt(*copy.CopyEdit),
+                  (std::vector<int>{0, 1, 2, 3, 4, 24, 25, 26, 27, 28, 29}));
+        copy.SglLineRadio->SetValue(true);
+        EXPECT_FALSE(copy.MultiLineRadio->Value());
+        EXPECT_EQ(copy.CopyEdit->Text(),
+                  "Feats\nAlertness, Artist, \nSkills\nBluff(4/+6), Survival(2/-2), "
+                  "Knowledge(Nature)(1/+0), ");
+        EXPECT_EQ(boldAt(*copy.CopyEdit),
+                  (std::vector<int>{0, 1, 2, 3, 4, 26, 27, 28, 29, 30, 31}));
+        copy.MultiLineRadio->SetValue(true);
+        EXPECT_EQ(copy.CopyEdit->Text(), multi);
+        copy.CloseBtn->Push();
+    });
+    sheet->CopyBtn->Push();
+    EXPECT_FALSE(sheet->copyWdw->Visible());
+
+    // Reopened: fresh lists under the options kept.
+    sheet->SkillList->DeleteAllRows();
+    sheet->SkillList->AddRow({"Hide", "3.0", "+5"});
+    sheet->fw->featValue.SetValue("Artist", false);
+    dialogs.modalHandlers.push_back([&](fw::Window& w) {
+        auto& copy = static_cast<CopyWindow&>(w);
+        EXPECT_TRUE(copy.ShowFeatCheck->Value());
+        EXPECT_EQ(copy.CopyEdit->Text(), "Feats\nAlertness\n\nSkills\nHide(3/+5)\n");
+        EXPECT_EQ(boldAt(*copy.CopyEdit),
+                  (std::vector<int>{0, 1, 2, 3, 4, 17, 18, 19, 20, 21, 22}));
+        copy.CloseBtn->Push();
+    });
+    sheet->CopyBtn->Push();
+}
