@@ -71,6 +71,10 @@ bool App::_FileOpenCharacter_Action() {
     spec.filters = {{FileTypes::pTallivarChar.Name, {"*." + FileTypes::pTallivarChar.Extensions}},
                     {"Text", {"*"}}};
     spec.initialFolder = fw::FolderItem::Documents();
+    if (!spec.initialFolder.Directory()) {
+        fw::MsgBox("The Documents folder is missing; choose the character from another folder.");
+        spec.initialFolder = fw::FolderItem();
+    }
     spec.prompt = "Select Character to open";
     spec.title = "Open Character";
     const fw::FolderItem f = fw::Dialogs().ShowOpenDialog(spec);

@@ -1,12 +1,15 @@
 #include "app/charlistwindow.h"
 
 #include "app/app.h"
+#include "app/renamewindow.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
 #include "fw/text.h"
 #include "fw/textcontrols.h"
+#include "rules/charrecords.h"
+#include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 
@@ -165,7 +168,55 @@ std::int32_t CharListWindow::GetCharCount() const {
 }
 
 void CharListWindow::OpenChar(const fw::FolderItem& f) {
-    (void)f;
+    // The same file under another name (a link, "..") is the same document; two names that
+    // differ only in case are two documents.
+    const QString path = f.CanonicalPath();
+    for (const auto& sheet : charList.Values()) {
+        const fw::FolderItem doc = sheet->GetDocLocation();
+        if (!doc.IsNull() && doc.CanonicalPath() == path) {
+            sheet->Show();
+            return;
+        }
+    }
+
+    try {
+        std::unique_ptr<fw::TextInputStream> in = f.OpenAsTextFile();
+        if (!in) throw fw::RuntimeException("the document cannot be read");
+        QString name = CharacterDocument::ReadHeader(*in);
+        in.reset();
+        if (name.isEmpty()) name = f.Name();
+
+        bool renamed = false;
+        if (charList.HasKey(name)) {
+            fw::MessageDialogSpec spec;
+            spec.title = "Name Exists";
+            spec.message = "A Character with the name '" + name + "' already exists";
+            spec.explanation = "Do you wish to rename it or cancel opening?";
+            spec.actionCaption = "New Name";
+            spec.cancelVisible = true;
+            if (fw::Dialogs().ShowMessageDialog(spec, nullptr) == fw::DialogButton::Cancel) return;
+            RenameWindow rename(name, name + " " + fw::Str(colourIndex), charList);
+            rename.ShowModal();
+            name = rename.NewName();
+            renamed = true;
+        }
+
+        const QColor colour = GetACharColour();
+        const std::shared_ptr<CharacterWdw> sheet = makeSheet_(name, colour, f);
+        // Its document still carries the old name.
+        if (renamed) sheet->MarkAsChanged();
+        Register(name, sheet);
+    } catch (const fw::QuitRequested&) {
+        throw;
+    } catch (const fw::UnsupportedFormatException& e) {
+        fw::MsgBox(QString::fromUtf8(e.what()));
+    } catch (const InvalidRaceException&) {
+        fw::MsgBox("Unknown race in file");
+    } catch (const InvalidCharFormatException&) {
+        fw::MsgBox("Character file format is invalid or contains an invalid line");
+    } catch (...) {
+        fw::MsgBox("Could not create Character");
+    }
 }
 
 void CharListWindow::SubSkillsChanged(const QStringList& added, const QStringList& removed) {

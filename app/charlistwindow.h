@@ -35,7 +35,8 @@ public:
     // Forgets a sheet that is closing: its registry entry, menu entry and name-box row.
     void DeleteWindow(const QString& name);
     std::int32_t GetCharCount() const;
-    // Opens a character document.
+    // Opens a character document, or brings its sheet to the front when it is open already;
+    // every failure is reported in a message box and leaves no sheet behind.
     void OpenChar(const fw::FolderItem& f);
     // Passes a sub-skill change on to every open sheet.
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);

@@ -73,6 +73,7 @@ public:
                            spec.initialFolder.AbsolutePath(), NameFilters(spec.filters));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        if (!spec.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(spec.defaultSuffix);
         if (!spec.suggestedName.isEmpty()) dialog.selectFile(spec.suggestedName);
         if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::FileName, spec.prompt);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

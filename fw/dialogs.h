@@ -40,6 +40,8 @@ struct FileDialogSpec {
     std::vector<FileTypeFilter> filters;
     FolderItem initialFolder;
     QString suggestedName;
+    // Added by the save dialog to a name typed without an extension, such as "tlvc".
+    QString defaultSuffix;
 };
 
 class DialogSeam {

@@ -30,6 +30,13 @@ public:
         : RuntimeException(what) {}
 };
 
+// A file is not of a format, or a version of it, that the program reads; what() says which.
+class UnsupportedFormatException : public RuntimeException {
+public:
+    explicit UnsupportedFormatException(const std::string& what = "UnsupportedFormatException")
+        : RuntimeException(what) {}
+};
+
 // Unwinds the caller of Application::Quit once the quit has gone ahead; the handler boundary
 // swallows it. It is deliberately not a RuntimeException so that "catch every exception and
 // drop the action" handlers written against RuntimeException do not stop a quit.

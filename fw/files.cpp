@@ -87,6 +87,12 @@ QString FolderItem::AbsolutePath() const {
     return IsNull() ? QString() : QFileInfo(path_).absoluteFilePath();
 }
 
+QString FolderItem::CanonicalPath() const {
+    if (IsNull()) return QString();
+    const QString canonical = QFileInfo(path_).canonicalFilePath();
+    return canonical.isEmpty() ? AbsolutePath() : canonical;
+}
+
 std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
     if (IsNull() || Directory()) return nullptr;
     QFile file(path_);
@@ -96,10 +102,15 @@ std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
     return std::make_unique<TextInputStream>(DecodeText(bytes));
 }
 
-std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
-    if (IsNull() || Directory()) return nullptr;
+std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) const {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (IsNull()) return fail(QStringLiteral("No file was named"));
+    if (Directory()) return fail(QStringLiteral("It is a folder"));
     auto file = std::make_unique<QSaveFile>(path_);
-    if (!file->open(QIODevice::WriteOnly)) return nullptr;
+    if (!file->open(QIODevice::WriteOnly)) return fail(file->errorString());
     return std::make_unique<TextOutputStream>(std::move(file));
 }
 
@@ -148,14 +159,17 @@ TextOutputStream::~TextOutputStream() {
 void TextOutputStream::Write(const QString& text) {
     if (!file_ || failed_) return;
     const QByteArray bytes = text.toUtf8();
-    if (file_->write(bytes) != bytes.size()) failed_ = true;
+    if (file_->write(bytes) != bytes.size()) {
+        failed_ = true;
+        error_ = file_->errorString();
+    }
 }
 
 void TextOutputStream::WriteLine(const QString& text) {
     Write(text + u'\n');
 }
 
-bool TextOutputStream::Close() {
+bool TextOutputStream::Close(QString* error) {
     if (!file_) return false;
     // Qt's commit does not look at the last flush: a full disk would put an empty file in
     // place of the good one.
@@ -165,6 +179,7 @@ bool TextOutputStream::Close() {
     } else {
         file_->cancelWriting();
     }
+    if (!ok && error) *error = failed_ ? error_ : file_->errorString();
     file_.reset();
     return ok;
 }

@@ -33,12 +33,15 @@ public:
     bool Directory() const;
     QString Name() const;
     QString AbsolutePath() const;
+    // The path with links and "." or ".." resolved, case kept: two names of one file give the
+    // same text. The absolute path for an item that does not exist.
+    QString CanonicalPath() const;
 
     // Nil (nullptr) when the file cannot be opened or is a folder.
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
-    // Nil when the file cannot be created. The old file, if any, is replaced only when the
-    // stream is closed successfully.
-    std::unique_ptr<TextOutputStream> CreateTextFile() const;
+    // Nil when the file cannot be created, with the reason in error if given. The old file, if
+    // any, is replaced only when the stream is closed successfully.
+    std::unique_ptr<TextOutputStream> CreateTextFile(QString* error = nullptr) const;
 
     // The user's Documents folder from the platform's standard places (the XDG user-dirs
     // setting included); a null item when the platform names none.
@@ -80,12 +83,14 @@ public:
 
     void Write(const QString& text);
     void WriteLine(const QString& text);
-    // Puts the new file in place of the old one; false when that failed (the old file stays).
-    bool Close();
+    // Puts the new file in place of the old one; false when that or a write failed (the old
+    // file stays), with the reason in error if given.
+    bool Close(QString* error = nullptr);
 
 private:
     std::unique_ptr<QSaveFile> file_;
     bool failed_ = false;
+    QString error_;  // why the first failed write failed
 };
 
 }  // namespace fw

@@ -1,15 +1,362 @@
-// The character document. The sheet's Save command and its close prompt call these; nothing
-// is written or read, and a save reports that it did not complete.
+#include "sheet/characterdocument.h"
 
-#include "sheet/characterwdw.h"
+#include <optional>
 
-bool CharacterWdw::SaveChar(const fw::FolderItem& f) {
-    (void)f;
+#include "fw/exceptions.h"
+#include "fw/text.h"
+#include "rules/charclasses.h"
+#include "rules/charrecords.h"
+#include "rules/races.h"
+#include "rules/stringstuff.h"
+#include "sheet/character.h"
+#include "sheet/characterfeats.h"
+#include "skills/skillline.h"
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+const QString kBlanks = QStringLiteral(" \t");
+// The ability fields in the order of the ability index.
+const char* const kAbilities[6] = {"Str", "Dex", "Con", "Int", "Wis", "Cha"};
+
+QString Underscored(const QString& text) {
+    return fw::ReplaceAll(text, " ", "_");
+}
+
+// The value of a Race or Ability field: from just after its name (found anywhere, case
+// ignored) to the first blank or TAB; none when the name does not occur.
+std::optional<QString> Field(const QString& value, const QString& name) {
+    const int p = fw::InStr(value, name);
+    if (p == 0) return std::nullopt;
+    return StringStuff::FindUntil(fw::Mid(value, p + fw::Len(name)), kBlanks);
+}
+
+// The row of list (";"-joined) that equals name, case ignored; none when no row does.
+std::optional<QString> RowOf(const QString& list, const QString& name) {
+    for (const QString& row : fw::Split(list, ";")) {
+        if (fw::Same(row, name)) return row;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const QString CharacterDocument::TypeName = QStringLiteral("TallivarChar");
+const QString CharacterDocument::Extension = QStringLiteral("tlvc");
+
+CharacterDocument::CharacterDocument(Character& character) : character_(character) {}
+
+CharacterDocument::~CharacterDocument() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+QString CharacterDocument::RefusalReason() const {
+    const Character& c = character_;
+    if (c.Type().isEmpty()) return "no creature type is chosen";
+    if (!racesModule::RaceTypeExists(c.Type()))
+        return QString("the creature type \"%1\" is not in the rules").arg(c.Type());
+    if (c.Race().isEmpty()) return "no race is chosen";
+    if (!racesModule::RaceExists(c.Race()))
+        return QString("the race \"%1\" is not in the rules").arg(c.Race());
+    if (Number(c.HitDiceText()) < 1) return "the hit dice (HD) must be 1 or more";
+    for (int i = 0; i < 6; ++i) {
+        if (Number(c.ScoreText(i)) < 0)
+            return QString("the %1 score must not be negative").arg(kAbilities[i]);
+    }
+    for (const QString& cls : c.Classes()) {
+        if (!CharClasses::ClassExists(cls))
+            return QString("the class \"%1\" is not in the rules").arg(cls);
+    }
+    return QString();
+}
+
+QString CharacterDocument::Text() const {
+    const Character& c = character_;
+    QString out;
+    auto line = [&out](const QString& text) { out += text + u'\n'; };
+
+    line("Version:" + kTab + "v0.9");
+    line("Name:" + c.Name());
+    QStringList abilities;
+    for (int i = 0; i < 6; ++i) abilities << QString(kAbilities[i]) + "=" + c.ScoreText(i);
+    line("Ability:" + kTab + abilities.join(kTab));
+    line(Underscored("Race:" + kTab + "type=" + c.Type() + kTab + "race=" + c.Race() + kTab +
+                     "size=" + c.SizeName() + kTab + "HD=" + c.HitDiceText()));
+    // The racial point modifier has a line of its own, which older readers pass over.
+    line("SkillPointMod:" + kTab + c.ModifierText());
+
+    QString classes;
+    for (const QString& cls : c.Classes()) {
+        const CharSkillDataPtr rec = c.charSkillPoints.Lookup(cls);
+        if (!rec) {
+            throw fw::RuntimeException(
+                QString("the class \"%1\" has no record of its levels").arg(cls).toStdString());
+        }
+        classes += Underscored(cls + "=" + fw::Str(rec->level) + kTab);
+    }
+    line("Class:" + kTab + classes);
+
+    if (c.charSkillPoints.HasKey("Expert")) {
+        QString skills;
+        for (const auto& [skill, chosen] : *c.ExpertSkills) {
+            if (chosen) skills += skill + kTab;
+        }
+        line("Expert:" + kTab + skills);
+    }
+
+    QString domains;
+    for (const auto& [cls, d] : *c.CWDomainData) {
+        QString flags;
+        if (d && d->plant) flags += "Plant,";
+        if (d && d->knowledge) flags += "Knowledge,";
+        if (d && d->animal) flags += "Animal,";
+        if (d && d->travel) flags += "Travel,";
+        if (d && d->trickery) flags += "Trickery,";
+        domains += Underscored(cls + "[" + flags + "]" + kTab);
+    }
+    line("Domain:" + kTab + domains);
+
+    // A line that cannot be made fails the save rather than be written empty.
+    QString feats;
+    QString skills;
+    try {
+        feats = GetFeatsStringForSave();
+    } catch (...) {
+        throw fw::RuntimeException("the feats could not be written out");
+    }
+    try {
+        skills = GetSkillStringForSave();
+    } catch (...) {
+        throw fw::RuntimeException("the skill points could not be written out");
+    }
+    line("Feat:" + kTab + Underscored(feats));
+    line("Skill:" + kTab + Underscored(skills));
+    return out;
+}
+
+bool CharacterDocument::Save(const fw::FolderItem& f, QString* error) const {
+    QString why = RefusalReason();
+    QString text;
+    if (why.isEmpty()) {
+        try {
+            text = Text();
+        } catch (const std::exception& e) {
+            why = QString::fromUtf8(e.what());
+        }
+    }
+    if (why.isEmpty()) {
+        if (const auto out = f.CreateTextFile(&why)) {
+            out->Write(text);
+            if (out->Close(&why)) return true;
+        }
+        if (why.isEmpty()) why = "the file could not be written";
+    }
+    if (error) *error = why;
     return false;
 }
 
-bool CharacterWdw::SaveCharAs() {
-    return false;
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+QString CharacterDocument::ReadHeader(fw::TextInputStream& in) {
+    const QString first = in.ReadLine();
+    if (fw::InStr(first, "Version:") != 1)
+        throw fw::UnsupportedFormatException("Invalid Character File");
+    // The "v" is lowercase: an uppercase one names no version this program knows.
+    const QString rest = fw::Mid(first, 9);
+    const int v = fw::InStrB(rest, "v");
+    if (v == 0) {
+        throw fw::UnsupportedFormatException("Tallivar cannot determine version of Character File");
+    }
+    if (Number(fw::Mid(rest, v + 1)) != 0.9) {
+        throw fw::UnsupportedFormatException(
+            "The version number of this Character File cannot be used by this version of "
+            "Tallivar");
+    }
+    do {
+        const QString line = in.ReadLine();
+        if (fw::InStr(line, "Name:") > 0) {
+            return StringStuff::StripLeading(
+                StringStuff::StripTrailingChars(fw::Mid(line, 6), kBlanks), kBlanks);
+        }
+    } while (!in.EndOfFile());
+    return QString();
 }
 
-void CharacterWdw::OpenCharDoc() {}
+void CharacterDocument::Open(const fw::FolderItem& f) {
+    const auto in = f.OpenAsTextFile();
+    if (!in) throw fw::RuntimeException("the document cannot be read");
+    QStringList lines;
+    do {
+        lines << in->ReadLine();
+    } while (!in->EndOfFile());
+    in->Close();
+    Read(lines);
+}
+
+void CharacterDocument::Read(const QStringList& lines) {
+    struct Reader {
+        const char* key;
+        void (CharacterDocument::*read)(const QString&);
+    };
+    static const Reader readers[] = {
+        {"race", &CharacterDocument::ParseRaceLine},
+        {"ability", &CharacterDocument::ParseAbilityLine},
+        {"class", &CharacterDocument::ParseClassLine},
+        {"skillpointmod", &CharacterDocument::ParseSkillPointModLine},
+        {"feat", &CharacterDocument::SetFeatsFromFile},
+        {"skill", &CharacterDocument::SetSkillsFromFile},
+        {"domain", &CharacterDocument::ParseDomainLine},
+        {"expert", &CharacterDocument::ParseExpertLine},
+    };
+    for (const QString& line : lines) {
+        const int colon = fw::InStr(line, ":");
+        if (colon == 0) continue;
+        const QString key = fw::Left(line, colon - 1);
+        const QString value = fw::Mid(line, colon + 1);
+        for (const Reader& r : readers) {
+            if (fw::Same(key, r.key)) {
+                (this->*r.read)(value);
+                break;
+            }
+        }
+    }
+    character_.SelectFirstClass();
+    character_.CalcSkillPoints();
+}
+
+void CharacterDocument::ChooseType(const QString& type) {
+    const std::optional<QString> row = RowOf(racesModule::GetRaceTypeList(), type);
+    if (!row) return;
+    character_.SetType(*row);
+    const QString races = racesModule::GetRaceListForType(*row);
+    ChooseRace(races.isEmpty() ? QString() : fw::NthField(races, ";", 1));
+}
+
+void CharacterDocument::ChooseRace(const QString& race) {
+    character_.SetRace(race);
+    const Character::RaceDefaults defaults = Character::RaceDefaultsFor(race);
+    character_.SetSize(defaults.size);
+    character_.SetHitDice(defaults.hitDice);
+}
+
+void CharacterDocument::ParseRaceLine(const QString& value) {
+    const std::optional<QString> typeField = Field(value, "Type=");
+    if (!typeField) return;
+    const QString type = KnownName(*typeField, racesModule::RaceTypeExists);
+    if (!racesModule::RaceTypeExists(type)) throw InvalidRaceException();
+    ChooseType(type);
+
+    const std::optional<QString> raceField = Field(value, "Race=");
+    if (!raceField) return;
+    const QString race = KnownName(*raceField, racesModule::RaceExists);
+    if (!racesModule::RaceExists(race)) throw InvalidRaceException();
+    // A race of another creature type leaves the type's first race chosen.
+    if (const auto row = RowOf(racesModule::GetRaceListForType(character_.Type()), race))
+        ChooseRace(*row);
+
+    if (const std::optional<QString> hd = Field(value, "HD=")) {
+        if (Number(*hd) < 1) throw InvalidCharFormatException();
+        character_.SetHitDice(*hd);
+    }
+    if (const std::optional<QString> size = Field(value, "Size=")) {
+        const QStringList& sizes = Character::SizeNames();
+        for (int i = 0; i < sizes.size(); ++i) {
+            if (fw::Same(sizes[i], *size)) {
+                character_.SetSize(i);
+                break;
+            }
+        }
+    }
+}
+
+void CharacterDocument::ParseAbilityLine(const QString& value) {
+    for (int i = 0; i < 6; ++i) {
+        const std::optional<QString> score = Field(value, QString(kAbilities[i]) + "=");
+        if (!score) continue;
+        if (Number(*score) < 0) throw InvalidCharFormatException();
+        character_.SetScore(i, *score);
+    }
+}
+
+void CharacterDocument::ParseClassLine(const QString& value) {
+    for (const QString& item : fw::Split(StringStuff::StripLeading(value, kBlanks), kTab)) {
+        const QString written = fw::NthField(item, "=", 1);
+        if (written.isEmpty()) continue;
+        const QString cls = KnownName(written, CharClasses::ClassExists);
+        if (!CharClasses::ClassExists(cls)) throw InvalidCharFormatException();
+        // A level below 1 adds nothing.
+        character_.AddClass(cls, fw::ToInt32(Number(fw::NthField(item, "=", 2))));
+    }
+}
+
+void CharacterDocument::ParseSkillPointModLine(const QString& value) {
+    character_.SetModifier(
+        StringStuff::FindUntil(StringStuff::StripLeading(value, kBlanks), kBlanks));
+}
+
+void CharacterDocument::ParseDomainLine(const QString& value) {
+    fw::Dictionary<DomainDataPtr>& domains = *character_.CWDomainData;
+    for (const QString& entry : fw::Split(value, kTab)) {
+        const int bracket = fw::InStr(entry, "[");
+        if (bracket == 0) continue;
+        // Only the classes the character has been given domains for; flags are only set.
+        const QString cls = KnownName(fw::Left(entry, bracket - 1),
+                                      [&](const QString& n) { return domains.HasKey(n); });
+        const DomainDataPtr d = domains.Lookup(cls);
+        if (!d) continue;
+        QString flags = fw::Mid(entry, bracket + 1);
+        if (flags.endsWith(u']')) flags.chop(1);
+        for (const QString& word : fw::Split(flags, ",")) {
+            if (fw::Same(word, "Animal")) d->animal = true;
+            if (fw::Same(word, "Knowledge")) d->knowledge = true;
+            if (fw::Same(word, "Plant")) d->plant = true;
+            if (fw::Same(word, "Trickery")) d->trickery = true;
+            if (fw::Same(word, "Travel")) d->travel = true;
+        }
+    }
+}
+
+void CharacterDocument::ParseExpertLine(const QString& value) {
+    fw::Dictionary<bool>& chosen = *character_.ExpertSkills;
+    chosen.Clear();
+    const QString text =
+        StringStuff::StripLeading(StringStuff::StripTrailingChars(value, kBlanks), kBlanks);
+    for (const QString& skill : fw::Split(text, kTab)) {
+        if (!skill.isEmpty()) chosen.SetValue(skill, true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Feat and Skill lines
+
+QString CharacterDocument::GetFeatsStringForSave() const {
+    return character_.Feats->FeatLineBody();
+}
+
+void CharacterDocument::SetFeatsFromFile(const QString& value) {
+    character_.Feats->ReadFeatLine(value);
+}
+
+QString CharacterDocument::GetSkillStringForSave() const {
+    return SkillLine::GetSkillStringForSave(character_);
+}
+
+void CharacterDocument::SetSkillsFromFile(const QString& value) {
+    SkillLine::SetSkillsFromFile(character_, value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared by the line readers
+
+double CharacterDocument::Number(const QString& text) {
+    return fw::Val(StringStuff::StripLeading(text, kBlanks));
+}
+
+QString CharacterDocument::KnownName(const QString& written,
+                                     const std::function<bool(const QString&)>& known) {
+    const QString blanked = fw::ReplaceAll(written, "_", " ");
+    if (blanked == written || known(blanked)) return blanked;
+    return known(written) ? written : blanked;
+}

@@ -257,23 +257,19 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     spec.cancelCaption = "Don't Save";
     spec.cancelVisible = true;
 
+    bool saved = true;
     switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
         case fw::DialogButton::Action:
-            if (spec.actionCaption == "Save") {
-                SaveChar(charDocLocation);
-            } else {
-                SaveCharAs();
-            }
+            saved = hasFile ? SaveChar(charDocLocation) : SaveCharAs();
             break;
         case fw::DialogButton::Alternate:
-            SaveCharAs();
+            saved = SaveCharAs();
             break;
         case fw::DialogButton::Cancel:
             break;
     }
-    // The prompt offers no way to keep the window open; a save's result is there for when
-    // an incomplete save should.
-    return false;
+    // A save the user chose that did not complete keeps the window, and stops a quit.
+    return !saved;
 }
 
 void CharacterWdw::Event_Close() {

@@ -140,9 +140,12 @@ public:
     void UpdateBtn_Action();
 
     // --- The character document --------------------------------------------------------------
-    // True when the save completed; a close may be refused when it did not.
+    // True when the save completed; a failed save says why in a message box and leaves the
+    // character changed and the file as it was.
     virtual bool SaveChar(const fw::FolderItem& f);
+    // Asks for the file; it becomes the sheet's once the document is written there.
     virtual bool SaveCharAs();
+    // Reads the document into the model and shows it; the reader's exceptions pass through.
     void OpenCharDoc();
     fw::FolderItem GetDocLocation() const { return charDocLocation; }
 
@@ -181,6 +184,8 @@ private:
     void AddMenuHandlers();
     // Shows one of the option sheets modal on this window, the drawer out of the way.
     void ShowSheet(fw::Window& sheet);
+    // Shows a character just read: the controls, the class list, the drawer's pools.
+    void ShowModel();
 
     Character model_;
 };

@@ -5,6 +5,7 @@
 #include "rules/races.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
+#include "skills/skillline.h"
 
 SkillDrawer::SkillDrawer(CharacterWdw& parent)
     : fw::Window(fw::WindowKind::Floating), parentWindow(parent) {
@@ -153,4 +154,13 @@ void SkillDrawer::SubSkillsChanged(const QStringList& added, const QStringList& 
     // The pools hold no sub-skills here, so there is nothing to change.
     (void)added;
     (void)removed;
+}
+
+QString SkillDrawer::GetSkillStringForSave() const {
+    return SkillLine::GetSkillStringForSave(parentWindow.Model());
+}
+
+void SkillDrawer::SetSkillsFromFile(const QString& value) {
+    SkillLine::SetSkillsFromFile(parentWindow.Model(), value);
+    ClassPopup->SetListIndex(0);
 }

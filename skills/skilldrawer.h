@@ -55,6 +55,10 @@ public:
     double TotalRanksForSkill(const QString& skill) const;
     void Relist();
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
+    // The body of the document's Skill line, from the character's pools.
+    QString GetSkillStringForSave() const;
+    // Reads a Skill line into the character's pools and shows the race's.
+    void SetSkillsFromFile(const QString& value);
 
 private:
     void SkillList_Open();

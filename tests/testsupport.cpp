@@ -29,4 +29,25 @@ QByteArray ReadBytes(const fw::FolderItem& file) {
     return f.readAll();
 }
 
+ScopedEnv::ScopedEnv(const std::vector<std::pair<const char*, QString>>& values) {
+    for (const auto& [name, value] : values) {
+        old_.emplace_back(name, qgetenv(name));
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, QFile::encodeName(value));
+        }
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    for (auto it = old_.rbegin(); it != old_.rend(); ++it) {
+        if (it->second.isNull()) {
+            qunsetenv(it->first);
+        } else {
+            qputenv(it->first, it->second);
+        }
+    }
+}
+
 }  // namespace testsupport

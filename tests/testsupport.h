@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include "fw/files.h"
 
@@ -25,5 +27,18 @@ private:
 };
 
 QByteArray ReadBytes(const fw::FolderItem& file);
+
+// Sets environment variables (a null value unsets one) and puts the old values back when it
+// goes.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const std::vector<std::pair<const char*, QString>>& values);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::vector<std::pair<const char*, QByteArray>> old_;
+};
 
 }  // namespace testsupport

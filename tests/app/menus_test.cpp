@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -73,6 +76,9 @@ TEST(AppMenus, EveryItemWithItsCaptionShortcutAndEnabling) {
 }
 
 TEST(AppMenus, OpenCharacterCancelledDoesNothingAndIsHandled) {
+    const testsupport::TempFolder home;
+    QDir(home.Path()).mkdir("Documents");
+    const testsupport::ScopedEnv env({{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}});
     fw::ScriptedDialogs dialogs;
     App app;
     EXPECT_TRUE(app._FileOpenCharacter_Action());
@@ -80,10 +86,24 @@ TEST(AppMenus, OpenCharacterCancelledDoesNothingAndIsHandled) {
     const fw::FileDialogSpec& spec = dialogs.fileDialogs[0];
     EXPECT_EQ(spec.title, "Open Character");
     EXPECT_EQ(spec.prompt, "Select Character to open");
+    EXPECT_EQ(spec.initialFolder, home.Folder().Child("Documents"));
     ASSERT_EQ(spec.filters.size(), 2u);
     EXPECT_EQ(spec.filters[0].name, "TallivarChar");
     EXPECT_EQ(spec.filters[0].patterns, QStringList{"*.tlvc"});
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(AppMenus, AMissingDocumentsFolderIsReportedAtTheOpenDialog) {
+    const testsupport::TempFolder home;
+    const testsupport::ScopedEnv env({{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}});
+    fw::ScriptedDialogs dialogs;
+    App app;
+    EXPECT_TRUE(app._FileOpenCharacter_Action());
+    EXPECT_EQ(dialogs.messages,
+              std::vector<QString>{"The Documents folder is missing; choose the character from "
+                                   "another folder."});
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_TRUE(dialogs.fileDialogs[0].initialFolder.IsNull());
 }
 
 TEST(AppMenus, NewCharacterOnlyProposesANameAndShortcutsReachTheApplication) {

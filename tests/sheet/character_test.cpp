@@ -8,6 +8,8 @@
 #include "samplerules.h"
 #include "sheet/character.h"
 
+using sheettesting::ChooseRace;
+
 namespace {
 
 class CharacterModel : public ::testing::Test {
@@ -15,15 +17,6 @@ protected:
     void SetUp() override { sheettesting::LoadSampleRules(); }
     void TearDown() override { sheettesting::ReleaseRules(); }
 };
-
-// The race chosen as the sheet chooses it: its size and hit dice come with it.
-void ChooseRace(Character& c, const QString& type, const QString& race) {
-    c.SetType(type);
-    c.SetRace(race);
-    const Character::RaceDefaults d = Character::RaceDefaultsFor(race);
-    c.SetSize(d.size);
-    c.SetHitDice(d.hitDice);
-}
 
 }  // namespace
 

@@ -242,7 +242,8 @@ TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
 }
 
 TEST_F(SheetTest, TheClosePromptOffersWhatTheCharacterHas) {
-    const fw::FolderItem file("/tmp/Bree.tlvc");
+    const testsupport::TempFolder folder;
+    const fw::FolderItem file = folder.Write("Bree.tlvc", "");
     struct Case {
         bool hasFile;
         bool changed;
@@ -336,7 +337,8 @@ TEST_F(SheetTest, MenuCommandsAndTheSaveItem) {
     } own;
     fw::MenuBar& bar = own.bar;
     RecordingSheet fresh{fw::FolderItem()};
-    RecordingSheet opened{fw::FolderItem("/tmp/Bree.tlvc")};
+    const testsupport::TempFolder folder;
+    RecordingSheet opened{folder.Write("Bree.tlvc", "")};
     EXPECT_NE(fresh.MenuBar(), nullptr);
     fw::MenuItem* save = bar.Item("FileSave");
 

@@ -5,6 +5,7 @@
 #include "fw/files.h"
 #include "rules/allrules.h"
 #include "rules/datafolder.h"
+#include "sheet/character.h"
 #include "testsupport.h"
 
 namespace sheettesting {
@@ -18,6 +19,15 @@ inline void LoadSampleRules() {
 inline void ReleaseRules() {
     rules::ReleaseAll();
     rules::SetDataFolder(fw::FolderItem());
+}
+
+// The race chosen as the sheet chooses it: its size and hit dice come with it.
+inline void ChooseRace(Character& c, const QString& type, const QString& race) {
+    c.SetType(type);
+    c.SetRace(race);
+    const Character::RaceDefaults d = Character::RaceDefaultsFor(race);
+    c.SetSize(d.size);
+    c.SetHitDice(d.hitDice);
 }
 
 }  // namespace sheettesting

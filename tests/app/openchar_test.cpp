@@ -1,0 +1,189 @@
+// Opening character documents through the character list.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/app.h"
+#include "app/charlistwindow.h"
+#include "app/renamewindow.h"
+#include "fw/buttons.h"
+#include "fw/dialogs.h"
+#include "fw/popups.h"
+#include "fw/textcontrols.h"
+#include "sheet/characterwdw.h"
+#include "sheet/failingsaves.h"
+#include "sheet/samplerules.h"
+#include "testsupport.h"
+
+namespace {
+
+QString Document(const QString& name, const QStringList& lines = {}) {
+    QStringList all = {"Version:\tv0.9", "Name:" + name,
+                       "Race:\ttype=Humanoid\trace=Elf\tsize=Medium\tHD=1"};
+    return (all + lines).join('\n') + '\n';
+}
+
+class OpenChar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sheettesting::LoadSampleRules();
+        app.mainCW = std::make_shared<CharListWindow>();
+        list = app.mainCW.get();
+    }
+    void TearDown() override {
+        for (const auto& sheet : list->Registry().Values()) sheet->Model().ClearChanged();
+        list->DeleteAllWindows();
+        app.mainCW.reset();
+        sheettesting::ReleaseRules();
+    }
+
+    std::shared_ptr<CharacterWdw> Sheet(const QString& name) const {
+        return list->Registry().Lookup(name);
+    }
+    void New(const QString& name) {
+        list->charListCombo->SetText(name);
+        list->newBtn->Push();
+    }
+
+    testsupport::TempFolder folder;
+    fw::ScriptedDialogs dialogs;
+    App app;
+    CharListWindow* list = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OpenChar, EveryFailureIsSaidAndLeavesNoSheet) {
+    const char* const format = "Character file format is invalid or contains an invalid line";
+    struct Case {
+        const char* what;
+        QString text;  // null: the folder itself
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an empty file", "", "Invalid Character File"},
+        {"an uppercase V", "Version:\tV0.9\nName:Bob\n",
+         "Tallivar cannot determine version of Character File"},
+        {"another version", "Version:\tv1.0\nName:Bob\n",
+         "The version number of this Character File cannot be used by this version of Tallivar"},
+        {"a type of no rules", "Version:\tv0.9\nName:Bob\nRace:\ttype=Fiend\trace=Imp\tHD=1\n",
+         "Unknown race in file"},
+        {"a race of no rules", Document("Bob", {"Race:\ttype=Humanoid\trace=Orc\tHD=1"}),
+         "Unknown race in file"},
+        {"hit dice below 1", Document("Bob", {"Race:\ttype=Humanoid\trace=Elf\tHD=0"}), format},
+        {"a negative ability", Document("Bob", {"Ability:\tStr=-1"}), format},
+        {"a class of no rules", Document("Bob", {"Class:\tNecromancer=1\t"}), format},
+        {"skills of a class it lacks", Document("Bob", {"Skill:\tElf[]\tFighter[Climb=1,]\t"}),
+         format},
+        {"negative points", Document("Bob", {"Skill:\tElf[Hide=-2,]\t"}), format},
+        {"a folder", QString(), "Could not create Character"},
+    };
+    const size_t windows = app.Windows().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        const fw::FolderItem file =
+            c.text.isNull() ? folder.Folder() : folder.Write("bob.tlvc", c.text);
+        list->OpenChar(file);
+        EXPECT_EQ(dialogs.messages, std::vector<QString>{c.message});
+        EXPECT_EQ(list->GetCharCount(), 0);
+        EXPECT_EQ(list->charListCombo->ListCount(), 0);
+        EXPECT_EQ(app.Windows().size(), windows);
+    }
+    dialogs.messages.clear();
+    list->OpenChar(folder.Folder().Child("missing.tlvc"));
+    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not create Character"});
+}
+
+TEST_F(OpenChar, ADocumentOpensUnderItsNameAndOnceOnly) {
+    New("Aldo");  // never saved: not a document anyone can open
+    const fw::FolderItem file =
+        folder.Write("bree.tlvc", Document("  Bree  ", {"Class:\tBard=2\t"}));
+    list->OpenChar(file);
+    const auto bree = Sheet("Bree");
+    ASSERT_TRUE(bree);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(bree->GetName(), "Bree");
+    EXPECT_EQ(bree->GetDocLocation(), file);
+    EXPECT_TRUE(bree->Visible());
+    EXPECT_FALSE(bree->Model().Changed());
+    EXPECT_EQ(bree->Model().Classes(), QStringList{"Bard"});
+    EXPECT_EQ(list->charListCombo->List(1), "Bree");
+
+    // The same file again, by any of its names: its sheet comes to the front with its
+    // changes, and nothing is read.
+    bree->StatEdit(0)->SetText("17");
+    QDir(folder.Path()).mkdir("sub");
+    QFile::link(file.AbsolutePath(), folder.Path() + "/link.tlvc");
+    for (const QString& path :
+         {file.AbsolutePath(), folder.Path() + "/sub/../bree.tlvc", folder.Path() + "/link.tlvc"}) {
+        SCOPED_TRACE(path.toStdString());
+        bree->Hide();
+        list->OpenChar(fw::FolderItem(path));
+        EXPECT_TRUE(bree->Visible());
+        EXPECT_EQ(list->GetCharCount(), 2);
+        EXPECT_EQ(bree->Model().ScoreText(0), "17");
+        EXPECT_TRUE(dialogs.dialogs.empty());
+    }
+
+    // A file whose name differs in case is another document: its name is taken.
+    list->OpenChar(folder.Write("Bree.tlvc", Document("Bree")));
+    EXPECT_EQ(dialogs.dialogs.size(), 1u);
+    EXPECT_EQ(list->GetCharCount(), 2);
+
+    // Without a name, the file's.
+    list->OpenChar(folder.Write("Nameless.tlvc", "Version:\tv0.9\nName:\t\n"));
+    EXPECT_TRUE(Sheet("Nameless.tlvc"));
+}
+
+TEST_F(OpenChar, ATakenNameIsChangedOrTheOpeningCancelled) {
+    New("Bree");
+    const fw::FolderItem file = folder.Write("bree.tlvc", Document("Bree"));
+
+    list->OpenChar(file);  // the scripted answer is the cancel button
+    ASSERT_EQ(dialogs.dialogs.size(), 1u);
+    const fw::MessageDialogSpec& spec = dialogs.dialogs[0];
+    EXPECT_EQ(spec.title, "Name Exists");
+    EXPECT_EQ(spec.message, "A Character with the name 'Bree' already exists");
+    EXPECT_EQ(spec.explanation, "Do you wish to rename it or cancel opening?");
+    EXPECT_EQ(spec.actionCaption, "New Name");
+    EXPECT_TRUE(spec.cancelVisible);
+    EXPECT_FALSE(spec.alternateVisible);
+    EXPECT_EQ(list->GetCharCount(), 1);
+    EXPECT_TRUE(dialogs.modalWindows.empty());
+
+    dialogs.dialogAnswers = {fw::DialogButton::Action};
+    dialogs.modalHandlers.push_back([](fw::Window& w) {
+        auto& rename = dynamic_cast<RenameWindow&>(w);
+        // The proposal carries the colour index before this opening takes a colour.
+        EXPECT_EQ(rename.newNameEdit->Text(), "Bree 1");
+        EXPECT_EQ(rename.origNameStatic->Text(), "Original Name : Bree");
+        rename.newNameEdit->SetText("Bree of Staddle");
+        rename.newNameBtn->Push();
+    });
+    list->OpenChar(file);
+    const auto renamed = Sheet("Bree of Staddle");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->GetName(), "Bree of Staddle");
+    EXPECT_TRUE(renamed->Model().Changed());  // its document still names Bree
+    EXPECT_EQ(renamed->charCol, QColor::fromHsvF(0.125f, 1.0f, 0.75f));
+}
+
+TEST_F(OpenChar, AFailedSaveAtQuitStopsTheQuit) {
+    const fw::FolderItem file = folder.Write("bree.tlvc", Document("Bree"));
+    list->OpenChar(file);
+    const auto bree = Sheet("Bree");
+    ASSERT_TRUE(bree);
+    bree->StatEdit(0)->SetText("17");
+    {
+        const sheettesting::FailingSaves failing(folder.Path());
+        dialogs.dialogAnswers = {fw::DialogButton::Action};
+        EXPECT_TRUE(app._FileQuit_Action());  // handled: the quit stops
+    }
+    EXPECT_FALSE(app.QuitStatus().has_value());
+    EXPECT_EQ(list->Registry().Keys(), QStringList{"Bree"});
+    EXPECT_FALSE(bree->IsClosed());
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
