@@ -168,6 +168,11 @@ void ComboBox::SelectAll() {
     combo_->lineEdit()->selectAll();
 }
 
+void ComboBox::SetFocus() {
+    Owner().Activate();
+    combo_->setFocus(Qt::OtherFocusReason);
+}
+
 void ComboBox::SetText(const QString& text) {
     if (text == combo_->currentText()) return;
     {

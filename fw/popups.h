@@ -55,6 +55,8 @@ public:
     void SetText(const QString& text);
     // Selects the whole text, so that typing replaces it.
     void SelectAll();
+    // Gives the box the keyboard: its window comes to the front and becomes the active one.
+    void SetFocus();
 
     // A row was chosen, by the user or by code.
     std::function<void()> Change;
