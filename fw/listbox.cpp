@@ -203,6 +203,11 @@ void Listbox::SetMultipleSelection(bool multiple) {
 }
 
 int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder) {
+    return InsertAt(row, cells, depth, folder, Place{});
+}
+
+int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder,
+                      const Place& place) {
     row = std::clamp(row, 0, ListCount());
     auto r = std::make_unique<Row>();
     r->cells = cells;
@@ -219,11 +224,16 @@ int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder)
 
     ++updating_;
     if (depth == 0) {
-        int position = 0;
-        for (int i = 0; i < row; ++i) {
-            if (rows_[static_cast<size_t>(i)]->depth == 0) ++position;
+        int position = place.position;
+        if (position < 0) {
+            position = 0;
+            for (int i = 0; i < row; ++i) {
+                if (rows_[static_cast<size_t>(i)]->depth == 0) ++position;
+            }
         }
         tree_->insertTopLevelItem(position, r->item);
+    } else if (place.parent >= 0) {
+        rows_[static_cast<size_t>(place.parent)]->item->insertChild(place.position, r->item);
     } else {
         int parent = row - 1;
         while (parent >= 0 && rows_[static_cast<size_t>(parent)]->depth >= depth) --parent;
@@ -283,12 +293,15 @@ int Listbox::AddFolder(const QString& text) {
 }
 
 int Listbox::Append(const QStringList& cells, bool folder) {
+    // Where an appended row goes is known: no counting of the rows before it, so a list is
+    // filled in time linear in its rows.
     if (expanding_ >= 0) {
         const int at = expanding_ + 1 + expandingAdded_;
+        const Place place{expanding_, expandingAdded_};
         ++expandingAdded_;
-        return InsertAt(at, cells, At(expanding_).depth + 1, folder);
+        return InsertAt(at, cells, At(expanding_).depth + 1, folder, place);
     }
-    return InsertAt(ListCount(), cells, 0, folder);
+    return InsertAt(ListCount(), cells, 0, folder, Place{-1, tree_->topLevelItemCount()});
 }
 
 void Listbox::InsertRow(int row, const QString& text, int depth) {

@@ -4,6 +4,7 @@
 // typed.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "fw/control.h"
@@ -17,6 +18,8 @@ public:
     PopupMenu(Window& window, const QString& name, int index = -1);
     // Adding, inserting and removing rows raise no Change.
     void AddRow(const QString& text);
+    // Adds the rows in order, in one step: a long list is filled without rework per row.
+    void AddRows(const QStringList& texts);
     void InsertRow(int row, const QString& text);
     void RemoveRow(int row);
     void DeleteAllRows();

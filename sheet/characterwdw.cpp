@@ -208,13 +208,11 @@ void CharacterWdw::AddMenuHandlers() {
 // Window events
 
 void CharacterWdw::Event_Open() {
-    if (const std::optional<int> bottom = CharListBottom()) Move(Left(), *bottom + 20);
-    const QString types = racesModule::GetRaceTypeList();
+    // Whole edges against whole edges: the sheet's menu bar and frame stay off the list too.
+    if (const std::optional<int> bottom = CharListBottom()) SetOuterTop(*bottom + 20);
     TypePopup->DeleteAllRows();
     TypePopup->SetListIndex(-1);
-    for (int i = 1; i <= fw::CountFields(types, ";"); ++i) {
-        TypePopup->AddRow(fw::NthField(types, ";", i));
-    }
+    TypePopup->AddRows(racesModule::GetRaceTypeNames());
     if (TypePopup->ListCount() > 0) TypePopup->SetListIndex(0);
 }
 
