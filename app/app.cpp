@@ -43,7 +43,7 @@ ClassWindow* App::ClassesPalette() const {
 
 std::optional<int> App::CharListBottom() const {
     if (!mainCW) return std::nullopt;
-    return mainCW->Top() + mainCW->Height();
+    return mainCW->OuterBottom();
 }
 
 void App::SheetClosed(const QString& name) {

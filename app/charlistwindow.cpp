@@ -10,14 +10,14 @@
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 
-namespace {
-
-// The registry's key for what the user typed: every blank taken out.
-QString NameFor(const QString& typed) {
+QString CharListWindow::RegistryName(const QString& typed) {
     return fw::ReplaceAll(typed, " ", "");
 }
 
-}  // namespace
+bool CharListWindow::NameAllowed(const QString& name) {
+    return !name.isEmpty() && fw::InStr(name, fw::Chr(13)) == 0 &&
+           fw::InStr(name, fw::Chr(10)) == 0;
+}
 
 CharListWindow::CharListWindow()
     : fw::Window(fw::WindowKind::Floating, "Characters"),
@@ -48,6 +48,7 @@ CharListWindow::CharListWindow()
     DeleteBtn->Action = [this] { DeleteBtn_Action(); };
 
     if (fw::MenuBar* bar = fw::TheMenuBar()) bar->Install(*this);
+    SetCloseBox(false);
 
     // Across the top of the main screen's available area.
     SetResizable(800, 32, 32000, 32);
@@ -63,6 +64,8 @@ CharListWindow::~CharListWindow() = default;
 void CharListWindow::NewCharCmd() {
     charListCombo->SetText("Name " + fw::Str(untitledValue));
     ++untitledValue;
+    // Typing replaces the proposal, also when the command came from a sheet.
+    charListCombo->SetFocus();
     charListCombo->SelectAll();
 }
 
@@ -76,15 +79,15 @@ void CharListWindow::charListCombo_TextChanged() {
 
 void CharListWindow::ButtonStates(const QString& text) {
     // Judged by the name New would register, so the buttons never offer a clash.
-    const QString name = NameFor(text);
+    const QString name = RegistryName(text);
     const bool registered = !name.isEmpty() && charList.HasKey(name);
-    newBtn->SetEnabled(!name.isEmpty() && !registered);
+    newBtn->SetEnabled(NameAllowed(name) && !registered);
     DeleteBtn->SetEnabled(registered);
 }
 
 void CharListWindow::newBtn_Action() {
-    const QString name = NameFor(charListCombo->Text());
-    if (name.isEmpty() || charList.HasKey(name)) {
+    const QString name = RegistryName(charListCombo->Text());
+    if (!NameAllowed(name) || charList.HasKey(name)) {
         fw::Beep();
         return;
     }
@@ -136,7 +139,7 @@ void CharListWindow::Forget(const QString& name) {
 }
 
 void CharListWindow::DeleteBtn_Action() {
-    const QString name = NameFor(charListCombo->Text());
+    const QString name = RegistryName(charListCombo->Text());
     if (name.isEmpty() || !charList.HasKey(name)) return;
     const std::shared_ptr<CharacterWdw> sheet = charList.Value(name);
     sheet->Close();
@@ -144,6 +147,13 @@ void CharListWindow::DeleteBtn_Action() {
 
 void CharListWindow::SelectCharWindow(const QString& name) {
     if (const auto sheet = charList.Lookup(name)) sheet->Show();
+}
+
+QString CharListWindow::NameForMenuItem(const fw::MenuItem* item) const {
+    for (const auto& [name, entry] : charMenuItem) {
+        if (entry == item) return name;
+    }
+    return QString();
 }
 
 void CharListWindow::DeleteWindow(const QString& name) {

@@ -1,5 +1,6 @@
 #include "sheet/characterwdw.h"
 
+#include "fw/application.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"
@@ -218,7 +219,7 @@ void CharacterWdw::Event_Open() {
 
 void CharacterWdw::Event_Moved() {
     const std::optional<int> bottom = CharListBottom();
-    if (bottom && Top() < *bottom) Move(Left(), *bottom + 20);
+    if (bottom && OuterTop() < *bottom) SetOuterTop(*bottom + 20);
 }
 
 void CharacterWdw::Event_Activate() {
@@ -255,6 +256,8 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     spec.cancelCaption = "Don't Save";
     spec.cancelVisible = true;
 
+    // The prompt is about this character: it must stand over it, not over another sheet.
+    Show();
     switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
         case fw::DialogButton::Action:
             if (spec.actionCaption == "Save") {
@@ -381,7 +384,10 @@ void CharacterWdw::ShowSheet(fw::Window& sheet) {
     const bool drawerShown = skillWdwDrawer && skillWdwDrawer->Visible();
     if (skillWdwDrawer) skillWdwDrawer->Hide();
     sheet.ShowModalWithin(*this);
-    if (drawerShown && skillWdwDrawer) skillWdwDrawer->Show();
+    // Another sheet may have become the active one meanwhile: its drawer is the one shown.
+    const fw::Application* app = fw::Application::Current();
+    const bool active = !app || app->ActiveDocument() == this;
+    if (drawerShown && active && skillWdwDrawer) skillWdwDrawer->Show();
 }
 
 // ---------------------------------------------------------------------------------------------
