@@ -221,6 +221,7 @@ int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder,
         r->item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         tree_->setRootIsDecorated(true);
     }
+    FillItem(*r, true);
 
     ++updating_;
     if (depth == 0) {
@@ -250,13 +251,19 @@ int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder,
     }
     rows_.insert(rows_.begin() + row, std::move(r));
     --updating_;
-    ApplyRow(row);
     return row;
 }
 
 void Listbox::ApplyRow(int row) {
     Row& r = At(row);
     ++updating_;
+    FillItem(r, false);
+    --updating_;
+}
+
+void Listbox::FillItem(Row& r, bool fresh) {
+    // A fresh item is not in the view yet: it raises no change per cell, and what it shows by
+    // default (no text, the list's font, no check box) needs no setting.
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     for (int c = 0; c < columns_; ++c) {
         const size_t ci = static_cast<size_t>(c);
@@ -264,20 +271,21 @@ void Listbox::ApplyRow(int row) {
             flags |= Qt::ItemIsUserCheckable;
             if (!r.item->data(c, Qt::CheckStateRole).isValid())
                 r.item->setCheckState(c, Qt::Unchecked);
-        } else {
+        } else if (!fresh) {
             r.item->setData(c, Qt::CheckStateRole, QVariant());
         }
         if (editable_[ci]) flags |= Qt::ItemIsEditable;
-        r.item->setText(c, r.cells[c]);
-        QFont f = tree_->font();
-        f.setBold(r.bold[ci]);
-        r.item->setFont(c, f);
+        if (!fresh || !r.cells[c].isEmpty()) r.item->setText(c, r.cells[c]);
+        if (!fresh || r.bold[ci]) {
+            QFont f = tree_->font();
+            f.setBold(r.bold[ci]);
+            r.item->setFont(c, f);
+        }
         if (const auto it = aligns_.find(c); it != aligns_.end()) {
             r.item->setTextAlignment(c, it->second | Qt::AlignVCenter);
         }
     }
     r.item->setFlags(flags);
-    --updating_;
 }
 
 int Listbox::AddRow(const QString& text) {

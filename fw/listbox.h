@@ -126,6 +126,9 @@ private:
     };
     int InsertAt(int row, const QStringList& cells, int depth, bool folder, const Place& place);
     void ApplyRow(int row);
+    // Shows the row's cells, cell types and flags on its item; fresh: an item not yet in
+    // the view.
+    void FillItem(Row& r, bool fresh);
     void ApplyWidths();
 
     int Compare(int a, int b, int column);
