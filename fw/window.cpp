@@ -191,6 +191,11 @@ int Window::OuterBottom() const {
 }
 
 void Window::SetOuterTop(int top) {
+    // Before the window is first shown its size is settled, or the resize on showing would
+    // take the frame's place for the client area's.
+    if (!widget_->testAttribute(Qt::WA_WState_Created)) {
+        if (QLayout* layout = widget_->layout()) layout->activate();
+    }
     // A top-level widget's pos() is its frame's, title bar included.
     widget_->move(widget_->pos().x(), top);
 }
