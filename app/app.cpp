@@ -46,7 +46,7 @@ ClassWindow* App::ClassesPalette() const {
 
 std::optional<int> App::CharListBottom() const {
     if (!mainCW) return std::nullopt;
-    return mainCW->Top() + mainCW->Height();
+    return mainCW->OuterBottom();
 }
 
 void App::SheetClosed(const QString& name) {

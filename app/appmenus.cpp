@@ -40,9 +40,10 @@ void App::Event_EnableMenuItems() {
 
 bool App::_WindowCharItem_Action(int index) {
     if (index <= 0 || !mainCW) return false;
+    // By the name the entry was registered with: a caption may not show a name exactly.
     if (fw::MenuItem* item =
             fw::TheMenuBar() ? fw::TheMenuBar()->Item("WindowCharItem", index) : nullptr) {
-        mainCW->SelectCharWindow(item->Text());
+        mainCW->SelectCharWindow(mainCW->NameForMenuItem(item));
     }
     return false;
 }

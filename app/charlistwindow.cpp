@@ -13,14 +13,14 @@
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 
-namespace {
-
-// The registry's key for what the user typed: every blank taken out.
-QString NameFor(const QString& typed) {
+QString CharListWindow::RegistryName(const QString& typed) {
     return fw::ReplaceAll(typed, " ", "");
 }
 
-}  // namespace
+bool CharListWindow::NameAllowed(const QString& name) {
+    return !name.isEmpty() && fw::InStr(name, fw::Chr(13)) == 0 &&
+           fw::InStr(name, fw::Chr(10)) == 0;
+}
 
 CharListWindow::CharListWindow()
     : fw::Window(fw::WindowKind::Floating, "Characters"),
@@ -51,6 +51,7 @@ CharListWindow::CharListWindow()
     DeleteBtn->Action = [this] { DeleteBtn_Action(); };
 
     if (fw::MenuBar* bar = fw::TheMenuBar()) bar->Install(*this);
+    SetCloseBox(false);
 
     // Across the top of the main screen's available area.
     SetResizable(800, 32, 32000, 32);
@@ -66,6 +67,8 @@ CharListWindow::~CharListWindow() = default;
 void CharListWindow::NewCharCmd() {
     charListCombo->SetText("Name " + fw::Str(untitledValue));
     ++untitledValue;
+    // Typing replaces the proposal, also when the command came from a sheet.
+    charListCombo->SetFocus();
     charListCombo->SelectAll();
 }
 
@@ -79,15 +82,15 @@ void CharListWindow::charListCombo_TextChanged() {
 
 void CharListWindow::ButtonStates(const QString& text) {
     // Judged by the name New would register, so the buttons never offer a clash.
-    const QString name = NameFor(text);
+    const QString name = RegistryName(text);
     const bool registered = !name.isEmpty() && charList.HasKey(name);
-    newBtn->SetEnabled(!name.isEmpty() && !registered);
+    newBtn->SetEnabled(NameAllowed(name) && !registered);
     DeleteBtn->SetEnabled(registered);
 }
 
 void CharListWindow::newBtn_Action() {
-    const QString name = NameFor(charListCombo->Text());
-    if (name.isEmpty() || charList.HasKey(name)) {
+    const QString name = RegistryName(charListCombo->Text());
+    if (!NameAllowed(name) || charList.HasKey(name)) {
         fw::Beep();
         return;
     }
@@ -103,19 +106,22 @@ void CharListWindow::newBtn_Action() {
 }
 
 void CharListWindow::Register(const QString& name, const std::shared_ptr<CharacterWdw>& sheet) {
+    // A name read from a document may hold blanks: it is shown as written and registered in
+    // the blank-free form the box and the dialogs judge by.
+    const QString key = RegistryName(name);
     try {
-        charList.SetValue(name, sheet);
+        charList.SetValue(key, sheet);
         sheet->Show();
         if (fw::MenuBar* bar = fw::TheMenuBar()) {
             if (fw::MenuItem* item = bar->InstallClone("WindowCharItem", name)) {
-                charMenuItem.SetValue(name, item);
+                charMenuItem.SetValue(key, item);
                 item->SetEnabled(true);
             }
         }
         newBtn->SetEnabled(false);
         DeleteBtn->SetEnabled(true);
         charListCombo->AddRow(name);
-        SelectCharWindow(name);
+        SelectCharWindow(key);
     } catch (...) {
         // Nothing half-registered may stay behind.
         Forget(name);
@@ -127,33 +133,42 @@ void CharListWindow::Register(const QString& name, const std::shared_ptr<Charact
 }
 
 void CharListWindow::Forget(const QString& name) {
-    if (charList.HasKey(name)) charList.Remove(name);
+    const QString key = RegistryName(name);
+    if (charList.HasKey(key)) charList.Remove(key);
     for (int r = charListCombo->ListCount() - 1; r >= 0; --r) {
-        if (fw::Same(charListCombo->List(r), name)) charListCombo->RemoveRow(r);
+        if (fw::Same(RegistryName(charListCombo->List(r)), key)) charListCombo->RemoveRow(r);
     }
-    if (charMenuItem.HasKey(name)) {
-        if (fw::MenuBar* bar = fw::TheMenuBar()) bar->RemoveItem(charMenuItem.Value(name));
-        charMenuItem.Remove(name);
+    if (charMenuItem.HasKey(key)) {
+        if (fw::MenuBar* bar = fw::TheMenuBar()) bar->RemoveItem(charMenuItem.Value(key));
+        charMenuItem.Remove(key);
     }
     ButtonStates(charListCombo->Text());
 }
 
 void CharListWindow::DeleteBtn_Action() {
-    const QString name = NameFor(charListCombo->Text());
+    const QString name = RegistryName(charListCombo->Text());
     if (name.isEmpty() || !charList.HasKey(name)) return;
     const std::shared_ptr<CharacterWdw> sheet = charList.Value(name);
     sheet->Close();
 }
 
 void CharListWindow::SelectCharWindow(const QString& name) {
-    if (const auto sheet = charList.Lookup(name)) sheet->Show();
+    if (const auto sheet = charList.Lookup(RegistryName(name))) sheet->Show();
+}
+
+QString CharListWindow::NameForMenuItem(const fw::MenuItem* item) const {
+    for (const auto& [name, entry] : charMenuItem) {
+        if (entry == item) return name;
+    }
+    return QString();
 }
 
 void CharListWindow::DeleteWindow(const QString& name) {
     try {
-        if (!charList.HasKey(name)) return;
+        const QString key = RegistryName(name);
+        if (!charList.HasKey(key)) return;
         // The sheet is still inside its own close: it must outlive this call.
-        fw::ReleaseLater(charList.Value(name));
+        fw::ReleaseLater(charList.Value(key));
         Forget(name);
         if (charList.Count() == 0) {
             if (const auto& palette = TheApp().classWindowMain)
@@ -187,7 +202,7 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         if (name.isEmpty()) name = f.Name();
 
         bool renamed = false;
-        if (charList.HasKey(name)) {
+        if (charList.HasKey(RegistryName(name))) {
             fw::MessageDialogSpec spec;
             spec.title = "Name Exists";
             spec.message = "A Character with the name '" + name + "' already exists";

@@ -28,10 +28,19 @@ public:
     CharListWindow();
     ~CharListWindow() override;
 
-    // Proposes the next "Name " + number in the name box, all of it selected.
+    // The name a typed text is registered under: the text without its blanks.
+    static QString RegistryName(const QString& typed);
+    // Whether a name can be registered: not empty, and on one line (it becomes a title and
+    // the document's "Name:" line).
+    static bool NameAllowed(const QString& name);
+
+    // Proposes the next "Name " + number in the name box, all of it selected, with the strip
+    // in front and the box taking the keyboard.
     void NewCharCmd();
     // Shows the sheet registered under name and brings it to the front.
     void SelectCharWindow(const QString& name);
+    // The name registered with that Window-menu entry; "" for none.
+    QString NameForMenuItem(const fw::MenuItem* item) const;
     // Forgets a sheet that is closing: its registry entry, menu entry and name-box row.
     void DeleteWindow(const QString& name);
     std::int32_t GetCharCount() const;
@@ -58,6 +67,10 @@ public:
     fw::ComboBox* charListCombo;
     fw::PushButton* newBtn;
     fw::PushButton* DeleteBtn;
+
+protected:
+    // The strip has no close box and stays until the application quits.
+    bool Event_CancelClose(bool appQuitting) override { return !appQuitting; }
 
 private:
     void charListCombo_Change();

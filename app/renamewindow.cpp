@@ -1,6 +1,8 @@
 #include "app/renamewindow.h"
 
+#include "app/charlistwindow.h"
 #include "fw/buttons.h"
+#include "fw/dialogs.h"
 #include "fw/textcontrols.h"
 
 RenameWindow::RenameWindow(const QString& origName, const QString& proposed, const Names& names)
@@ -18,21 +20,29 @@ RenameWindow::RenameWindow(const QString& origName, const QString& proposed, con
     newNameBtn->Action = [this] { newNameBtn_Action(); };
 
     origNameStatic->SetText("Original Name : " + origName);
-    newNameEdit->SetText(proposed);
+    // The proposal as the registry will hold it, as the strip registers what is typed there.
+    newNameEdit->SetText(CharListWindow::RegistryName(proposed));
     newNameEdit->SelectAll();
     newNameEdit_TextChange();
 }
 
 QString RenameWindow::NewName() const {
-    return newNameEdit->Text();
+    return CharListWindow::RegistryName(newNameEdit->Text());
+}
+
+bool RenameWindow::NameTakeable() const {
+    const QString name = NewName();
+    return CharListWindow::NameAllowed(name) && !existing.HasKey(name);
 }
 
 void RenameWindow::newNameEdit_TextChange() {
-    // A blank name would be registered under a name nobody can type back.
-    const QString name = newNameEdit->Text();
-    newNameBtn->SetEnabled(!name.trimmed().isEmpty() && !existing.HasKey(name));
+    newNameBtn->SetEnabled(NameTakeable());
 }
 
 void RenameWindow::newNameBtn_Action() {
+    if (!NameTakeable()) {
+        fw::Beep();
+        return;
+    }
     Hide();
 }

@@ -23,7 +23,7 @@ public:
     // names: the open characters, whose names may not be chosen.
     RenameWindow(const QString& origName, const QString& proposed, const Names& names);
 
-    // The name the user chose: the field's text, exactly as typed.
+    // The name the user chose, as the registry holds it: the field's text without blanks.
     QString NewName() const;
 
     fw::EditField* newNameEdit;
@@ -37,6 +37,8 @@ protected:
 private:
     void newNameEdit_TextChange();
     void newNameBtn_Action();
+    // The name in the field can be registered, and no open character has it.
+    bool NameTakeable() const;
 
     const Names& existing;
 };

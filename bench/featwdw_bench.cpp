@@ -8,7 +8,7 @@
 #include <QColor>
 #include <memory>
 
-#include "bench/benchfolders.h"
+#include "bench/benchdata.h"
 #include "fw/dialogs.h"
 #include "optionsheets/featwdw.h"
 #include "rules/allrules.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-using bench::Large;
-using bench::Sample;
+using benchdata::Large;
+using benchdata::Sample;
 
 // The rules of a folder loaded and one character sheet built on them, while it lives.
 class LoadedSheet {

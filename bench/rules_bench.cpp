@@ -1,12 +1,12 @@
 // Loading the rules: the sample folder, and one 100 times its size written by
-// make-large-data.sh (TALLIVAR_LARGE_DATA, default: the folder the build writes).
+// make-large-data.sh.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <functional>
 
-#include "bench/benchfolders.h"
+#include "bench/benchdata.h"
 #include "fw/dialogs.h"
 #include "fw/text.h"
 #include "rules/allrules.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-using bench::Large;
-using bench::Sample;
+using benchdata::Large;
+using benchdata::Sample;
 
 // Times load() with the tables made empty before each run; prepare() loads what it needs
 // first (the feats test their skills against the skills table). Counts what the last run

@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
+#include "bench/benchdata.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/listbox.h"
@@ -23,22 +24,12 @@
 
 namespace {
 
-QString Sample() {
-    const QString path = qEnvironmentVariable("TALLIVAR_SAMPLE_DATA");
-    return path.isEmpty() ? QString(TALLIVAR_SAMPLE_DIR) : path;
-}
-
-QString Large() {
-    const QString path = qEnvironmentVariable("TALLIVAR_LARGE_DATA");
-    return path.isEmpty() ? QString(TALLIVAR_LARGE_DIR) : path;
-}
-
 // Times Update in the sub-skills window after a new row for Craft, with state.range(0) sheets
 // open, each with two classes; the row is taken out again, untimed, after each run.
-void AddSubSkill(benchmark::State& state, const QString& folder) {
+void AddSubSkill(benchmark::State& state, const fw::FolderItem& folder) {
     fw::ScriptedDialogs dialogs;
     QTemporaryDir scratch;
-    const QDir from(folder);
+    const QDir from(folder.AbsolutePath());
     for (const QString& name : from.entryList(QDir::Files)) {
         QFile::copy(from.filePath(name), QDir(scratch.path()).filePath(name));
     }
@@ -85,10 +76,10 @@ void AddSubSkill(benchmark::State& state, const QString& folder) {
 }
 
 void BM_AddSubSkillSample(benchmark::State& state) {
-    AddSubSkill(state, Sample());
+    AddSubSkill(state, benchdata::Sample());
 }
 void BM_AddSubSkillLarge(benchmark::State& state) {
-    AddSubSkill(state, Large());
+    AddSubSkill(state, benchdata::Large());
 }
 
 BENCHMARK(BM_AddSubSkillSample)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -142,9 +142,13 @@ void Application::NoteHidden(Window* w) {
     if (activeDocument_ == w) activeDocument_ = nullptr;
 }
 
-void Application::NoteActivated(Window* w) {
+void Application::NoteRaised(Window* w) {
     const auto it = std::find(windows_.begin(), windows_.end(), w);
     if (it != windows_.end()) std::rotate(windows_.begin(), it, it + 1);
+}
+
+void Application::NoteActivated(Window* w) {
+    NoteRaised(w);
     if (w->Kind() != WindowKind::Document || activeDocument_ == w) return;
     Window* previous = activeDocument_;
     activeDocument_ = w;

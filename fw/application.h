@@ -44,7 +44,7 @@ public:
     // The status of a quit that went ahead; tests read it instead of the process ending.
     std::optional<int> QuitStatus() const { return quitStatus_; }
 
-    // Open windows, the most recently active first.
+    // Open windows, the one brought to the front or activated last first.
     const std::vector<Window*>& Windows() const { return windows_; }
     // The active document window (floating windows, sheets and dialogs never count).
     Window* ActiveDocument() const { return activeDocument_; }
@@ -53,6 +53,7 @@ public:
     void Register(Window* w);
     void Unregister(Window* w);
     void NoteActivated(Window* w);
+    void NoteRaised(Window* w);
     void NoteHidden(Window* w);
 
     virtual void Event_Open() {}

@@ -131,8 +131,14 @@ void ScriptedDialogs::MsgBox(const QString& text) {
     messages.push_back(text);
 }
 
-DialogButton ScriptedDialogs::ShowMessageDialog(const MessageDialogSpec& spec, Window*) {
+DialogButton ScriptedDialogs::ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) {
     dialogs.push_back(spec);
+    dialogParents.push_back(parent);
+    if (!whileDialogShows.empty()) {
+        const auto action = std::move(whileDialogShows.front());
+        whileDialogShows.pop_front();
+        action();
+    }
     if (!dialogAnswers.empty()) {
         const DialogButton answer = dialogAnswers.front();
         dialogAnswers.pop_front();

@@ -83,12 +83,16 @@ public:
 
     std::vector<QString> messages;            // MsgBox texts, in order
     std::vector<MessageDialogSpec> dialogs;   // message dialogs shown
+    std::vector<Window*> dialogParents;       // the window each one was shown on (or null)
     std::vector<FileDialogSpec> fileDialogs;  // open and save dialogs shown
     std::vector<Window*> modalWindows;        // windows run modally
     std::vector<Window*> modalParents;
     int beeps = 0;
 
     std::deque<DialogButton> dialogAnswers;
+    // What the user does elsewhere while a message dialog waits (the dialog's own event loop
+    // turns meanwhile): each dialog runs the next one, if any, before it is answered.
+    std::deque<std::function<void()>> whileDialogShows;
     std::deque<FolderItem> fileAnswers;  // a null item cancels
     std::deque<std::function<void(Window&)>> modalHandlers;
 };

@@ -254,6 +254,11 @@ void Listbox::ClickedRow(int row) {
 }
 
 int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder) {
+    return InsertAt(row, cells, depth, folder, Place{});
+}
+
+int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder,
+                      const Place& place) {
     row = std::clamp(row, 0, ListCount());
     auto r = std::make_unique<Row>();
     r->cells = cells;
@@ -267,14 +272,20 @@ int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder)
         r->item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         tree_->setRootIsDecorated(true);
     }
+    FillItem(*r, true);
 
     ++updating_;
     if (depth == 0) {
-        int position = 0;
-        for (int i = 0; i < row; ++i) {
-            if (rows_[static_cast<size_t>(i)]->depth == 0) ++position;
+        int position = place.position;
+        if (position < 0) {
+            position = 0;
+            for (int i = 0; i < row; ++i) {
+                if (rows_[static_cast<size_t>(i)]->depth == 0) ++position;
+            }
         }
         tree_->insertTopLevelItem(position, r->item);
+    } else if (place.parent >= 0) {
+        rows_[static_cast<size_t>(place.parent)]->item->insertChild(place.position, r->item);
     } else {
         int parent = row - 1;
         while (parent >= 0 && rows_[static_cast<size_t>(parent)]->depth >= depth) --parent;
@@ -291,34 +302,41 @@ int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder)
     }
     rows_.insert(rows_.begin() + row, std::move(r));
     --updating_;
-    ApplyRow(row);
     return row;
 }
 
 void Listbox::ApplyRow(int row) {
     Row& r = At(row);
     ++updating_;
-    // Check boxes are not user-checkable for Qt: only a click, through CellClick, toggles them.
+    FillItem(r, false);
+    --updating_;
+}
+
+void Listbox::FillItem(Row& r, bool fresh) {
+    // A fresh item is not in the view yet: it raises no change per cell, and what it shows by
+    // default (no text, the list's font, no check box) needs no setting. Check boxes are not
+    // user-checkable for Qt: only a click, through CellClick, toggles them.
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     for (int c = 0; c < columns_; ++c) {
         const size_t ci = static_cast<size_t>(c);
         if (r.types[ci] == CellType::CheckBox) {
             if (!r.item->data(c, Qt::CheckStateRole).isValid())
                 r.item->setCheckState(c, Qt::Unchecked);
-        } else {
+        } else if (!fresh) {
             r.item->setData(c, Qt::CheckStateRole, QVariant());
         }
         if (editable_[ci]) flags |= Qt::ItemIsEditable;
-        r.item->setText(c, r.cells[c]);
-        QFont f = tree_->font();
-        f.setBold(r.bold[ci]);
-        r.item->setFont(c, f);
+        if (!fresh || !r.cells[c].isEmpty()) r.item->setText(c, r.cells[c]);
+        if (!fresh || r.bold[ci]) {
+            QFont f = tree_->font();
+            f.setBold(r.bold[ci]);
+            r.item->setFont(c, f);
+        }
         if (const auto it = aligns_.find(c); it != aligns_.end()) {
             r.item->setTextAlignment(c, it->second | Qt::AlignVCenter);
         }
     }
     r.item->setFlags(flags);
-    --updating_;
 }
 
 int Listbox::AddRow(const QString& text) {
@@ -334,12 +352,15 @@ int Listbox::AddFolder(const QString& text) {
 }
 
 int Listbox::Append(const QStringList& cells, bool folder) {
+    // Where an appended row goes is known: no counting of the rows before it, so a list is
+    // filled in time linear in its rows.
     if (expanding_ >= 0) {
         const int at = expanding_ + 1 + expandingAdded_;
+        const Place place{expanding_, expandingAdded_};
         ++expandingAdded_;
-        return InsertAt(at, cells, At(expanding_).depth + 1, folder);
+        return InsertAt(at, cells, At(expanding_).depth + 1, folder, place);
     }
-    return InsertAt(ListCount(), cells, 0, folder);
+    return InsertAt(ListCount(), cells, 0, folder, Place{-1, tree_->topLevelItemCount()});
 }
 
 void Listbox::InsertRow(int row, const QString& text, int depth) {

@@ -133,7 +133,17 @@ private:
     int Append(const QStringList& cells, bool folder);
     int RowOf(const QTreeWidgetItem* item) const;
     int InsertAt(int row, const QStringList& cells, int depth, bool folder);
+    // Where a row goes in the view when the caller knows: the parent row (-1 for the top
+    // level) and the position among that parent's children; a negative position: count.
+    struct Place {
+        int parent = -1;
+        int position = -1;
+    };
+    int InsertAt(int row, const QStringList& cells, int depth, bool folder, const Place& place);
     void ApplyRow(int row);
+    // Shows the row's cells, cell types and flags on its item; fresh: an item not yet in
+    // the view.
+    void FillItem(Row& r, bool fresh);
     void ApplyWidths();
 
     int Compare(int a, int b, int column);

@@ -102,12 +102,21 @@ MenuItem::MenuItem(const QString& name, int index, QAction* action, bool autoEna
     : name_(name), index_(index), action_(action), autoEnable_(autoEnable) {}
 
 QString MenuItem::Text() const {
-    const QString shown = action_->text().section('\t', 0, 0);
-    return literal_ ? QString(shown).replace("&&", "&") : shown;
+    if (literal_) return literalText_;
+    return action_->text().section('\t', 0, 0);
 }
 
 void MenuItem::SetText(const QString& text) {
-    action_->setText(Caption(literal_ ? QString(text).replace("&", "&&") : text, shortcut_));
+    if (!literal_) {
+        action_->setText(Caption(text, shortcut_));
+        return;
+    }
+    literalText_ = text;
+    // A menu reads "&" as an access key and a TAB as the start of a shortcut: a name shows
+    // whole, its TAB as a blank.
+    QString shown = text;
+    shown.replace('&', "&&").replace('\t', ' ');
+    action_->setText(Caption(shown, shortcut_));
 }
 
 bool MenuItem::Enabled() const {

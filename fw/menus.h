@@ -41,8 +41,10 @@ private:
     QAction* action_;
     bool autoEnable_;
     QKeySequence shortcut_;
-    // A clone's caption is a name, shown as written: an "&" in it marks no access key.
+    // A clone's caption is a name, shown as written: an "&" in it marks no access key and a
+    // TAB no shortcut. Text() gives it back exactly.
     bool literal_ = false;
+    QString literalText_;
 };
 
 class MenuBar {

@@ -33,6 +33,14 @@ void PopupMenu::AddRow(const QString& text) {
     Sync();
 }
 
+void PopupMenu::AddRows(const QStringList& texts) {
+    {
+        const QSignalBlocker block(combo_);
+        combo_->addItems(texts);
+    }
+    Sync();
+}
+
 void PopupMenu::InsertRow(int row, const QString& text) {
     row = std::clamp(row, 0, ListCount());
     {
@@ -166,6 +174,11 @@ QString ComboBox::Text() const {
 
 void ComboBox::SelectAll() {
     combo_->lineEdit()->selectAll();
+}
+
+void ComboBox::SetFocus() {
+    Owner().Activate();
+    combo_->setFocus(Qt::OtherFocusReason);
 }
 
 void ComboBox::SetText(const QString& text) {

@@ -4,6 +4,7 @@
 // typed.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "fw/control.h"
@@ -17,6 +18,8 @@ public:
     PopupMenu(Window& window, const QString& name, int index = -1);
     // Adding, inserting and removing rows raise no Change.
     void AddRow(const QString& text);
+    // Adds the rows in order, in one step: a long list is filled without rework per row.
+    void AddRows(const QStringList& texts);
     void InsertRow(int row, const QString& text);
     void RemoveRow(int row);
     void DeleteAllRows();
@@ -55,6 +58,8 @@ public:
     void SetText(const QString& text);
     // Selects the whole text, so that typing replaces it.
     void SelectAll();
+    // Gives the box the keyboard: its window comes to the front and becomes the active one.
+    void SetFocus();
 
     // A row was chosen, by the user or by code.
     std::function<void()> Change;

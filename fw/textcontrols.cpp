@@ -40,35 +40,29 @@ void StaticText::SetAlignment(Qt::Alignment alignment) {
 }
 // ---------------------------------------------------------------------------------------------
 
-class EditFieldFilter : public QObject {
+// The field's line: its keys go through KeyDown first, and it knows which edit the key being
+// pressed makes.
+class FieldLine : public QLineEdit {
 public:
-    explicit EditFieldFilter(EditField* field) : QObject(field->Widget()), field_(field) {}
+    FieldLine(EditField* field, const QString& text, QWidget* parent)
+        : QLineEdit(text, parent), field_(field) {}
     // The widget may outlive its field by a turn of the event loop.
     void Detach() { field_ = nullptr; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (!field_) return false;
-        // Only the key being pressed now counts as typed: a taken key that changed nothing
-        // (an arrow) must not let a later paste, drop or undo through unjudged.
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::MouseButtonPress:
-            case QEvent::ContextMenu:
-            case QEvent::Drop:
-                field_->typing_ = false;
-                break;
-            default:
-                break;
-        }
-        if (event->type() != QEvent::KeyPress) return false;
+    bool event(QEvent* event) override {
+        if (!field_ || event->type() != QEvent::KeyPress) return QLineEdit::event(event);
+        EditField* field = field_;
         const QString key = KeyText(static_cast<QKeyEvent*>(event));
-        if (key.isEmpty()) return false;
         bool drop = false;
-        if (field_->KeyDown) Guard([&] { drop = field_->KeyDown(key); });
+        if (!key.isEmpty() && field->KeyDown) Guard([&] { drop = field->KeyDown(key); });
         if (drop) return true;
-        field_->typing_ = true;
-        return false;
+        // Only the edit this key makes while it is handled counts as typed: a later paste
+        // from the menu, a drop or an undo is judged, whatever key came before it.
+        field->typing_ = !key.isEmpty();
+        const bool handled = QLineEdit::event(event);
+        if (field_) field->typing_ = false;
+        return handled;
     }
 
 private:
@@ -76,15 +70,12 @@ private:
 };
 
 EditField::EditField(Window& window, const QString& name, const QString& text, int index)
-    : Control(window, new QLineEdit(text, window.Content()), name, index),
+    : Control(window, new FieldLine(this, text, window.Content()), name, index),
       edit_(static_cast<QLineEdit*>(Widget())),
+      line_(static_cast<FieldLine*>(Widget())),
       lastText_(text) {
-    filter_ = new EditFieldFilter(this);
-    edit_->installEventFilter(filter_);
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& now) {
-        const bool typed = typing_;
-        typing_ = false;
-        if (!typed && AcceptEdit) {
+        if (!typing_ && AcceptEdit) {
             bool ok = true;
             Guard([&] { ok = AcceptEdit(now); });
             if (!ok) {
@@ -99,7 +90,7 @@ EditField::EditField(Window& window, const QString& name, const QString& text, i
 }
 
 EditField::~EditField() {
-    filter_->Detach();
+    line_->Detach();
 }
 
 QString EditField::Text() const {

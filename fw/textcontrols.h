@@ -15,7 +15,7 @@ class QTextEdit;
 
 namespace fw {
 
-class EditFieldFilter;
+class FieldLine;
 
 class StaticText : public Control {
 public:
@@ -53,9 +53,9 @@ public:
     std::function<bool(const QString& newText)> AcceptEdit;
 
 private:
-    friend class EditFieldFilter;
+    friend class FieldLine;
     QLineEdit* edit_;
-    EditFieldFilter* filter_ = nullptr;
+    FieldLine* line_;
     QString lastText_;
     bool typing_ = false;
 };

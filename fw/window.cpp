@@ -182,6 +182,24 @@ void Window::Move(int left, int top) {
     widget_->setGeometry(g);
 }
 
+int Window::OuterTop() const {
+    return widget_->frameGeometry().top();
+}
+
+int Window::OuterBottom() const {
+    return widget_->frameGeometry().bottom() + 1;
+}
+
+void Window::SetOuterTop(int top) {
+    // Before the window is first shown its size is settled, or the resize on showing would
+    // take the frame's place for the client area's.
+    if (!widget_->testAttribute(Qt::WA_WState_Created)) {
+        if (QLayout* layout = widget_->layout()) layout->activate();
+    }
+    // A top-level widget's pos() is its frame's, title bar included.
+    widget_->move(widget_->pos().x(), top);
+}
+
 void Window::Resize(int width, int height) {
     // Controls laid out for one size follow a change made in code at once, shown or not.
     HandleResized(width, height);
@@ -270,9 +288,17 @@ void Window::SetHasBackColor(bool has) {
 
 void Window::Show() {
     if (closed_) return;
+    if (widget_->isMinimized())
+        widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
     widget_->show();
     widget_->raise();
+    if (Application* app = Application::Current()) app->NoteRaised(this);
     if (kind_ != WindowKind::Floating) widget_->activateWindow();
+}
+
+void Window::Activate() {
+    Show();
+    widget_->activateWindow();
 }
 
 void Window::Hide() {
@@ -289,6 +315,14 @@ bool Window::IsActive() const {
 
 bool Window::Close() {
     if (closed_) return true;
+    // A second close while the first still asks (its prompt runs the event loop) would free
+    // the window under that prompt.
+    if (closing_) return false;
+    struct Closing {
+        bool& flag;
+        explicit Closing(bool& f) : flag(f) { flag = true; }
+        ~Closing() { flag = false; }
+    } closing(closing_);
     if (Event_CancelClose(AppQuitting())) return false;
     Event_Close();
     closed_ = true;

@@ -81,6 +81,12 @@ public:
     void SetBounds(int left, int top, int width, int height);
     void Move(int left, int top);
     void Resize(int width, int height);
+    // The whole window's edges on the screen, its frame and menu bar included: what must not
+    // overlap another window is measured here.
+    int OuterTop() const;
+    int OuterBottom() const;
+    // Moves the window up or down so that its whole top edge is at top.
+    void SetOuterTop(int top);
 
     void SetBackColor(const QColor& colour);
     QColor BackColor() const { return backColour_; }
@@ -92,16 +98,20 @@ public:
     void SetCloseBox(bool has);
     bool HasCloseBox() const { return closeBox_; }
 
-    // Shows the window and brings it to the front.
+    // Shows the window and brings it to the front, restored when it was minimised.
     void Show();
     void Hide();
     bool Visible() const;
     bool IsClosed() const { return closed_; }
     bool IsActive() const;
+    // Shows the window in front and gives it the keyboard, floating windows included.
+    void Activate();
 
     // Asks Event_CancelClose (with the application's quitting flag), then runs Event_Close
-    // and takes the window off the screen for good. False when the close was refused.
+    // and takes the window off the screen for good. False when the close was refused, and
+    // while the window's own close is still asking: a window is closed once.
     bool Close();
+    bool IsClosing() const { return closing_; }
 
     // Shows the window modal to parent and returns once it is hidden again.
     void ShowModalWithin(Window& parent);
@@ -142,6 +152,7 @@ private:
     QColor backColour_;
     bool hasBackColour_ = false;
     bool closed_ = false;
+    bool closing_ = false;
     bool closeBox_ = true;
     std::function<void()> hidden_;
 };

@@ -112,7 +112,11 @@ void Release() {
 }
 
 QString GetClassList() {
-    return classes.Keys().join(';');
+    return GetClassNames().join(';');
+}
+
+QStringList GetClassNames() {
+    return classes.Keys();
 }
 
 std::int32_t GetPointsPerLevel(const QString& cls) {

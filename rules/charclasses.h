@@ -23,8 +23,9 @@ void LoadScript(const fw::FolderItem& f, CharClassData& data);
 // Releases the table at the end of the run.
 void Release();
 
-// Every class name joined by ";", without a ";" at either end.
+// Every class name joined by ";", without a ";" at either end; GetClassNames as a list.
 QString GetClassList();
+QStringList GetClassNames();
 std::int32_t GetPointsPerLevel(const QString& cls);
 // Sets data to the table's own record; false, with data untouched, for an unknown class.
 bool GetClassData(const QString& cls, CharClassPtr& data);

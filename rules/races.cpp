@@ -76,12 +76,9 @@ void ParseRaceLine(const QString& line) {
             MsgBox(r->name + " race skill list is missing a ']'");
             return;
         }
-        const QString list = Left(b, e - 1);
-        const int n = CountFields(list, ",");
-        for (int i = 1; i <= n; ++i) {
-            const QString item = StringStuff::StripTrailingChars(
-                StringStuff::StripLeading(NthField(list, ",", i), " "), " ");
-            r->racialSkillsAsString += ";" + item;
+        for (const QString& field : Split(Left(b, e - 1), ",")) {
+            r->racialSkillsAsString +=
+                ";" + StringStuff::StripTrailingChars(StringStuff::StripLeading(field, " "), " ");
         }
         a = Left(a, q - 1) + Mid(b, e + 1);
     }
@@ -111,15 +108,6 @@ void ParseTypeLine(const QString& line) {
         t->PerLevel = ToInt32(Val(StringStuff::FindUntil(Mid(a, q + 9), "\t")));
     }
     raceTypes.SetValue(t->name, t);
-}
-
-template <typename Pred>
-QString JoinNames(const Pred& keep) {
-    QStringList names;
-    for (const auto& [key, race] : races) {
-        if (keep(*race)) names << race->name;
-    }
-    return names.join(';');
 }
 
 RaceInfoPtr Find(const QString& race) {
@@ -172,13 +160,26 @@ void Release() {
 }
 
 QString GetRaceTypeList() {
+    return GetRaceTypeNames().join(';');
+}
+
+QStringList GetRaceTypeNames() {
     QStringList names;
+    names.reserve(raceTypes.Count());
     for (const auto& [key, type] : raceTypes) names << type->name;
-    return names.join(';');
+    return names;
 }
 
 QString GetRaceListForType(const QString& type) {
-    return JoinNames([&type](const RaceInfoClass& r) { return Same(r.raceType, type); });
+    return GetRaceNamesForType(type).join(';');
+}
+
+QStringList GetRaceNamesForType(const QString& type) {
+    QStringList names;
+    for (const auto& [key, race] : races) {
+        if (Same(race->raceType, type)) names << race->name;
+    }
+    return names;
 }
 
 void GetDataForRace(const QString& name, RaceInfoPtr& race) {

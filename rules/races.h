@@ -18,8 +18,12 @@ void ParseRacesLines(const QStringList& lines);
 // Releases the tables at the end of the run.
 void Release();
 
+// Names joined by ";", without a ";" at either end; the Names forms give them as a list, for
+// filling a list without splitting the text again.
 QString GetRaceTypeList();
+QStringList GetRaceTypeNames();
 QString GetRaceListForType(const QString& type);
+QStringList GetRaceNamesForType(const QString& type);
 // Sets race to the table's own record; leaves it untouched for an unknown or empty name.
 void GetDataForRace(const QString& name, RaceInfoPtr& race);
 std::int32_t GetPointsForRace(const QString& race);

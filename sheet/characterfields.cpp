@@ -45,14 +45,12 @@ void CharacterWdw::TypePopup_Change() {
     model_.SetType(TypePopup->Text());
     RacePopup->DeleteAllRows();
     RacePopup->SetListIndex(-1);
-    const QString list = racesModule::GetRaceListForType(model_.Type());
-    if (list.isEmpty()) {
+    const QStringList races = racesModule::GetRaceNamesForType(model_.Type());
+    if (races.isEmpty()) {
         RacePopup->SetEnabled(false);
         UpdateBtn->SetEnabled(false);
     } else {
-        for (int i = 1; i <= fw::CountFields(list, ";"); ++i) {
-            RacePopup->AddRow(fw::NthField(list, ";", i));
-        }
+        RacePopup->AddRows(races);
         RacePopup->SetListIndex(0);
         RacePopup->SetEnabled(true);
         UpdateBtn->SetEnabled(true);

@@ -1,5 +1,6 @@
 #include "sheet/characterwdw.h"
 
+#include "fw/application.h"
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"
@@ -208,19 +209,17 @@ void CharacterWdw::AddMenuHandlers() {
 // Window events
 
 void CharacterWdw::Event_Open() {
-    if (const std::optional<int> bottom = CharListBottom()) Move(Left(), *bottom + 20);
-    const QString types = racesModule::GetRaceTypeList();
+    // Whole edges against whole edges: the sheet's menu bar and frame stay off the list too.
+    if (const std::optional<int> bottom = CharListBottom()) SetOuterTop(*bottom + 20);
     TypePopup->DeleteAllRows();
     TypePopup->SetListIndex(-1);
-    for (int i = 1; i <= fw::CountFields(types, ";"); ++i) {
-        TypePopup->AddRow(fw::NthField(types, ";", i));
-    }
+    TypePopup->AddRows(racesModule::GetRaceTypeNames());
     if (TypePopup->ListCount() > 0) TypePopup->SetListIndex(0);
 }
 
 void CharacterWdw::Event_Moved() {
     const std::optional<int> bottom = CharListBottom();
-    if (bottom && Top() < *bottom) Move(Left(), *bottom + 20);
+    if (bottom && OuterTop() < *bottom) SetOuterTop(*bottom + 20);
 }
 
 void CharacterWdw::Event_Activate() {
@@ -257,6 +256,8 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     spec.cancelCaption = "Don't Save";
     spec.cancelVisible = true;
 
+    // The prompt is about this character: it must stand over it, not over another sheet.
+    Show();
     bool saved = true;
     switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
         case fw::DialogButton::Action:
@@ -379,7 +380,10 @@ void CharacterWdw::ShowSheet(fw::Window& sheet) {
     const bool drawerShown = skillWdwDrawer && skillWdwDrawer->Visible();
     if (skillWdwDrawer) skillWdwDrawer->Hide();
     sheet.ShowModalWithin(*this);
-    if (drawerShown && skillWdwDrawer) skillWdwDrawer->Show();
+    // Another sheet may have become the active one meanwhile: its drawer is the one shown.
+    const fw::Application* app = fw::Application::Current();
+    const bool active = !app || app->ActiveDocument() == this;
+    if (drawerShown && active && skillWdwDrawer) skillWdwDrawer->Show();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -50,11 +50,8 @@ void ClassWindow::Event_Open() {
     // At the bottom of the main screen.
     if (const auto area = fw::MainScreenArea())
         Move(Left(), area->top() + area->height() - Height());
-    const QString classes = CharClasses::GetClassList();
     ClassPopup->DeleteAllRows();
-    for (int i = 1; i <= fw::CountFields(classes, ";"); ++i) {
-        ClassPopup->AddRow(fw::NthField(classes, ";", i));
-    }
+    ClassPopup->AddRows(CharClasses::GetClassNames());
     // An empty class table leaves nothing selected.
     if (ClassPopup->ListCount() > 0) ClassPopup->SetListIndex(0);
     ready = true;

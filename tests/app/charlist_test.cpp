@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -123,12 +124,14 @@ TEST_F(CharList, ButtonsJudgeTheNameNewWouldRegister) {
 TEST_F(CharList, NewRefusesATakenOrEmptyNameWithoutTakingAColour) {
     New("Name0");
     dialogs.beeps = 0;
-    for (const char* text : {"Name 0", "NAME0", "  "}) {
+    // A line break would go into the title and break the document's "Name:" line.
+    const QStringList refused{"Name 0", "NAME0", "  ", "Bob\nSmith", "Bob\r", "\r\n"};
+    for (const QString& text : refused) {
         Type(text);
-        EXPECT_FALSE(NewEnabled()) << text;
+        EXPECT_FALSE(NewEnabled()) << text.toStdString();
         list->newBtn->Action();  // even when the action is reached, nothing is made
     }
-    EXPECT_EQ(dialogs.beeps, 3);
+    EXPECT_EQ(dialogs.beeps, refused.size());
     EXPECT_EQ(list->GetCharCount(), 1);
     EXPECT_EQ(Rows(), QStringList{"Name0"});
     EXPECT_EQ(list->GetACharColour(), QColor::fromHsvF(0.125f, 1.0f, 0.75f));
@@ -237,4 +240,89 @@ TEST_F(CharList, TheStripSpansTheScreenAndShowsTheMenus) {
     ASSERT_TRUE(list->MenuBar());
     EXPECT_EQ(list->Height(), 32);
     EXPECT_EQ(list->Width() - (list->DeleteBtn->Left() + list->DeleteBtn->Width()), 20);
+}
+
+// Ctrl+W on a changed sheet; while its prompt is up the user deletes the character from the
+// strip, twice. The prompt's loop runs meanwhile, which releases what was let go.
+TEST_F(CharList, ASheetWhosePromptIsUpIsClosedOnceWithOnePrompt) {
+    New("Hal");
+    CharacterWdw* hal = list->Registry().Value("Hal").get();
+    hal->MarkAsChanged();
+    dialogs.whileDialogShows.push_back([&] {
+        Type("Hal");
+        list->DeleteBtn->Push();
+        list->DeleteBtn->Push();
+        fw::ReleasePending();
+    });
+    dialogs.dialogAnswers = {fw::DialogButton::Cancel, fw::DialogButton::Cancel};
+    EXPECT_FALSE(hal->_FileClose_Action());
+    EXPECT_EQ(dialogs.dialogs.size(), 1u);
+    EXPECT_EQ(list->GetCharCount(), 0);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_TRUE(MenuEntries().isEmpty());
+}
+
+// Sheets open at one place: each prompt must come with its own character in front.
+TEST_F(CharList, EachSavePromptStandsOverItsOwnCharacter) {
+    for (const char* name : {"Aldo", "Bera", "Cato"}) New(name);
+    for (const auto& sheet : list->Registry().Values()) sheet->MarkAsChanged();
+    std::vector<fw::Window*> inFront;
+    const auto noteFront = [&] { inFront.push_back(app.Windows().front()); };
+
+    Type("Aldo");  // Cato is in front
+    dialogs.whileDialogShows = {noteFront};
+    list->DeleteBtn->Push();
+    dialogs.whileDialogShows = {noteFront, noteFront};
+    EXPECT_THROW(app._FileQuit_Action(), fw::QuitRequested);
+
+    ASSERT_EQ(dialogs.dialogParents.size(), 3u);
+    EXPECT_EQ(inFront, dialogs.dialogParents);
+    EXPECT_EQ(list->GetCharCount(), 0);
+}
+
+TEST_F(CharList, TheStripRefusesEveryCloseButTheQuit) {
+    list->Show();
+    EXPECT_FALSE(list->HasCloseBox());
+    list->HandleCloseRequest();  // the window manager's close, Alt+F4
+    EXPECT_FALSE(list->Close());
+    EXPECT_FALSE(list->IsClosed());
+    EXPECT_TRUE(list->Visible());
+    EXPECT_THROW(app.Quit(0), fw::QuitRequested);
+    EXPECT_TRUE(list->IsClosed());
+}
+
+TEST_F(CharList, ANameWithATabShowsWholeInTheWindowMenuAndSelectsItsSheet) {
+    New("Ann\tBee");
+    New("Cato");
+    ASSERT_EQ(MenuEntries(), (QStringList{"Ann\tBee", "Cato"}));
+    fw::MenuItem* ann = fw::TheMenuBar()->Item("WindowCharItem", 1);
+    ASSERT_TRUE(ann);
+    // No part of the name is taken for a shortcut.
+    EXPECT_FALSE(ann->Action()->text().contains('\t'));
+    EXPECT_TRUE(ann->Action()->text().contains("Bee"));
+    EXPECT_EQ(app.Windows().front(), list->Registry().Value("Cato").get());
+    EXPECT_FALSE(app._WindowCharItem_Action(1));
+    EXPECT_EQ(app.Windows().front(), list->Registry().Value("Ann\tBee").get());
+}
+
+TEST_F(CharList, NewCharacterFromASheetGivesTheStripTheKeyboard) {
+    New("Aldo");
+    EXPECT_FALSE(app._FileNewCharacter_Action());
+    EXPECT_EQ(app.Windows().front(), list);
+    auto* combo = static_cast<QComboBox*>(list->charListCombo->Widget());
+    const QWidget* focus = list->Widget()->focusWidget();
+    EXPECT_TRUE(focus == combo || focus == combo->lineEdit());
+    EXPECT_EQ(combo->lineEdit()->selectedText(), "Name 0");
+}
+
+// The sheet's menu bar and frame stay off the strip as a whole, at opening and after a move.
+TEST_F(CharList, SheetsKeepTheirWholeWindowBelowTheStrip) {
+    New("Aldo");
+    const auto sheet = list->Registry().Value("Aldo");
+    ASSERT_GT(sheet->MenuBarHeight(), 0);
+    const int bottom = list->OuterBottom();
+    EXPECT_EQ(sheet->OuterTop(), bottom + 20);
+    sheet->Move(40, bottom + 1);  // its controls below the strip, its menu bar over it
+    sheet->HandleMoved();
+    EXPECT_EQ(sheet->OuterTop(), bottom + 20);
 }

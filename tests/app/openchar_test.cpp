@@ -40,7 +40,7 @@ protected:
     }
 
     std::shared_ptr<CharacterWdw> Sheet(const QString& name) const {
-        return list->Registry().Lookup(name);
+        return list->Registry().Lookup(CharListWindow::RegistryName(name));
     }
     void New(const QString& name) {
         list->charListCombo->SetText(name);
@@ -138,6 +138,26 @@ TEST_F(OpenChar, ADocumentOpensUnderItsNameAndOnceOnly) {
     EXPECT_TRUE(Sheet("Nameless.tlvc"));
 }
 
+TEST_F(OpenChar, ANameWithBlanksIsShownAsWrittenAndReachedWithoutThem) {
+    list->OpenChar(folder.Write("aldo.tlvc", Document("Aldo the Bold")));
+    EXPECT_EQ(list->Registry().Keys(), QStringList{"AldotheBold"});
+    const auto aldo = Sheet("Aldo the Bold");
+    ASSERT_TRUE(aldo);
+    EXPECT_EQ(aldo->GetName(), "Aldo the Bold");
+    EXPECT_EQ(list->charListCombo->List(0), "Aldo the Bold");
+
+    // Another document of that name, blanks or none, clashes with it.
+    list->OpenChar(folder.Write("aldo2.tlvc", Document("AldotheBold")));
+    EXPECT_EQ(dialogs.dialogs.size(), 1u);
+    EXPECT_EQ(list->GetCharCount(), 1);
+
+    // The box reaches it as shown, and its close forgets it.
+    list->charListCombo->SetText("Aldo the Bold");
+    list->DeleteBtn->Push();
+    EXPECT_EQ(list->GetCharCount(), 0);
+    EXPECT_EQ(list->charListCombo->ListCount(), 0);
+}
+
 TEST_F(OpenChar, ATakenNameIsChangedOrTheOpeningCancelled) {
     New("Bree");
     const fw::FolderItem file = folder.Write("bree.tlvc", Document("Bree"));
@@ -158,15 +178,16 @@ TEST_F(OpenChar, ATakenNameIsChangedOrTheOpeningCancelled) {
     dialogs.modalHandlers.push_back([](fw::Window& w) {
         auto& rename = dynamic_cast<RenameWindow&>(w);
         // The proposal carries the colour index before this opening takes a colour.
-        EXPECT_EQ(rename.newNameEdit->Text(), "Bree 1");
+        // Both as the registry holds names: without blanks.
+        EXPECT_EQ(rename.newNameEdit->Text(), "Bree1");
         EXPECT_EQ(rename.origNameStatic->Text(), "Original Name : Bree");
         rename.newNameEdit->SetText("Bree of Staddle");
         rename.newNameBtn->Push();
     });
     list->OpenChar(file);
-    const auto renamed = Sheet("Bree of Staddle");
+    const auto renamed = Sheet("BreeofStaddle");
     ASSERT_TRUE(renamed);
-    EXPECT_EQ(renamed->GetName(), "Bree of Staddle");
+    EXPECT_EQ(renamed->GetName(), "BreeofStaddle");
     EXPECT_TRUE(renamed->Model().Changed());  // its document still names Bree
     EXPECT_EQ(renamed->charCol, QColor::fromHsvF(0.125f, 1.0f, 0.75f));
 }

@@ -171,8 +171,9 @@ TEST_F(Startup, TheSubSkillsWindowComesFirstAndTheWindowMenuBringsItBack) {
     const auto at = [&](const fw::Window* w) {
         return std::find(windows.begin(), windows.end(), w) - windows.begin();
     };
-    EXPECT_LT(at(window), at(app.classWindowMain.get()));
-    EXPECT_LT(at(window), at(app.mainCW.get()));
+    // Shown first: the palette and the list, shown after it, stand in front of it.
+    EXPECT_GT(at(window), at(app.classWindowMain.get()));
+    EXPECT_GT(at(window), at(app.mainCW.get()));
 
     fw::MenuBar* bar = fw::TheMenuBar();
     for (const char* item : {"WindowSubSkills", "WindowSkillWindow"}) {

@@ -20,44 +20,55 @@ QString Selected(fw::EditField* field) {
 
 }  // namespace
 
+// The dialog judges names as the strip registers them: without blanks, on one line.
 TEST(RenameWindow, OffersOnlyNamesThatAreFree) {
+    fw::ScriptedDialogs dialogs;
     RenameWindow::Names open;
     open.SetValue("Bob", nullptr);
+    open.SetValue("BobSmith", nullptr);
     RenameWindow w("Bob", "Bob 3", open);
     EXPECT_EQ(w.Title(), "New Name");
     EXPECT_EQ(w.origNameStatic->Text(), "Original Name : Bob");
-    EXPECT_EQ(w.newNameEdit->Text(), "Bob 3");
-    EXPECT_EQ(Selected(w.newNameEdit), "Bob 3");
+    // The proposal is the name the registry will hold.
+    EXPECT_EQ(w.newNameEdit->Text(), "Bob3");
+    EXPECT_EQ(Selected(w.newNameEdit), "Bob3");
 
     struct Case {
         const char* text;
         bool enabled;
     } cases[] = {
-        {"Bob 3", true}, {"bob", false}, {"BOB", false}, {"bobs", true},
-        {"", false},     {"   ", false}, {" Bob", true},
+        {"Bob3", true},       {"Bob 3", true},      {"bob", false},     {"BOB", false},
+        {"bobs", true},       {"", false},          {"   ", false},     {" Bob", false},
+        {"Bob Smith", false}, {"bob smith", false}, {"Bob\nby", false}, {"Bob\r", false},
     };
     for (const Case& c : cases) {
         w.newNameEdit->SetText(c.text);
         EXPECT_EQ(w.newNameBtn->Enabled(), c.enabled) << "[" << c.text << "]";
     }
+    // Reached all the same, the button refuses such a name with a beep.
+    w.newNameEdit->SetText("Bob\nby");
+    w.Show();
+    w.newNameBtn->Action();
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_TRUE(w.Visible());
 }
 
 TEST(RenameWindow, AProposalThatIsTakenStartsDisabledAndOnlyTheButtonEndsIt) {
     fw::ScriptedDialogs dialogs;
     RenameWindow::Names open;
-    open.SetValue("Bob 3", nullptr);
+    open.SetValue("Bob3", nullptr);
     RenameWindow w("Bob", "Bob 3", open);
     EXPECT_FALSE(w.newNameBtn->Enabled());
 
     dialogs.modalHandlers.push_back([&](fw::Window& shown) {
         EXPECT_FALSE(shown.Close());  // the frame cannot end it
         EXPECT_TRUE(shown.Visible());
-        w.newNameEdit->SetText("Robert");
+        w.newNameEdit->SetText("Rob Ert");
         w.newNameBtn->Push();
         EXPECT_FALSE(shown.Visible());
     });
     w.ShowModal();
-    EXPECT_EQ(w.NewName(), "Robert");
+    EXPECT_EQ(w.NewName(), "RobErt");
 }
 
 TEST(AboutAndPrefs, HideWhenClosedAndCloseWithTheApplication) {

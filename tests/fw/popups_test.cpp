@@ -32,8 +32,13 @@ TEST(PopupMenu, ChangeOnEveryAssignmentButNotOnRowEdits) {
     EXPECT_EQ(pop->Text(), "b");
     pop->RemoveRow(2);
     EXPECT_EQ(pop->ListIndex(), -1);
+    pop->SetListIndex(0);
+    pop->AddRows({"c", "d"});
+    EXPECT_EQ(pop->ListCount(), 4);
+    EXPECT_EQ(pop->List(3), "d");
+    EXPECT_EQ(pop->Text(), "z");
     pop->DeleteAllRows();
-    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(changes, 5);
     EXPECT_THROW(pop->SetListIndex(0), OutOfBoundsException);
 }
 

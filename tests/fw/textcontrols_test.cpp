@@ -70,6 +70,42 @@ TEST(EditField, ATakenKeyThatChangesNothingLetsNoPasteThrough) {
     EXPECT_EQ(edit->Text(), "7");
 }
 
+// Edit > Paste reaches the focused field without a key press of its own.
+TEST(EditField, APasteFromTheMenuIsJudgedWhateverKeyCameBefore) {
+    struct Case {
+        const char* how;
+        Qt::Key key;
+    } cases[] = {
+        {"arrow", Qt::Key_Left},
+        {"backspace at the start", Qt::Key_Backspace},
+        {"tab", Qt::Key_Tab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TestWindow w;
+        w.Show();
+        auto* edit = w.Make<EditField>("Edit", "7");
+        auto* other = w.Make<EditField>("Other", "");
+        (void)other;
+        edit->KeyDown = [](const QString& key) {
+            return !(key >= "0" && key <= "9") && key != Chr(8) && key != Chr(9) && key != Chr(28);
+        };
+        edit->AcceptEdit = [](const QString& now) { return !now.contains('-'); };
+        auto* line = static_cast<QLineEdit*>(edit->Widget());
+        line->setFocus();
+        line->setCursorPosition(0);
+        QTest::keyClick(line, c.key);  // taken, and the text stays as it was
+        EXPECT_EQ(edit->Text(), "7");
+        QApplication::clipboard()->setText("-5");
+        line->setCursorPosition(1);
+        line->paste();
+        EXPECT_EQ(edit->Text(), "7");
+        QApplication::clipboard()->setText("5");
+        line->paste();
+        EXPECT_EQ(edit->Text(), "75");
+    }
+}
+
 TEST(TextArea, BoldRunsAndLineBreaks) {
     TestWindow w;
     auto* area = w.Make<TextArea>("Copy");

@@ -39,6 +39,7 @@ TEST_F(ClassesFile, SectionsMarkersAndComments) {
         "\n"
         "no colon");
     EXPECT_EQ(GetClassList(), "Fighter;Rogue");
+    EXPECT_EQ(GetClassNames(), (QStringList{"Fighter", "Rogue"}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -159,6 +159,8 @@ TEST_F(RacesFile, Queries) {
     EXPECT_EQ(GetRaceListForType("humanoid"), "Human;Halfling");
     EXPECT_EQ(GetRaceListForType("Ooze"), "");
     EXPECT_EQ(GetRaceListForType("Nothing"), "");
+    EXPECT_EQ(GetRaceNamesForType("humanoid"), (QStringList{"Human", "Halfling"}));
+    EXPECT_TRUE(GetRaceNamesForType("Ooze").isEmpty());
     EXPECT_EQ(GetPointsForRace("Red Dragon"), 6);
     EXPECT_EQ(GetPointsForRace("Stray"), 0);
     EXPECT_EQ(GetPointsForRace("Nobody"), 0);

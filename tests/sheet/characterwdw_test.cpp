@@ -190,8 +190,23 @@ TEST_F(SheetTest, TheDrawerFollowsActivationAndTheTriangle) {
     EXPECT_FALSE(drawer.Visible());
 }
 
+// Hal's drawer shows, Hal's feats sheet opens, the user clicks Ida, the feats sheet closes.
+TEST_F(SheetTest, ADrawerComesBackOnlyBesideTheActiveSheet) {
+    const auto hal = NewSheet("Hal");
+    const auto ida = NewSheet("Ida");
+    app.NoteActivated(hal.get());
+    hal->SkillDisclosure->Click();
+    ASSERT_TRUE(hal->skillWdwDrawer->Visible());
+    dialogs.modalHandlers.push_back([&](fw::Window&) { app.NoteActivated(ida.get()); });
+    hal->FeatBtn->Push();
+    EXPECT_FALSE(hal->skillWdwDrawer->Visible());
+    app.NoteActivated(hal.get());
+    EXPECT_TRUE(hal->skillWdwDrawer->Visible());
+}
+
 TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
     const auto sheet = NewSheet();
+    app.NoteActivated(sheet.get());
     sheet->ClassList->AddRow({"Cleric", "1", "4"});
     sheet->ClassList->AddRow({"Expert", "1", "9"});
     sheet->Model().CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());

@@ -1,0 +1,108 @@
+// The windows the rules fill: the Classes palette that start-up builds after the loaders, and a
+// new character's sheet, at the sample's size and 10 and 100 times it. Windows are built on
+// the offscreen platform unless QT_QPA_PLATFORM names another.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QEvent>
+#include <memory>
+
+#include "bench/benchdata.h"
+#include "fw/dialogs.h"
+#include "rules/allrules.h"
+#include "rules/charclasses.h"
+#include "rules/datafolder.h"
+#include "sheet/characterwdw.h"
+#include "sheet/classwindow.h"
+
+namespace {
+
+// Loads the rules of the folder copies times the sample's size; false after a failure.
+bool LoadRules(benchmark::State& state, std::int64_t copies) {
+    rules::SetDataFolder(benchdata::Folder(copies));
+    rules::ReleaseAll();
+    rules::InitAll();
+    if (rules::LoadAll() != 0) {
+        state.SkipWithError("a loader failed");
+        return false;
+    }
+    return true;
+}
+
+// Windows go by deleteLater: let them go while the clock is stopped.
+void ReleaseWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What start-up does once the data folder is known: load every rules file, then build the
+// Classes palette, which lists every class.
+void BM_StartUpWork(benchmark::State& state) {
+    fw::ScriptedDialogs dialogs;
+    rules::SetDataFolder(benchdata::Folder(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        rules::ReleaseAll();
+        rules::InitAll();
+        state.ResumeTiming();
+        if (rules::LoadAll() != 0) {
+            state.SkipWithError("a loader failed");
+            break;
+        }
+        auto palette = std::make_unique<ClassWindow>();
+        benchmark::DoNotOptimize(palette->ClassPopup->ListCount());
+        state.PauseTiming();
+        palette.reset();
+        ReleaseWindows();
+        state.ResumeTiming();
+    }
+    state.counters["classes"] = CharClasses::Classes().Count();
+    rules::ReleaseAll();
+}
+
+void BM_ClassesPalette(benchmark::State& state) {
+    fw::ScriptedDialogs dialogs;
+    if (!LoadRules(state, state.range(0))) return;
+    for (auto _ : state) {
+        auto palette = std::make_unique<ClassWindow>();
+        benchmark::DoNotOptimize(palette->ClassPopup->ListCount());
+        state.PauseTiming();
+        palette.reset();
+        ReleaseWindows();
+        state.ResumeTiming();
+    }
+    state.counters["classes"] = CharClasses::Classes().Count();
+    rules::ReleaseAll();
+}
+
+// New: a character's sheet built with its drawer and option sheets, as the New button does.
+void BM_NewCharacter(benchmark::State& state) {
+    fw::ScriptedDialogs dialogs;
+    if (!LoadRules(state, state.range(0))) return;
+    for (auto _ : state) {
+        auto sheet =
+            std::make_shared<CharacterWdw>("Name0", QColor(200, 220, 255), fw::FolderItem());
+        benchmark::DoNotOptimize(sheet->TypePopup->ListCount());
+        state.PauseTiming();
+        sheet.reset();
+        ReleaseWindows();
+        state.ResumeTiming();
+    }
+    rules::ReleaseAll();
+}
+
+BENCHMARK(BM_StartUpWork)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassesPalette)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewCharacter)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
