@@ -138,3 +138,8 @@ QStringList featWdw::GetSelectedFeats() const {
     }
     return taken;
 }
+
+std::int32_t featWdw::GetModiferForSkill(const QString& skill) const {
+    (void)skill;
+    return 0;
+}

@@ -60,4 +60,8 @@ public:
 private:
     void WorldFeats_Action(fw::CheckBox* box);
     void CloseBtn_Action();
+
+public:
+    // The modifier the taken feats give the skill; none are counted here.
+    std::int32_t GetModiferForSkill(const QString& skill) const;
 };
