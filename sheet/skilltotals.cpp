@@ -12,22 +12,25 @@ namespace skilltotals {
 
 namespace {
 
-// Receiving skill to the skills whose 5 ranks give it +2, spelled as the game's tables.
-const fw::Dictionary<QStringList>& SynergyTable() {
-    static const fw::Dictionary<QStringList> table = [] {
-        fw::Dictionary<QStringList> t;
-        t.SetValue("balance", {"Tumble"});
-        t.SetValue("diplomacy", {"Bluff", "Knowledge(Nobility and Royalty)", "Sense Motive"});
-        t.SetValue("Gather Information", {"Knowledge(Local)"});
-        t.SetValue("Intimidate", {"Bluff"});
-        t.SetValue("Jump", {"Tumble"});
-        t.SetValue("Knowledge(Nature)", {"Survival"});
-        t.SetValue("Ride", {"Handle Animal"});
-        t.SetValue("Sleight of Hand", {"Bluff"});
-        t.SetValue("Spellcraft", {"Knowledge(Arcana)"});
-        t.SetValue("Tumble", {"Jump"});
-        return t;
-    }();
+// A receiving skill and the skills whose 5 ranks give it +2, spelled as the game's tables.
+struct Synergy {
+    QString skill;
+    QStringList sources;
+};
+
+const std::vector<Synergy>& SynergyTable() {
+    static const std::vector<Synergy> table = {
+        {"balance", {"Tumble"}},
+        {"diplomacy", {"Bluff", "Knowledge(Nobility and Royalty)", "Sense Motive"}},
+        {"Gather Information", {"Knowledge(Local)"}},
+        {"Intimidate", {"Bluff"}},
+        {"Jump", {"Tumble"}},
+        {"Knowledge(Nature)", {"Survival"}},
+        {"Ride", {"Handle Animal"}},
+        {"Sleight of Hand", {"Bluff"}},
+        {"Spellcraft", {"Knowledge(Arcana)"}},
+        {"Tumble", {"Jump"}},
+    };
     return table;
 }
 
@@ -40,8 +43,13 @@ std::int32_t SizeTerm(int sizeRow) {
 
 double SynergyBonus(const QString& skill, const std::function<double(const QString&)>& ranksOf) {
     std::int32_t bonus = 0;
-    for (const QString& source : SynergyTable().Lookup(skill)) {
-        if (ranksOf(source) >= 5.0) bonus += 2;
+    for (const Synergy& row : SynergyTable()) {
+        // Every skill of the list is asked: most differ from every row in length.
+        if (row.skill.size() != skill.size() || !fw::Same(row.skill, skill)) continue;
+        for (const QString& source : row.sources) {
+            if (ranksOf(source) >= 5.0) bonus += 2;
+        }
+        break;
     }
     return bonus;
 }
@@ -51,14 +59,24 @@ std::vector<Line> Compute(const Character& c, const fw::Dictionary<double>& rank
                           const std::function<double(const QString&)>& synergyBonus) {
     RaceInfoPtr race;
     racesModule::GetDataForRace(c.Race(), race);
+    // Most races modify a few skills or none: none asks for no look-up.
     const fw::Dictionary<double>* racial =
-        race && race->RacialSkillModifier ? race->RacialSkillModifier.get() : nullptr;
+        race && race->RacialSkillModifier && race->RacialSkillModifier->Count() > 0
+            ? race->RacialSkillModifier.get()
+            : nullptr;
     const double size = SizeTerm(c.Size());
 
     std::vector<Line> lines;
     lines.reserve(static_cast<size_t>(ranks.Count()));
+    // The sub-skills of a skill come one after another: one look-up serves them all.
+    QString base;
+    SkillPtr skill;
     for (const auto& [name, r] : ranks) {
-        const SkillPtr skill = Skills::GetSkillData(name);
+        const qsizetype paren = name.indexOf('(');
+        if (!skill || name.left(paren) != base) {
+            base = name.left(paren);
+            skill = Skills::GetSkillData(base);
+        }
         if (skill && skill->untrained && !(r > 0)) continue;
         double total = r;
         if (skill && skill->ability >= 0)

@@ -136,6 +136,11 @@ fw::Dictionary<double> SkillAllocation::RanksOfSpentSkills() const {
 
 std::shared_ptr<fw::Dictionary<double>> SkillAllocation::GetRanksForAllSkill() const {
     auto ranks = std::make_shared<fw::Dictionary<double>>();
+    int names = 0;
+    for (const auto& [name, skill] : masterSkillList) {
+        names += skill && skill->subskill ? static_cast<int>(skill->subskills.count(u';')) + 1 : 1;
+    }
+    ranks->Reserve(names);
     for (const auto& [name, listed] : masterSkillList) {
         // The sub-skills as the rules hold them now, not as the drawer last listed them.
         const SkillPtr skill = Skills::GetSkillData(name);
@@ -145,7 +150,10 @@ std::shared_ptr<fw::Dictionary<double>> SkillAllocation::GetRanksForAllSkill() c
             continue;
         }
         for (const QString& sub : fw::Split(skill->subskills, ";")) {
-            ranks->SetValue(name + "(" + sub + ")", 0.0);
+            QString composed;  // built in one piece: there may be thousands
+            composed.reserve(name.size() + sub.size() + 2);
+            composed.append(name).append(u'(').append(sub).append(u')');
+            ranks->SetValue(composed, 0.0);
         }
     }
     AddSpentRanks(*ranks, true);
