@@ -65,7 +65,11 @@ TEST_F(SheetTest, TheDrawerStandsBesideItsSheetAndListsEverySkill) {
     EXPECT_EQ(drawer.BackColor(), QColor(180, 240, 200));
     EXPECT_TRUE(drawer.Resizable());
     EXPECT_FALSE(drawer.PointsModifiers->Enabled());
-    EXPECT_EQ(drawer.PointsModifiers->Width(), 13);
+    // In its place, grown from the layout's 13 x 23 to a size that can be read and hit.
+    EXPECT_EQ(drawer.PointsModifiers->Left(), 137);
+    EXPECT_EQ(drawer.PointsModifiers->Top(), 485 + drawer.Height() - 559);  // follows the bottom
+    EXPECT_EQ(drawer.PointsModifiers->Width(), fw::LittleArrows::kMinWidth);
+    EXPECT_EQ(drawer.PointsModifiers->Height(), fw::LittleArrows::kMinHeight);
 
     // Every skill once, in the table's order; sub-skill skills as collapsed folders.
     std::vector<SkillPtr> skills;
