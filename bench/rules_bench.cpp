@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <functional>
 
+#include "benchfolders.h"
 #include "fw/dialogs.h"
 #include "fw/text.h"
 #include "rules/allrules.h"
@@ -17,15 +18,8 @@
 
 namespace {
 
-fw::FolderItem Sample() {
-    const QString path = qEnvironmentVariable("TALLIVAR_SAMPLE_DATA");
-    return fw::FolderItem(path.isEmpty() ? QString(TALLIVAR_SAMPLE_DIR) : path);
-}
-
-fw::FolderItem Large() {
-    const QString path = qEnvironmentVariable("TALLIVAR_LARGE_DATA");
-    return fw::FolderItem(path.isEmpty() ? QString(TALLIVAR_LARGE_DIR) : path);
-}
+using benchfolders::Large;
+using benchfolders::Sample;
 
 // Times load() with the tables made empty before each run; prepare() loads what it needs
 // first (the feats test their skills against the skills table). Counts what the last run

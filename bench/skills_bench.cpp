@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "benchfolders.h"
 #include "fw/application.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
@@ -26,15 +27,8 @@ namespace {
 
 constexpr int kClasses = 20;
 
-fw::FolderItem Sample() {
-    const QString path = qEnvironmentVariable("TALLIVAR_SAMPLE_DATA");
-    return fw::FolderItem(path.isEmpty() ? QString(TALLIVAR_SAMPLE_DIR) : path);
-}
-
-fw::FolderItem Large() {
-    const QString path = qEnvironmentVariable("TALLIVAR_LARGE_DATA");
-    return fw::FolderItem(path.isEmpty() ? QString(TALLIVAR_LARGE_DIR) : path);
-}
+using benchfolders::Large;
+using benchfolders::Sample;
 
 // The sample holds fewer than 20 classes: the first ones again under numbered names, as
 // make-large-data.sh names its copies.

@@ -13,6 +13,7 @@
 #include "sheettesting.h"
 #include "skills/skilldrawer.h"
 
+using sheettesting::Choose;
 using sheettesting::Column;
 using sheettesting::SheetTest;
 
@@ -160,16 +161,6 @@ TEST_F(Totals, RanksPlusAbilitySizeRaceFeatsAndSynergy) {
 // The sheet
 
 namespace {
-
-void Choose(fw::PopupMenu& pop, const QString& text) {
-    for (int row = 0; row < pop.ListCount(); ++row) {
-        if (pop.List(row) == text) {
-            pop.Pick(row);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no row " << text.toStdString();
-}
 
 QStringList RowFor(const fw::Listbox& list, const QString& skill) {
     for (int row = 0; row < list.ListCount(); ++row) {

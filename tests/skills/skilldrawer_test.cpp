@@ -7,20 +7,11 @@
 #include "sheet/sheettesting.h"
 #include "skills/skilldrawer.h"
 
+using sheettesting::Choose;
 using sheettesting::Column;
 using sheettesting::SheetTest;
 
 namespace {
-
-void Choose(fw::PopupMenu& pop, const QString& text) {
-    for (int row = 0; row < pop.ListCount(); ++row) {
-        if (pop.List(row) == text) {
-            pop.Pick(row);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no row " << text.toStdString();
-}
 
 int RowOf(const fw::Listbox& list, const QString& text) {
     for (int row = 0; row < list.ListCount(); ++row) {
@@ -174,6 +165,10 @@ TEST_F(SheetTest, ARelistShowsThePoolsClassSkillsInBoldAndItsRanks) {
     EXPECT_EQ(Cells(list, "Appraise"), (QStringList{"1.5", "3.5"}));
     EXPECT_EQ(Cells(list, "Hide"), (QStringList{"0", "0"}));
     EXPECT_EQ(Cells(list, "Knowledge"), (QStringList{"0", "-"}));
+
+    fighter->pointsSpent = 15;  // more than the 12 a lower Intelligence now gives
+    drawer.ClassUpdated("fighter");
+    EXPECT_EQ(drawer.PointsText->Text(), "Points left = -3");
 
     Choose(*drawer.ClassPopup, "Rogue");
     EXPECT_TRUE(list.CellBold(RowOf(list, "Appraise"), 0));
