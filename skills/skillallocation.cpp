@@ -58,6 +58,7 @@ double SkillAllocation::CalcMaxRanks(const QString& skill) const {
 SkillAllocation::Step SkillAllocation::Up(charSkillData& pool, const Shown& shown,
                                           const QString& skill, std::int32_t step) {
     Step result;
+    result.maxRanks = CalcMaxRanks(skill);
     if (pool.totalSkillPointsForClass < fw::SatAdd(pool.pointsSpent, step)) return result;
     // The entry stays even when a cap refuses the step: the document writes it.
     pool.AddSkill(skill);
@@ -65,7 +66,6 @@ SkillAllocation::Step SkillAllocation::Up(charSkillData& pool, const Shown& show
     const double cap = PoolCap(pool, skill);
     const std::int32_t newPoints = fw::SatAdd(points, step);
     result.full = CountsFull(shown, skill);
-    result.maxRanks = CalcMaxRanks(skill);
     const double ranks = Ranks(newPoints, result.full);
     if (ranks > cap || ranks > result.maxRanks) return result;
     if (IsLanguage(skill) && ranks > 1.0) return result;

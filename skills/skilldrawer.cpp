@@ -73,8 +73,7 @@ void SkillDrawer::LoadAllSkills() {
     for (const SkillPtr& s : allocation.LoadSkills()) {
         if (s->subskill) {
             FolderNames += s->name + ";";
-            SkillList->AddFolder(s->name);
-            const int row = SkillList->LastIndex();
+            const int row = SkillList->AddFolder(s->name);
             SkillList->SetCell(row, 1, "-");
             SkillList->SetCell(row, 2, "-");
         } else {
@@ -321,8 +320,10 @@ void SkillDrawer::Relist() {
 }
 
 void SkillDrawer::DisplayPoints(const charSkillData& csd) {
-    PointsText->SetText("Points left = " +
-                        fw::Str(fw::SatAdd(csd.totalSkillPointsForClass, -csd.pointsSpent)));
+    // Negative when the sheet has lowered the pool below what it spent.
+    const std::int64_t left =
+        static_cast<std::int64_t>(csd.totalSkillPointsForClass) - csd.pointsSpent;
+    PointsText->SetText("Points left = " + fw::Str(left));
 }
 
 void SkillDrawer::DisplayRanksForClass(int row, const QString& skill, bool full) {
