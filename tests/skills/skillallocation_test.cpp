@@ -134,6 +134,11 @@ TEST_F(Allocation, EachPoolKeepsItsOwnCapsSoTheTotalCanExceedThem) {
         EXPECT_EQ(SkillAllocation::Points(*pool, "Climb"), 4);
     }
     EXPECT_EQ(alloc.TotalRanksForSkill("Climb"), 8.0);
+    // A step the pool cannot pay still tells the cap it would have been held to.
+    fighter->totalSkillPointsForClass = fighter->pointsSpent;
+    const SkillAllocation::Step refused = alloc.Up(*fighter, {"Fighter", false}, "Jump", 1);
+    EXPECT_FALSE(refused.taken);
+    EXPECT_EQ(refused.maxRanks, 5.0);
 }
 
 TEST_F(Allocation, DownNeverTakesASkillOrAPoolBelowNothing) {
