@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -142,21 +146,46 @@ void DisclosureTriangle::Click() {
 }
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// A solid triangle filling most of its button: the style's own arrow is a few pixels wide at
+// the sizes the layouts give. The disabled look is derived from it.
+QIcon ArrowIcon(bool up, const QColor& colour) {
+    const QSize size(LittleArrows::kMinWidth * 4, LittleArrows::kMinHeight * 2);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const qreal w = size.width(), h = size.height();
+    const QPolygonF triangle =
+        up ? QPolygonF({{w * 0.1, h * 0.85}, {w * 0.9, h * 0.85}, {w / 2, h * 0.15}})
+           : QPolygonF({{w * 0.1, h * 0.15}, {w * 0.9, h * 0.15}, {w / 2, h * 0.85}});
+    p.drawPolygon(triangle);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
 LittleArrows::LittleArrows(Window& window, const QString& name, int index)
     : Control(window, new QWidget(window.Content()), name, index) {
+    // Smaller bounds grow from the same top left corner.
+    Widget()->setMinimumSize(kMinWidth, kMinHeight);
     auto* layout = new QVBoxLayout(Widget());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     up_ = new QToolButton(Widget());
     down_ = new QToolButton(Widget());
+    const QColor ink = Widget()->palette().color(QPalette::ButtonText);
     for (QToolButton* b : {up_, down_}) {
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setIcon(ArrowIcon(b == up_, ink));
+        b->setIconSize(QSize(kMinWidth - 8, kMinHeight / 2 - 7));
         layout->addWidget(b);
     }
-    up_->setArrowType(Qt::UpArrow);
-    down_->setArrowType(Qt::DownArrow);
     QObject::connect(up_, &QToolButton::clicked, up_, [this] { RaiseUserEvent(Up); });
     QObject::connect(down_, &QToolButton::clicked, down_, [this] { RaiseUserEvent(Down); });
 }

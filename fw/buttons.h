@@ -82,9 +82,12 @@ private:
     bool value_ = false;
 };
 
-// Up and down step arrows.
+// Up and down step arrows, at least large enough to read and to hit.
 class LittleArrows : public Control {
 public:
+    static constexpr int kMinWidth = 18;
+    static constexpr int kMinHeight = 30;
+
     LittleArrows(Window& window, const QString& name, int index = -1);
     void ClickUp();
     void ClickDown();

@@ -13,32 +13,73 @@
 
 namespace fw {
 
+namespace detail {
+
+// A key as written, hashed and compared by its case-folded characters without making a
+// folded copy: a look-up costs no allocation.
+struct CaseFreeKey {
+    QString text;
+
+    // Folding keeps every character in its plane, so texts of other lengths differ.
+    friend bool operator==(const CaseFreeKey& a, const CaseFreeKey& b) noexcept {
+        return a.text.size() == b.text.size() && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const CaseFreeKey& k, size_t seed = 0) noexcept {
+        size_t h = seed ^ 0xcbf29ce484222325u;
+        const QChar* p = k.text.constData();
+        const qsizetype n = k.text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = p[i].unicode();
+            if (c < 0x80) {
+                h = (h ^ (c >= 'A' && c <= 'Z' ? c + 32 : c)) * 0x100000001b3u;
+                continue;
+            }
+            // Folded as whole characters, as the comparison folds them.
+            if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(p[i], p[i + 1]);
+                ++i;
+            }
+            h = (h ^ QChar::toCaseFolded(c)) * 0x100000001b3u;
+        }
+        return h;
+    }
+};
+
+}  // namespace detail
+
 template <typename V>
 class Dictionary {
 public:
     using Entry = std::pair<QString, V>;
 
     int Count() const { return static_cast<int>(entries_.size()); }
-    bool HasKey(const QString& key) const { return index_.contains(Fold(key)); }
+    bool HasKey(const QString& key) const { return index_.contains(detail::CaseFreeKey{key}); }
 
     const V& Value(const QString& key) const { return entries_[IndexOf(key)].second; }
     V& Value(const QString& key) { return entries_[IndexOf(key)].second; }
 
     // The value under key, or fallback when there is none.
     V Lookup(const QString& key, const V& fallback = V()) const {
-        const auto it = index_.constFind(Fold(key));
+        const auto it = index_.constFind(detail::CaseFreeKey{key});
         return it == index_.cend() ? fallback : entries_[*it].second;
     }
 
     void SetValue(const QString& key, V value) {
-        const QString folded = Fold(key);
-        const auto it = index_.constFind(folded);
-        if (it != index_.cend()) {
-            entries_[*it].second = std::move(value);
+        // One look-up finds the key or makes its place.
+        const qsizetype before = index_.size();
+        size_t& at = index_[detail::CaseFreeKey{key}];
+        if (index_.size() == before) {
+            entries_[at].second = std::move(value);
             return;
         }
-        index_.insert(folded, entries_.size());
+        at = entries_.size();
         entries_.emplace_back(key, std::move(value));
+    }
+
+    // Room for count entries, for a table about to be filled.
+    void Reserve(int count) {
+        entries_.reserve(static_cast<size_t>(count));
+        index_.reserve(count);
     }
 
     void Remove(const QString& key) {
@@ -74,10 +115,8 @@ public:
     auto end() { return entries_.end(); }
 
 private:
-    static QString Fold(const QString& key) { return key.toCaseFolded(); }
-
     size_t IndexOf(const QString& key) const {
-        const auto it = index_.constFind(Fold(key));
+        const auto it = index_.constFind(detail::CaseFreeKey{key});
         if (it == index_.cend()) throw KeyNotFoundException(key.toStdString());
         return *it;
     }
@@ -89,11 +128,13 @@ private:
 
     void Reindex() {
         index_.clear();
-        for (size_t i = 0; i < entries_.size(); ++i) index_.insert(Fold(entries_[i].first), i);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            index_.insert(detail::CaseFreeKey{entries_[i].first}, i);
+        }
     }
 
     std::vector<Entry> entries_;
-    QHash<QString, size_t> index_;
+    QHash<detail::CaseFreeKey, size_t> index_;
 };
 
 }  // namespace fw

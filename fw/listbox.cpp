@@ -253,13 +253,7 @@ void Listbox::ClickedRow(int row) {
     SelectionChanged(true);
 }
 
-int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder) {
-    return InsertAt(row, cells, depth, folder, Place{});
-}
-
-int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder,
-                      const Place& place) {
-    row = std::clamp(row, 0, ListCount());
+std::unique_ptr<Listbox::Row> Listbox::MakeRow(const QStringList& cells, int depth, bool folder) {
     auto r = std::make_unique<Row>();
     r->cells = cells;
     while (r->cells.size() < columns_) r->cells << QString();
@@ -272,7 +266,19 @@ int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder,
         r->item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         tree_->setRootIsDecorated(true);
     }
+    // The cells go in before the item joins the view, which then has nothing to redraw.
     FillItem(*r, true);
+    return r;
+}
+
+int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder) {
+    return InsertAt(row, cells, depth, folder, Place{});
+}
+
+int Listbox::InsertAt(int row, const QStringList& cells, int depth, bool folder,
+                      const Place& place) {
+    row = std::clamp(row, 0, ListCount());
+    std::unique_ptr<Row> r = MakeRow(cells, depth, folder);
 
     ++updating_;
     if (depth == 0) {
@@ -322,12 +328,13 @@ void Listbox::FillItem(Row& r, bool fresh) {
         if (r.types[ci] == CellType::CheckBox) {
             if (!r.item->data(c, Qt::CheckStateRole).isValid())
                 r.item->setCheckState(c, Qt::Unchecked);
-        } else if (!fresh) {
+        } else if (!fresh && r.item->data(c, Qt::CheckStateRole).isValid()) {
             r.item->setData(c, Qt::CheckStateRole, QVariant());
         }
         if (editable_[ci]) flags |= Qt::ItemIsEditable;
         if (!fresh || !r.cells[c].isEmpty()) r.item->setText(c, r.cells[c]);
-        if (!fresh || r.bold[ci]) {
+        // A plain cell shows in the list's own font; only a bold one needs a font of its own.
+        if (r.bold[ci] || (!fresh && r.item->data(c, Qt::FontRole).isValid())) {
             QFont f = tree_->font();
             f.setBold(r.bold[ci]);
             r.item->setFont(c, f);
@@ -361,6 +368,26 @@ int Listbox::Append(const QStringList& cells, bool folder) {
         return InsertAt(at, cells, At(expanding_).depth + 1, folder, place);
     }
     return InsertAt(ListCount(), cells, 0, folder, Place{-1, tree_->topLevelItemCount()});
+}
+
+int Listbox::AddRows(const std::vector<QStringList>& rows) {
+    const int first = ListCount();
+    if (expanding_ >= 0) {
+        for (const QStringList& cells : rows) Append(cells, false);
+        return first;
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    rows_.reserve(rows_.size() + rows.size());
+    for (const QStringList& cells : rows) {
+        rows_.push_back(MakeRow(cells, 0, false));
+        items.append(rows_.back()->item);
+    }
+    // One insertion for the view instead of one per row.
+    ++updating_;
+    tree_->addTopLevelItems(items);
+    --updating_;
+    return first;
 }
 
 void Listbox::InsertRow(int row, const QString& text, int depth) {
@@ -667,19 +694,28 @@ void Listbox::Sort() {
             groups.push_back({i, end});
             i = end;
         }
-        std::stable_sort(groups.begin(), groups.end(), [&](const Group& x, const Group& y) {
+        const auto before = [&](const Group& x, const Group& y) {
             const int c = Compare(x.head, y.head, sortColumn_);
             return ascending_ ? c < 0 : c > 0;
-        });
+        };
+        // Rows added in order, or kept in order by a relist, need one pass only.
+        if (!std::is_sorted(groups.begin(), groups.end(), before)) {
+            std::stable_sort(groups.begin(), groups.end(), before);
+        }
         std::vector<int> out;
+        out.reserve(static_cast<size_t>(to - from));
         for (const Group& g : groups) {
             out.push_back(g.head);
+            if (g.end == g.head + 1) continue;  // no rows beneath
             const std::vector<int> inner = order(g.head + 1, g.end, depth + 1);
             out.insert(out.end(), inner.begin(), inner.end());
         }
         return out;
     };
     const std::vector<int> sorted = order(0, ListCount(), 0);
+    bool moved = false;
+    for (size_t i = 0; i < sorted.size() && !moved; ++i) moved = sorted[i] != static_cast<int>(i);
+    if (!moved) return;
 
     const std::vector<const Row*> selected = CurrentSelection();
     std::vector<std::unique_ptr<Row>> reordered;
@@ -687,33 +723,30 @@ void Listbox::Sort() {
     for (int i : sorted) reordered.push_back(std::move(rows_[static_cast<size_t>(i)]));
     rows_ = std::move(reordered);
 
-    // Put the view's items in the same order.
+    // Put the view's items in the same order: all taken out and put back at once, since
+    // one by one would be quadratic in the rows.
     ++updating_;
-    std::vector<QTreeWidgetItem*> top;
     for (const auto& r : rows_) {
-        QTreeWidgetItem* item = r->item;
-        QTreeWidgetItem* parent = item->parent();
-        if (parent) {
-            parent->removeChild(item);
-        } else {
-            tree_->takeTopLevelItem(tree_->indexOfTopLevelItem(item));
-        }
+        if (r->item->childCount() > 0) r->item->takeChildren();
     }
+    tree_->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> top;
     std::vector<QTreeWidgetItem*> parents;  // the open parent at each depth
     for (const auto& r : rows_) {
         parents.resize(static_cast<size_t>(r->depth));
         if (r->depth == 0) {
-            tree_->addTopLevelItem(r->item);
+            top.append(r->item);
         } else {
             parents.back()->addChild(r->item);
         }
         parents.push_back(r->item);
     }
+    tree_->addTopLevelItems(top);
     for (const auto& r : rows_) {
         if (r->folder) r->item->setExpanded(r->expanded);
-        r->item->setSelected(std::find(selected.begin(), selected.end(), r.get()) !=
-                             selected.end());
     }
+    // Items taken out of the view lost their selection.
+    for (const Row* r : selected) r->item->setSelected(true);
     --updating_;
     lastSelection_ = CurrentSelection();
 }

@@ -47,6 +47,9 @@ public:
     int AddRow(const QString& text);
     int AddRow(const QStringList& cells);
     int AddFolder(const QString& text);
+    // Adds rows at the end, one list of cells each, in one go: the way to fill a long list.
+    // Returns the first new row.
+    int AddRows(const std::vector<QStringList>& rows);
     void InsertRow(int row, const QString& text, int depth = 0);
     // Removes the row with its child rows.
     void RemoveRow(int row);
@@ -131,6 +134,7 @@ private:
     const Row& At(int row) const;
     void CheckColumn(int column) const;
     int Append(const QStringList& cells, bool folder);
+    std::unique_ptr<Row> MakeRow(const QStringList& cells, int depth, bool folder);
     int RowOf(const QTreeWidgetItem* item) const;
     int InsertAt(int row, const QStringList& cells, int depth, bool folder);
     // Where a row goes in the view when the caller knows: the parent row (-1 for the top

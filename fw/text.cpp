@@ -169,6 +169,24 @@ double Val(const String& s) {
         }
     }
     if (!any) return 0.0;
+    // Few digits, as in every cell and field: the digits as a whole number, divided by a
+    // power of ten, both exact, so one division rounds as reading the digits would.
+    if (digits.size() <= 16) {
+        std::int64_t mantissa = 0;
+        int decimals = 0;
+        bool afterPoint = false;
+        for (const char c : digits) {
+            if (c == '.') {
+                afterPoint = true;
+                continue;
+            }
+            mantissa = mantissa * 10 + (c - '0');
+            if (afterPoint) ++decimals;
+        }
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        return sign * (static_cast<double>(mantissa) / kPowers[decimals]);
+    }
     double v = 0.0;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
@@ -219,36 +237,53 @@ String Str(double d) {
 
 String Format(double d, const String& pattern) {
     if (std::isnan(d) || std::isinf(d)) d = 0;
+    // Read as a view: the skill lists format thousands of cells at a time.
+    QStringView body(pattern);
     bool plus = false;
-    String body = pattern;
     if (body.startsWith(u'+')) {
         plus = true;
-        body.remove(0, 1);
+        body = body.mid(1);
     } else if (body.startsWith(u'-')) {
-        body.remove(0, 1);
+        body = body.mid(1);
     }
     int decimals = 0;
-    int intZeros = 1;
     const qsizetype point = body.indexOf(u'.');
     if (point >= 0) {
         for (qsizetype i = point + 1; i < body.size(); ++i) {
             if (body[i] == u'#' || body[i] == u'0') ++decimals;
         }
     }
-    const String intPart = point >= 0 ? body.left(point) : body;
-    intZeros = std::max<int>(1, static_cast<int>(intPart.count(u'0')));
+    const QStringView intPart = point >= 0 ? body.left(point) : body;
+    const int intZeros = std::max<int>(1, static_cast<int>(intPart.count(u'0')));
 
-    const double scale = std::pow(10.0, decimals);
+    static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scale = decimals < 9 ? kScales[decimals] : std::pow(10.0, decimals);
     // Round halves away from zero; the 1e-9 guard absorbs binary noise such as 2.4999999.
-    const double magnitude = std::floor(std::fabs(d) * scale + 0.5 + 1e-9) / scale;
-    String digits = String::number(magnitude, 'f', decimals);
+    const double units = std::floor(std::fabs(d) * scale + 0.5 + 1e-9);
+    const bool negative = d < 0 && units != 0;
+    String out;
+    if (units < 1e15) {
+        // The rounded value in whole units with its point put back: exact, no double printing.
+        const String number = String::number(static_cast<qint64>(units));
+        const qsizetype total =
+            std::max<qsizetype>({number.size(), decimals + 1, intZeros + decimals});
+        out.reserve(total + 2);
+        if (negative) {
+            out.append(u'-');
+        } else if (plus) {
+            out.append(u'+');
+        }
+        for (qsizetype i = number.size(); i < total; ++i) out.append(u'0');
+        out.append(number);
+        if (decimals > 0) out.insert(out.size() - decimals, u'.');
+        return out;
+    }
+    String digits = String::number(units / scale, 'f', decimals);
     const qsizetype dot = digits.indexOf(u'.');
     const qsizetype intLen = dot >= 0 ? dot : digits.size();
     if (intLen < intZeros) digits.prepend(String(intZeros - intLen, u'0'));
-
-    const bool negative = d < 0 && magnitude != 0;
-    if (negative) return "-" + digits;
-    if (plus) return "+" + digits;
+    if (negative) return digits.prepend(u'-');
+    if (plus) return digits.prepend(u'+');
     return digits;
 }
 

@@ -5,8 +5,9 @@
 namespace StringStuff {
 
 namespace {
+// As InStr(set, c) > 0, without making a text of every character tested.
 bool InSet(QChar c, const QString& set) {
-    return fw::InStr(set, QString(c)) > 0;
+    return set.contains(c, Qt::CaseInsensitive);
 }
 }  // namespace
 

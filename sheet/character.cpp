@@ -176,3 +176,16 @@ bool Character::IsDomainSkill(const QString& cls, const QString& skill) const {
     if (d->trickery && fw::InStr("Bluff;Hide;Disguise", skill) > 0) return true;
     return false;
 }
+
+bool Character::FeatMakesClassSkill(const QString& skill, const QString& race,
+                                    const QString& cls) const {
+    return featClassSkill && featClassSkill(skill, race, cls);
+}
+
+bool Character::IsCharSkill(const QString& skill) const {
+    if (racesModule::IsRacialSkill(race_, skill)) return true;
+    for (const QString& cls : classes_) {
+        if (IsClassSkill(cls, skill)) return true;
+    }
+    return FeatMakesClassSkill(skill, race_, "");
+}

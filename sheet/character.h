@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "fw/dictionary.h"
@@ -103,6 +104,13 @@ public:
     // the rules' class table.
     bool IsClassSkill(const QString& cls, const QString& skill) const;
     bool IsDomainSkill(const QString& cls, const QString& skill) const;
+    // Whether a taken feat makes the skill a class skill: the feats sheet's test, which the
+    // sheet installs; none without it.
+    std::function<bool(const QString& skill, const QString& race, const QString& cls)>
+        featClassSkill;
+    bool FeatMakesClassSkill(const QString& skill, const QString& race, const QString& cls) const;
+    // A racial skill of the race, a class skill of one of the classes, or one a feat grants.
+    bool IsCharSkill(const QString& skill) const;
 
     // --- Unsaved changes -------------------------------------------------------------------
     bool Changed() const { return changed_; }

@@ -4,8 +4,6 @@
 #include "fw/listbox.h"
 #include "fw/text.h"
 #include "fw/textcontrols.h"
-#include "optionsheets/featwdw.h"
-#include "rules/races.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 #include "skills/skilldrawer.h"
@@ -62,14 +60,5 @@ QString CharacterWdw::GetRace(charSkillData& csd) const {
 }
 
 bool CharacterWdw::IsCharSkill(const QString& skill) const {
-    const QString& race = model_.Race();
-    if (racesModule::IsRacialSkill(race, skill)) return true;
-    for (const QString& cls : model_.Classes()) {
-        if (IsClassSkill(cls, skill)) return true;
-    }
-    return fw && fw->Feats_IsClassSkill(skill, race, "");
-}
-
-void CharacterWdw::UpdateBtn_Action() {
-    // No skill totals are computed: the list keeps its rows.
+    return model_.IsCharSkill(skill);
 }

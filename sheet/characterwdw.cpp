@@ -28,6 +28,9 @@ CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::Fol
     SetTitle(name);
 
     fw = std::make_shared<featWdw>(*this);
+    model_.featClassSkill = [this](const QString& skill, const QString& race, const QString& cls) {
+        return fw && fw->Feats_IsClassSkill(skill, race, cls);
+    };
     skillWdwDrawer = std::make_shared<SkillDrawer>(*this);
     skillWdwDrawer->SetRace(model_.Race(), model_.raceSkillPoints);
 

@@ -137,7 +137,10 @@ public:
     QString GetName() const { return model_.Name(); }
 
     // --- Skill totals ------------------------------------------------------------------------
+    // Lists every skill the character can use with its ranks and total.
     void UpdateBtn_Action();
+    // +2 for each of the skill's synergy sources with 5 ranks or more; 0 when that fails.
+    double GetSynergyBonusFor(const QString& skill) const;
 
     // --- The character document --------------------------------------------------------------
     // True when the save completed; a failed save says why in a message box and leaves the

@@ -1,15 +1,14 @@
 #include "skills/skilldrawer.h"
 
+#include "fw/control.h"
 #include "fw/text.h"
-#include "optionsheets/featwdw.h"
 #include "rules/races.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
 #include "skills/skillline.h"
 
 SkillDrawer::SkillDrawer(CharacterWdw& parent)
-    : fw::Window(fw::WindowKind::Floating), parentWindow(parent) {
-    raceInfo = std::make_shared<charSkillData>();
+    : fw::Window(fw::WindowKind::Floating), parentWindow(parent), allocation(parent.Model()) {
     SetCloseBox(false);
     Resize(350, 559);
 
@@ -41,6 +40,16 @@ SkillDrawer::SkillDrawer(CharacterWdw& parent)
     ZeroBtn->SetLocks(fw::LockRight | fw::LockBottom);
     SetResizable(245, 250);
 
+    SkillList->Change = [this] { SkillList_Change(); };
+    SkillList->ExpandRow = [this](int row) { SkillList_ExpandRow(row); };
+    SkillList->CompareRows = [this](int row1, int row2, int column, int& result) {
+        return SkillList_CompareRows(row1, row2, column, result);
+    };
+    ClassPopup->Change = [this] { ClassPopup_Change(); };
+    PointsModifiers->Up = [this] { PointsModifiers_Up(); };
+    PointsModifiers->Down = [this] { PointsModifiers_Down(); };
+    ZeroBtn->Action = [this] { ZeroBtn_Action(); };
+
     // Beside the sheet and as high as it; the top is the sheet's too, which the platform
     // would otherwise choose.
     Resize(350, parent.Height());
@@ -62,19 +71,14 @@ void SkillDrawer::SkillList_Open() {
 
 void SkillDrawer::LoadAllSkills() {
     FolderNames = "";
-    std::vector<SkillPtr> skills;
-    if (Skills::GetAllSkills(skills, true) == 0) return;
-    for (const SkillPtr& s : skills) {
-        masterSkillList.SetValue(s->name, s);
+    for (const SkillPtr& s : allocation.LoadSkills()) {
         if (s->subskill) {
-            const int row = SkillList->AddFolder(s->name);
             FolderNames += s->name + ";";
+            const int row = SkillList->AddFolder(s->name);
             SkillList->SetCell(row, 1, "-");
             SkillList->SetCell(row, 2, "-");
         } else {
-            const int row = SkillList->AddRow(s->name);
-            SkillList->SetCell(row, 1, "0");
-            SkillList->SetCell(row, 2, fw::Str(TotalRanksForSkill(s->name)));
+            SkillList->AddRow({s->name, "0", fw::Str(TotalRanksForSkill(s->name))});
         }
     }
 }
@@ -86,6 +90,101 @@ void SkillDrawer::ShowMyself(bool show) {
         Hide();
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+SkillAllocation::Shown SkillDrawer::ShownPool() const {
+    return {ClassPopup->Text(), ClassPopup->ListIndex() == 0};
+}
+
+void SkillDrawer::EnableArrows() {
+    const int row = SkillList->ListIndex();
+    // A folder holds no points: its sub-skills do.
+    PointsModifiers->SetEnabled(SkillList->Enabled() && row >= 0 && !SkillList->RowIsFolder(row));
+}
+
+void SkillDrawer::SkillList_Change() {
+    EnableArrows();
+    CalcMaxRanks();
+}
+
+void SkillDrawer::SkillList_ExpandRow(int row) {
+    try {
+        const QString shown = ClassPopup->Text();
+        const bool raceShown = fw::Same(shown, race);
+        if (!raceShown && !classSkillPoints.HasKey(shown)) return;
+        const SkillPtr skill = masterSkillList.Value(SkillList->List(row));
+        const SkillAllocation::Shown pool = ShownPool();
+        const QStringList subs = fw::Split(skill->subskills, ";");
+        for (int i = 1; i <= subs.size(); ++i) {
+            const QString name = skill->name + "(" + subs[i - 1] + ")";
+            SkillList->AddRow(name);
+            const bool bold = raceShown ? racesModule::IsRacialSkill(shown, name)
+                                        : parentWindow.IsClassSkill(shown, name);
+            SkillList->SetCellBold(row + i, 0, bold);
+            DisplayRanksForClass(row + i, name, allocation.CountsFull(pool, name));
+            DisplayRanksForChar(row + i, name);
+        }
+    } catch (const fw::RuntimeException&) {
+        // The folder keeps the rows added so far.
+    }
+}
+
+bool SkillDrawer::SkillList_CompareRows(int row1, int row2, int column, int& result) {
+    // Names sort as text; the ranks by value ("-" reads as 0).
+    if (column == 0) return false;
+    const double a = fw::Val(SkillList->Cell(row1, column));
+    const double b = fw::Val(SkillList->Cell(row2, column));
+    result = (a > b) - (a < b);
+    return true;
+}
+
+void SkillDrawer::ClassPopup_Change() {
+    try {
+        Relist();
+    } catch (const fw::RuntimeException&) {
+        ClassPopup->SetListIndex(-1);
+    }
+}
+
+void SkillDrawer::PointsModifiers_Up() {
+    StepPoints(true);
+}
+
+void SkillDrawer::PointsModifiers_Down() {
+    StepPoints(false);
+}
+
+void SkillDrawer::StepPoints(bool up) {
+    // The key's state at the click, not an event flag.
+    const std::int32_t step = fw::OptionKeyDown() ? 5 : 1;
+    const int row = SkillList->ListIndex();
+    if (!currentCSD || ClassPopup->ListIndex() < 0 || !SkillList->Enabled() || row < 0 ||
+        SkillList->RowIsFolder(row)) {
+        return;
+    }
+    const QString skill = SkillList->List(row);
+    const SkillAllocation::Step result =
+        up ? allocation.Up(*currentCSD, ShownPool(), skill, step)
+           : allocation.Down(*currentCSD, ShownPool(), skill, step);
+    if (up) maxRanks = result.maxRanks;
+    if (!result.taken) return;
+    DisplayRanksForClass(row, skill, result.full);
+    DisplayPoints(*currentCSD);
+    DisplayRanksForChar(row, skill);
+    parentWindow.MarkAsChanged();
+}
+
+void SkillDrawer::ZeroBtn_Action() {
+    const bool changed = allocation.ZeroAll();
+    Relist();
+    // Unsaved either way, so closing must ask.
+    if (changed) parentWindow.MarkAsChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sheet's notices
 
 void SkillDrawer::SetRace(const QString& name, const CharSkillDataPtr& csd) {
     const int shown = ClassPopup->ListIndex();
@@ -102,58 +201,153 @@ void SkillDrawer::SetRace(const QString& name, const CharSkillDataPtr& csd) {
     ClassPopup->InsertRow(0, race);
     // Removing and inserting rows moved the selection; put back what was shown.
     ClassPopup->SetListIndex(raceWasShown ? 0 : shown);
+    CalcMaxRanks();
     parentWindow.MarkAsChanged();
 }
 
-// The drawer shows no pools: the notices only flag the change the sheet relies on them to
-// flag.
 void SkillDrawer::NewClass(const QString& cls, const CharSkillDataPtr& csd) {
-    (void)cls;
-    (void)csd;
+    const bool known = classSkillPoints.HasKey(cls);
+    classSkillPoints.SetValue(cls, csd);
+    if (known) {
+        ClassUpdated(cls);
+    } else {
+        ClassPopup->AddRow(cls);
+    }
+    CalcMaxRanks();
     parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::RemoveClass(const QString& cls) {
-    (void)cls;
+    if (classSkillPoints.HasKey(cls)) {
+        for (int row = 0; row < ClassPopup->ListCount(); ++row) {
+            if (!fw::Same(ClassPopup->List(row), cls)) continue;
+            const bool wasShown = row == ClassPopup->ListIndex();
+            ClassPopup->RemoveRow(row);
+            if (wasShown) ClassPopup->SetListIndex(0);
+            break;
+        }
+        classSkillPoints.Remove(cls);
+    }
+    CalcMaxRanks();
+    Relist();
     parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::RaceUpdated() {
+    if (ClassPopup->ListIndex() >= 0 && fw::Same(ClassPopup->Text(), race) && raceInfo) {
+        DisplayPoints(*raceInfo);
+    }
     parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::ClassUpdated(const QString& cls) {
-    // The drawer shows no class's points, so there is nothing to redisplay.
-    (void)cls;
-}
-
-double SkillDrawer::TotalRanksForSkill(const QString& skill) const {
-    const featWdw* feats = parentWindow.fw.get();
-    auto points = [&](const charSkillData& pool) {
-        return static_cast<double>(fw::ToInt32(pool.pointsForSkill.Lookup(skill, 0)));
-    };
-    double total = 0;
-    for (const auto& [cls, pool] : classSkillPoints) {
-        const bool full = parentWindow.IsClassSkill(cls, skill) ||
-                          (feats && feats->Feats_IsClassSkill(skill, "", cls));
-        total += full ? points(*pool) : points(*pool) / 2.0;
-    }
-    if (raceInfo) {
-        const bool full = racesModule::IsRacialSkill(race, skill) ||
-                          (feats && feats->Feats_IsClassSkill(skill, race, ""));
-        total += full ? points(*raceInfo) : points(*raceInfo) / 2.0;
-    }
-    return total;
-}
-
-void SkillDrawer::Relist() {
-    // The drawer lists no spent points, so there is nothing to relist.
+    if (!fw::Same(cls, ClassPopup->Text())) return;
+    if (const CharSkillDataPtr pool = classSkillPoints.Lookup(cls)) DisplayPoints(*pool);
 }
 
 void SkillDrawer::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    // The pools hold no sub-skills here, so there is nothing to change.
-    (void)added;
-    (void)removed;
+    // Closed folders list their sub-skills afresh when opened again.
+    for (int row = 0; row < SkillList->ListCount(); ++row) {
+        if (SkillList->Expanded(row)) SkillList->SetExpanded(row, false);
+    }
+    allocation.SubSkillsChanged(added, removed);
+    Relist();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ranks
+
+void SkillDrawer::CalcMaxRanks() {
+    try {
+        const int row = SkillList->ListIndex();
+        maxRanks = allocation.CalcMaxRanks(row >= 0 ? SkillList->List(row) : QString());
+    } catch (const fw::RuntimeException&) {
+        maxRanks = 0.0;
+    }
+}
+
+double SkillDrawer::TotalRanksForSkill(const QString& skill) const {
+    return allocation.TotalRanksForSkill(skill);
+}
+
+std::shared_ptr<fw::Dictionary<double>> SkillDrawer::GetRanksForAllSkill() const {
+    try {
+        return allocation.GetRanksForAllSkill();
+    } catch (const fw::RuntimeException&) {
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display
+
+void SkillDrawer::Relist() {
+    try {
+        if (ClassPopup->ListIndex() < 0) {
+            for (int row = 0; row < SkillList->ListCount(); ++row) {
+                SkillList->SetCellBold(row, 0, false);
+            }
+            SkillList->SetEnabled(false);
+            EnableArrows();
+            return;
+        }
+        SkillList->SetEnabled(true);
+        const QString shown = ClassPopup->Text();
+        const bool raceShown = fw::Same(shown, race);
+        const CharSkillDataPtr pool = raceShown ? raceInfo : classSkillPoints.Value(shown);
+        if (!pool) throw fw::NilObjectException();
+        for (int row = 0; row < SkillList->ListCount(); ++row) {
+            const QString skill = SkillList->List(row);
+            const bool bold = raceShown
+                                  ? racesModule::IsRacialSkill(race, skill) ||
+                                        parentWindow.Model().FeatMakesClassSkill(skill, race, "")
+                                  : parentWindow.IsClassSkill(shown, skill);
+            SkillList->SetCellBold(row, 0, bold);
+        }
+        currentCSD = pool;
+        DisplayPoints(*pool);
+        const fw::Dictionary<double> totals = allocation.RanksOfSpentSkills();
+        for (int row = 0; row < SkillList->ListCount(); ++row) {
+            if (SkillList->RowIsFolder(row)) continue;
+            SkillList->SetCell(row, 2, fw::Str(totals.Lookup(SkillList->List(row), 0.0)));
+        }
+        DisplayAllRanksForClass();
+        SkillList->Sort();
+        EnableArrows();
+    } catch (const fw::RuntimeException&) {
+        // A row naming a class without a pool: show none, which plains and disables the list.
+        ClassPopup->SetListIndex(-1);
+    }
+}
+
+void SkillDrawer::DisplayPoints(const charSkillData& csd) {
+    // Negative when the sheet has lowered the pool below what it spent.
+    const std::int64_t left =
+        static_cast<std::int64_t>(csd.totalSkillPointsForClass) - csd.pointsSpent;
+    PointsText->SetText("Points left = " + fw::Str(left));
+}
+
+void SkillDrawer::DisplayRanksForClass(int row, const QString& skill, bool full) {
+    if (!currentCSD || !currentCSD->pointsForSkill.HasKey(skill)) {
+        SkillList->SetCell(row, 1, "0");
+        return;
+    }
+    const std::int32_t points = SkillAllocation::Points(*currentCSD, skill);
+    SkillList->SetCell(row, 1, full ? fw::Str(points) : fw::Str(points / 2.0));
+}
+
+void SkillDrawer::DisplayAllRanksForClass() {
+    const SkillAllocation::Shown pool = ShownPool();
+    for (int row = 0; row < SkillList->ListCount(); ++row) {
+        const QString skill = SkillList->List(row);
+        // No points show "0" full or halved: only spent points need the test.
+        const bool spent = currentCSD && SkillAllocation::Points(*currentCSD, skill) != 0;
+        DisplayRanksForClass(row, skill, spent && allocation.CountsFull(pool, skill));
+    }
+}
+
+void SkillDrawer::DisplayRanksForChar(int row, const QString& skill) {
+    SkillList->SetCell(row, 2, fw::Str(TotalRanksForSkill(skill)));
 }
 
 QString SkillDrawer::GetSkillStringForSave() const {

@@ -1,10 +1,12 @@
 #pragma once
 
 // The skill drawer: a floating window beside its character sheet that spends the race's and
-// each class's skill points as ranks.
+// each class's skill points as ranks. The pools and their rules are a SkillAllocation; the
+// drawer lists the skills, shows one pool at a time and steps it.
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
 #include "fw/buttons.h"
@@ -15,6 +17,7 @@
 #include "fw/window.h"
 #include "rules/charrecords.h"
 #include "rules/records.h"
+#include "skills/skillallocation.h"
 
 class CharacterWdw;
 
@@ -24,14 +27,19 @@ public:
     explicit SkillDrawer(CharacterWdw& parent);
     ~SkillDrawer() override;
 
-    fw::Dictionary<SkillPtr> masterSkillList;
-    fw::Dictionary<CharSkillDataPtr> classSkillPoints;
-    CharSkillDataPtr raceInfo;
-    QString race;
+    CharacterWdw& parentWindow;
+    // The pools and the rules that spend them.
+    SkillAllocation allocation;
+    // The allocation's tables, by the names the rest of the character uses.
+    fw::Dictionary<SkillPtr>& masterSkillList = allocation.masterSkillList;
+    fw::Dictionary<CharSkillDataPtr>& classSkillPoints = allocation.classSkillPoints;
+    CharSkillDataPtr& raceInfo = allocation.raceInfo;
+    QString& race = allocation.race;
     // The name of every skill that takes sub-skills, each followed by ";".
     QString FolderNames;
+    // The character cap of the selected skill, as last worked out.
     double maxRanks = 0.0;
-    CharacterWdw& parentWindow;
+    // The pool the arrows spend: the one the pop-up showed at the last relist.
     CharSkillDataPtr currentCSD;
 
     fw::Listbox* SkillList = nullptr;
@@ -41,20 +49,49 @@ public:
     fw::LittleArrows* PointsModifiers = nullptr;
     fw::PushButton* ZeroBtn = nullptr;
 
+    // --- Controls --------------------------------------------------------------------------
+    void SkillList_Change();
+    void SkillList_ExpandRow(int row);
+    bool SkillList_CompareRows(int row1, int row2, int column, int& result);
+    void ClassPopup_Change();
+    // One point, or five with the option key held at the click.
+    void PointsModifiers_Up();
+    void PointsModifiers_Down();
+    // Takes back every point of every pool.
+    void ZeroBtn_Action();
+
     void LoadAllSkills();
     void ShowMyself(bool show);
 
+    // --- The sheet's notices ---------------------------------------------------------------
     // Makes csd (the sheet's own record) the race's pool and shows race as row 0.
     void SetRace(const QString& name, const CharSkillDataPtr& csd);
-    // Notices of the sheet's classes and points; the pools' display follows with spending.
+    // Keeps csd (the sheet's own record) as the class's pool; a new class gets a row.
     void NewClass(const QString& cls, const CharSkillDataPtr& csd);
     void RemoveClass(const QString& cls);
     void RaceUpdated();
     void ClassUpdated(const QString& cls);
+    // Points spent on removed sub-skills go back; added ones get 0 points in every pool.
+    void SubSkillsChanged(const QStringList& added, const QStringList& removed);
+
+    // --- Ranks -----------------------------------------------------------------------------
+    // Sets maxRanks for the selected skill; 0 when that fails, which refuses every Up step.
+    void CalcMaxRanks();
     // The character's ranks in the skill over every pool.
     double TotalRanksForSkill(const QString& skill) const;
+    // Every skill's ranks, a skill with sub-skills once per sub-skill; null on failure.
+    std::shared_ptr<fw::Dictionary<double>> GetRanksForAllSkill() const;
+
+    // --- Display ---------------------------------------------------------------------------
+    // Brings the list up to date for the pool the pop-up shows; with none shown, disables it.
     void Relist();
-    void SubSkillsChanged(const QStringList& added, const QStringList& removed);
+    // "Points left = " and what the pool has not spent.
+    void DisplayPoints(const charSkillData& csd);
+    // The ranks the shown pool bought of the row's skill, full or halved.
+    void DisplayRanksForClass(int row, const QString& skill, bool full);
+    void DisplayAllRanksForClass();
+    // The row's total ranks over every pool.
+    void DisplayRanksForChar(int row, const QString& skill);
     // The body of the document's Skill line, from the character's pools.
     QString GetSkillStringForSave() const;
     // Reads a Skill line into the character's pools and shows the race's.
@@ -62,4 +99,9 @@ public:
 
 private:
     void SkillList_Open();
+    // The pool the pop-up shows, as the steps see it.
+    SkillAllocation::Shown ShownPool() const;
+    // The arrows act on a selected skill of an enabled list.
+    void EnableArrows();
+    void StepPoints(bool up);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QTest>
 
 #include "fw/buttons.h"
@@ -28,4 +29,31 @@ TEST(CheckBoxAndTriangle, CodeAndClicks) {
     tri->Click();
     QTest::mouseClick(tri->Widget(), Qt::LeftButton);
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+TEST(LittleArrows, GrowToAUsableSizeAndStepWithRealClicks) {
+    TestWindow w;
+    auto* arrows = w.Make<LittleArrows>("Arrows");
+    arrows->SetBounds(137, 485, 13, 23);  // the size of the old layouts
+    w.Show();
+    EXPECT_EQ(QRect(arrows->Left(), arrows->Top(), arrows->Width(), arrows->Height()),
+              QRect(137, 485, LittleArrows::kMinWidth, LittleArrows::kMinHeight));
+    QStringList seen;
+    arrows->Up = [&] { seen << "up"; };
+    arrows->Down = [&] { seen << "down"; };
+    arrows->Widget()->layout()->activate();
+    const QPoint upper(arrows->Width() / 2, arrows->Height() / 4);
+    const QPoint lower(arrows->Width() / 2, arrows->Height() * 3 / 4);
+    QWidget* up = arrows->Widget()->childAt(upper);
+    QWidget* down = arrows->Widget()->childAt(lower);
+    ASSERT_TRUE(up && down && up != down);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseClick(down, Qt::LeftButton);
+    arrows->ClickUp();
+    EXPECT_EQ(seen, (QStringList{"up", "down", "up"}));
+
+    arrows->SetEnabled(false);
+    QTest::mouseClick(up, Qt::LeftButton);
+    arrows->ClickDown();
+    EXPECT_EQ(seen.size(), 3);
 }

@@ -34,3 +34,14 @@ TEST(Dictionary, RemoveKeepsTheOrderOfTheRest) {
     d.SetValue("k1", 9);
     EXPECT_EQ(d.Key(4), "k1");
 }
+
+TEST(Dictionary, CaseIsIgnoredBeyondAscii) {
+    Dictionary<int> d;
+    d.SetValue(QString::fromUtf8("Ärger"), 1);
+    d.SetValue(QString::fromUtf8("\xF0\x90\x90\x80"), 2);  // a letter outside the BMP
+    EXPECT_EQ(d.Lookup(QString::fromUtf8("äRGER"), 0), 1);
+    EXPECT_EQ(d.Lookup(QString::fromUtf8("\xF0\x90\x90\xA8"), 0), 2);  // its small form
+    EXPECT_EQ(d.Lookup("Arger", 0), 0);
+    d.Remove(QString::fromUtf8("ärger"));
+    EXPECT_EQ(d.Value(QString::fromUtf8("\xF0\x90\x90\x80")), 2);
+}

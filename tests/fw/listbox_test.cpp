@@ -343,3 +343,33 @@ TEST(Listbox, TheColumnsFitTheListSoNoClickScrollsItSideways) {
     EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
     EXPECT_TRUE(list->CellCheck(2, 1));
 }
+
+TEST(Listbox, AddRowsFillsTheListInOneGoAsAddRowWould) {
+    TestWindow w;
+    auto* list = w.Make<Listbox>("List", 2);
+    int changes = 0;
+    list->Change = [&] { ++changes; };
+    list->AddRow({"first", "9"});
+    list->SetColumnAlignment(1, Qt::AlignHCenter);
+    EXPECT_EQ(list->AddRows({{"b", "+10"}, {"a", "-2"}, {"c"}}), 1);
+    ASSERT_EQ(list->ListCount(), 4);
+    EXPECT_EQ(list->Cell(2, 1), "-2");
+    EXPECT_EQ(list->Cell(3, 1), "");
+    EXPECT_EQ(changes, 0);
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(1)->text(1), "+10");
+    EXPECT_EQ(tree->topLevelItem(1)->textAlignment(1) & Qt::AlignHCenter, Qt::AlignHCenter);
+
+    // A list already in order is left as it is; one out of order is sorted, view and all.
+    list->SetListIndex(2);
+    list->ClickHeading(0);
+    QStringList order;
+    for (int r = 0; r < tree->topLevelItemCount(); ++r) order << tree->topLevelItem(r)->text(0);
+    EXPECT_EQ(order, (QStringList{"a", "b", "c", "first"}));
+    EXPECT_EQ(list->List(list->ListIndex()), "a");
+    EXPECT_TRUE(tree->topLevelItem(0)->isSelected());
+    list->Sort();
+    EXPECT_EQ(list->List(0), "a");
+    EXPECT_EQ(changes, 1);
+}

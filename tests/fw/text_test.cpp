@@ -107,6 +107,24 @@ TEST(Text, ValReadsTheLeadingNumberOnly) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
 }
 
+// Short numbers take a quicker way than long ones; both read exactly as C would.
+TEST(Text, ValReadsShortAndLongNumbersExactly) {
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const QString digits = QString::number(seed >> 11);
+        const int len = 1 + static_cast<int>(seed % 19);
+        const int point = static_cast<int>((seed >> 7) % (len + 1));
+        QString text = digits.left(len);
+        if (point < text.size()) text.insert(point, '.');
+        if (seed & 1) text.prepend('-');
+        bool ok = false;
+        const double expected = text.toDouble(&ok);
+        ASSERT_TRUE(ok) << text.toStdString();
+        ASSERT_EQ(Val(text), expected) << text.toStdString();
+    }
+}
+
 TEST(Text, ValSaturatesBeyondTheDoubleRange) {
     const QString huge(400, u'9');
     EXPECT_EQ(Val(huge), std::numeric_limits<double>::max());
@@ -137,9 +155,14 @@ TEST(Text, StrAndFormatReadBackWithVal) {
         const char* pattern;
         const char* text;
     } cases[] = {
-        {4, "###.0", "4.0"},     {2.5, "###.0", "2.5"}, {0, "###.0", "0.0"}, {0.25, "###.0", "0.3"},
-        {-2.5, "###.0", "-2.5"}, {7, "+###", "+7"},     {0, "+###", "+0"},   {-2, "+###", "-2"},
-        {2.5, "+###", "+3"},     {123, "#", "123"},
+        {4, "###.0", "4.0"},         {2.5, "###.0", "2.5"},
+        {0, "###.0", "0.0"},         {0.25, "###.0", "0.3"},
+        {-2.5, "###.0", "-2.5"},     {7, "+###", "+7"},
+        {0, "+###", "+0"},           {-2, "+###", "-2"},
+        {2.5, "+###", "+3"},         {123, "#", "123"},
+        {0.05, "###.0", "0.1"},      {12, "###.0", "12.0"},
+        {-0.4, "+###", "+0"},        {1234.5, "+###", "+1235"},
+        {3.14159, "00.00", "03.14"}, {1e16, "#", "10000000000000000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Format(c.value, c.pattern), c.text) << c.value << " " << c.pattern;

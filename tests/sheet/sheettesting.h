@@ -15,6 +15,7 @@
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/listbox.h"
+#include "fw/popups.h"
 #include "fw/text.h"
 #include "fw/textcontrols.h"
 #include "rules/charclasses.h"
@@ -42,6 +43,17 @@ inline QStringList Column(const fw::Listbox& list, int column = 0) {
     QStringList cells;
     for (int r = 0; r < list.ListCount(); ++r) cells << list.Cell(r, column);
     return cells;
+}
+
+// Picks the row of a pop-up with that text, as the user would.
+inline void Choose(fw::PopupMenu& pop, const QString& text) {
+    for (int row = 0; row < pop.ListCount(); ++row) {
+        if (pop.List(row) == text) {
+            pop.Pick(row);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row " << text.toStdString();
 }
 
 // The shell as a sheet sees it: a palette and a character-list edge the test sets, and the

@@ -1,0 +1,101 @@
+#include "sheet/skilltotals.h"
+
+#include <QStringList>
+
+#include "fw/text.h"
+#include "rules/races.h"
+#include "rules/skills.h"
+#include "sheet/character.h"
+#include "sheet/skillpoints.h"
+
+namespace skilltotals {
+
+namespace {
+
+// A receiving skill and the skills whose 5 ranks give it +2, spelled as the game's tables.
+struct Synergy {
+    QString skill;
+    QStringList sources;
+};
+
+const std::vector<Synergy>& SynergyTable() {
+    static const std::vector<Synergy> table = {
+        {"balance", {"Tumble"}},
+        {"diplomacy", {"Bluff", "Knowledge(Nobility and Royalty)", "Sense Motive"}},
+        {"Gather Information", {"Knowledge(Local)"}},
+        {"Intimidate", {"Bluff"}},
+        {"Jump", {"Tumble"}},
+        {"Knowledge(Nature)", {"Survival"}},
+        {"Ride", {"Handle Animal"}},
+        {"Sleight of Hand", {"Bluff"}},
+        {"Spellcraft", {"Knowledge(Arcana)"}},
+        {"Tumble", {"Jump"}},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::int32_t SizeTerm(int sizeRow) {
+    if (sizeRow < 0 || sizeRow > 8) return 0;
+    return (4 - sizeRow) * 4;
+}
+
+double SynergyBonus(const QString& skill, const std::function<double(const QString&)>& ranksOf) {
+    std::int32_t bonus = 0;
+    for (const Synergy& row : SynergyTable()) {
+        // Every skill of the list is asked: most differ from every row in length.
+        if (row.skill.size() != skill.size() || !fw::Same(row.skill, skill)) continue;
+        for (const QString& source : row.sources) {
+            if (ranksOf(source) >= 5.0) bonus += 2;
+        }
+        break;
+    }
+    return bonus;
+}
+
+std::vector<Line> Compute(const Character& c, const fw::Dictionary<double>& ranks,
+                          const std::function<std::int32_t(const QString&)>& featModifier,
+                          const std::function<double(const QString&)>& synergyBonus) {
+    RaceInfoPtr race;
+    racesModule::GetDataForRace(c.Race(), race);
+    // Most races modify a few skills or none: none asks for no look-up.
+    const fw::Dictionary<double>* racial =
+        race && race->RacialSkillModifier && race->RacialSkillModifier->Count() > 0
+            ? race->RacialSkillModifier.get()
+            : nullptr;
+    const double size = SizeTerm(c.Size());
+
+    std::vector<Line> lines;
+    lines.reserve(static_cast<size_t>(ranks.Count()));
+    // The sub-skills of a skill come one after another: one look-up serves them all.
+    QString base;
+    SkillPtr skill;
+    for (const auto& [name, r] : ranks) {
+        const qsizetype paren = name.indexOf('(');
+        if (!skill || name.left(paren) != base) {
+            base = name.left(paren);
+            skill = Skills::GetSkillData(base);
+        }
+        if (skill && skill->untrained && !(r > 0)) continue;
+        double total = r;
+        if (skill && skill->ability >= 0)
+            total += skillpoints::IntModifier(c.Score(skill->ability));
+        if (skill && skill->sizemod) total += size;
+        if (racial) total += racial->Lookup(name, 0.0);
+        total += featModifier ? featModifier(name) : 0;
+        total += synergyBonus ? synergyBonus(name) : 0.0;
+        lines.push_back({name, r, total});
+    }
+    return lines;
+}
+
+QString RanksText(double ranks) {
+    return fw::Format(ranks, "###.0");
+}
+
+QString TotalText(double total) {
+    return fw::Format(total, "+###");
+}
+
+}  // namespace skilltotals

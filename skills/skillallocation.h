@@ -1,0 +1,95 @@
+#pragma once
+
+// The spending of a character's skill points, apart from any window. The points come in
+// pools, one for the race and one per class: the very records the character holds, so the
+// sheet's levels and available points and the spending meet in one object. A point buys a
+// full rank where the skill counts as a class skill of its pool and half a rank otherwise,
+// within two caps. The skill drawer shows the pools and steps them through this class.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fw/dictionary.h"
+#include "rules/charrecords.h"
+#include "rules/records.h"
+
+class Character;
+
+class SkillAllocation {
+public:
+    explicit SkillAllocation(const Character& character);
+
+    // Every skill of the rules by name; a skill that takes sub-skills once, under its name.
+    fw::Dictionary<SkillPtr> masterSkillList;
+    // Class name to the class's pool, in the order the classes came.
+    fw::Dictionary<CharSkillDataPtr> classSkillPoints;
+    // The race's pool and the race's name.
+    CharSkillDataPtr raceInfo;
+    QString race;
+
+    // Fills masterSkillList from the rules and returns their records in the rules' order.
+    std::vector<SkillPtr> LoadSkills();
+
+    // The pool a step spends, as the drawer's pop-up names it: the race's row (row 0, whose
+    // name is the race's) or a class's.
+    struct Shown {
+        QString name;
+        bool race = false;
+    };
+
+    // Whether the shown pool's points buy full ranks of the skill: a class skill of the shown
+    // name, one a feat makes so, or, on the race's row, a racial skill.
+    bool CountsFull(const Shown& shown, const QString& skill) const;
+    // A racial skill, a class skill of any of the character's classes, or one a feat grants.
+    bool IsCharSkill(const QString& skill) const;
+    // The ranks one pool may hold in the skill: its level + 3 for a skill of the character,
+    // else its level + 1.55.
+    double PoolCap(const charSkillData& pool, const QString& skill) const;
+    // The ranks the character may buy from one pool: total hit dice + 3 for a skill of the
+    // character, else half the hit dice + 1.5.
+    double CalcMaxRanks(const QString& skill) const;
+
+    struct Step {
+        bool taken = false;
+        bool full = false;      // the step's points bought full ranks
+        double maxRanks = 0.0;  // the character cap the step was held to (Up only)
+    };
+    // Spends step points (1, or 5 with the option key) of pool on the skill: the pool pays
+    // the whole step or none, and the ranks bought from this pool stay within both caps and,
+    // for a language, at 1. A refused step changes nothing but leaves the skill an entry.
+    Step Up(charSkillData& pool, const Shown& shown, const QString& skill, std::int32_t step);
+    // Takes step points back; never below 0 for the skill or the pool.
+    Step Down(charSkillData& pool, const Shown& shown, const QString& skill, std::int32_t step);
+    // Every pool's entries to 0 and nothing spent; true when that changed anything.
+    bool ZeroAll();
+
+    // The character's ranks in the skill over every pool.
+    double TotalRanksForSkill(const QString& skill) const;
+    // The ranks of every skill any pool has spent points on, summed over the pools.
+    fw::Dictionary<double> RanksOfSpentSkills() const;
+    // Every skill of masterSkillList to its ranks, a skill with sub-skills once per sub-skill
+    // as "Skill(sub)"; null when the rules no longer hold one of the skills.
+    std::shared_ptr<fw::Dictionary<double>> GetRanksForAllSkill() const;
+
+    // Points spent on removed sub-skills go back to their pools; added ones get 0 points.
+    void SubSkillsChanged(const QStringList& added, const QStringList& removed);
+
+    // The pool's points on the skill as a whole number; 0 without an entry.
+    static std::int32_t Points(const charSkillData& pool, const QString& skill);
+    static double Ranks(std::int32_t points, bool full);
+    // Whether a skill is one of the languages, which hold one rank per pool at most.
+    static bool IsLanguage(const QString& skill);
+
+private:
+    // Whether a class's, respectively the race's, points buy full ranks of the skill.
+    bool ClassPoolFull(const QString& cls, const QString& skill) const;
+    bool RacePoolFull(const QString& skill) const;
+    // Adds what every pool spent on the skills to ranks, where ranks has the skill (or any
+    // skill, when onlyKnown is false).
+    void AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnown) const;
+
+    const Character& character_;
+};
