@@ -148,15 +148,6 @@ std::int32_t Character::GetTotalHD() const {
     return skillpoints::TotalHD(HitDice(), levels);
 }
 
-void Character::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    auto apply = [&](charSkillData& pool) {
-        for (const QString& name : removed) pool.RemoveSkill(name);
-        for (const QString& name : added) pool.AddSkill(name);
-    };
-    for (const auto& entry : charSkillPoints) apply(*entry.second);
-    apply(*raceSkillPoints);
-}
-
 bool Character::IsClassSkill(const QString& cls, const QString& skill) const {
     // The Expert's class skills are the character's own choice, and nothing else counts.
     if (fw::Same(cls, "Expert")) return ExpertSkills->Lookup(skill, false);

@@ -95,9 +95,6 @@ public:
     std::int32_t TotalPoints() const { return totalPoints_; }
     std::int32_t GetIntModForSkillPoints() const;
     std::int32_t GetTotalHD() const;
-    // A sub-skill edit of the rules ("Craft(Glass)"): in every class's pool, then the race's,
-    // the points spent on a removed name go back and an added name gets 0 points.
-    void SubSkillsChanged(const QStringList& added, const QStringList& removed);
 
     // --- Class skills ----------------------------------------------------------------------
     // From the skills chosen for the Expert, the domains chosen for a domain-using class, or

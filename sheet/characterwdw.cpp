@@ -397,6 +397,5 @@ void CharacterWdw::SkillWindowRelist() {
 }
 
 void CharacterWdw::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    model_.SubSkillsChanged(added, removed);
     if (skillWdwDrawer) skillWdwDrawer->SubSkillsChanged(added, removed);
 }

@@ -142,35 +142,3 @@ TEST_F(CharacterModel, ValuesKeepTheirTextAndReadAsNumbers) {
         EXPECT_EQ(d.hitDiceChosen, r.hitDiceChosen) << r.race;
     }
 }
-
-// A sub-skill edit gives back what was spent on a removed name and opens an added one at 0 in
-// every pool; a name a pool already holds keeps its points.
-TEST_F(CharacterModel, SubSkillChangesReachEveryPool) {
-    Character c;
-    const CharSkillDataPtr rogue = c.AddClass("Rogue", 2);
-    const CharSkillDataPtr wizard = c.AddClass("Wizard", 1);
-    ASSERT_TRUE(rogue && wizard);
-    rogue->pointsForSkill.SetValue("Craft(Alchemy)", 3);
-    rogue->pointsForSkill.SetValue("Craft(Glass)", 2);
-    rogue->pointsForSkill.SetValue("Hide", 4);
-    rogue->pointsSpent = 9;
-    c.raceSkillPoints->pointsForSkill.SetValue("Craft(Alchemy)", 1);
-    c.raceSkillPoints->pointsSpent = 1;
-
-    c.SubSkillsChanged({"Craft(Glass)", "Craft(Alchemistry)"},
-                       {"Craft(Alchemy)", "Craft(Nothing)"});
-
-    auto keys = [](const charSkillData& pool) {
-        QStringList out;
-        for (const auto& [key, points] : pool.pointsForSkill) out << key + "=" + fw::Str(points);
-        out.sort();
-        return out;
-    };
-    EXPECT_EQ(keys(*rogue), (QStringList{"Craft(Alchemistry)=0", "Craft(Glass)=2", "Hide=4"}));
-    EXPECT_EQ(rogue->pointsSpent, 6);
-    EXPECT_EQ(keys(*wizard), (QStringList{"Craft(Alchemistry)=0", "Craft(Glass)=0"}));
-    EXPECT_EQ(wizard->pointsSpent, 0);
-    EXPECT_EQ(keys(*c.raceSkillPoints), (QStringList{"Craft(Alchemistry)=0", "Craft(Glass)=0"}));
-    EXPECT_EQ(c.raceSkillPoints->pointsSpent, 0);
-    EXPECT_FALSE(c.Changed());
-}
