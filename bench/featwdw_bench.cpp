@@ -1,68 +1,58 @@
-// Opening the feats sheet and asking it for every skill's feat modifier, on the sample rules
-// and on a folder 100 times their size (TALLIVAR_LARGE_DATA, default: the folder the build
-// writes).
+// The feats sheet of the benchmarks' character (benchcharacter.h) on the rules 1, 10 and 100
+// times the sample's size: opening it, building it (part of a new sheet) and asking it for every
+// skill's feat modifier.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QColor>
+#include <QWidget>
 #include <memory>
 
-#include "bench/benchdata.h"
+#include "bench/benchcharacter.h"
+#include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "optionsheets/featwdw.h"
-#include "rules/allrules.h"
-#include "rules/datafolder.h"
 #include "rules/featmod.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
 
 namespace {
 
-using benchdata::Large;
-using benchdata::Sample;
+using benchdata::CharacterSheet;
 
-// The rules of a folder loaded and one character sheet built on them, while it lives.
-class LoadedSheet {
-public:
-    explicit LoadedSheet(const fw::FolderItem& folder) {
-        rules::SetDataFolder(folder);
-        rules::InitAll();
-        status_ = rules::LoadAll();
-        sheet_ = std::make_shared<CharacterWdw>("Bench", QColor(200, 220, 255), fw::FolderItem());
+// The Feats button: the sheet shown over the character's and its first frame drawn.
+void BM_OpenFeatsSheet(benchmark::State& state) {
+    CharacterSheet c(state.range(0));
+    if (!c.Ready(state)) return;
+    for (auto _ : state) {
+        c.dialogs.modalHandlers.push_back([](fw::Window& sheet) { sheet.Widget()->repaint(); });
+        c.Sheet().FeatBtn->Push();
     }
-    ~LoadedSheet() {
-        sheet_.reset();
-        rules::ReleaseAll();
-    }
-    bool Failed() const { return status_ != 0 || !dialogs_.messages.empty(); }
-    CharacterWdw& Sheet() { return *sheet_; }
+    state.counters["feats"] = FeatMod::Feats().Count();
+    c.CheckQuiet(state);
+}
 
-private:
-    fw::ScriptedDialogs dialogs_;  // a bad line must not wait for a person
-    std::int32_t status_ = 0;
-    std::shared_ptr<CharacterWdw> sheet_;
-};
-
-// Builds the sheet as a character window does: source boxes, the feat list, the skill pop-up.
-void OpenFeatsSheet(benchmark::State& state, const fw::FolderItem& folder) {
-    LoadedSheet c(folder);
+// Builds the feats sheet as a character's sheet does: source boxes, the feat list, the skill
+// pop-up.
+void BM_BuildFeatsSheet(benchmark::State& state) {
+    CharacterSheet c(state.range(0));
+    if (!c.Ready(state)) return;
     std::shared_ptr<featWdw> feats;
     for (auto _ : state) {
         feats = std::make_shared<featWdw>(c.Sheet());
         state.PauseTiming();
         feats.reset();
-        // A window's widgets go at the next turn of the event loop, which a benchmark lacks.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchdata::ReleaseWindows();
         state.ResumeTiming();
     }
     state.counters["feats"] = FeatMod::Feats().Count();
-    if (c.Failed()) state.SkipWithError("the rules did not load cleanly");
+    c.CheckQuiet(state);
 }
 
 // The feat term of every skill total, with a handful of feats taken.
-void ModifiersForEverySkill(benchmark::State& state, const fw::FolderItem& folder) {
-    LoadedSheet c(folder);
+void BM_FeatModifiersForEverySkill(benchmark::State& state) {
+    CharacterSheet c(state.range(0));
+    if (!c.Ready(state)) return;
     featWdw& feats = *c.Sheet().fw;
     for (const char* feat : {"Alertness", "Stealthy", "Athletic", "Negotiator", "Endurance"}) {
         feats.Model().SetRowTicked(feat, true);
@@ -77,26 +67,12 @@ void ModifiersForEverySkill(benchmark::State& state, const fw::FolderItem& folde
         benchmark::DoNotOptimize(sum);
     }
     state.counters["skills"] = skills.size();
-    if (c.Failed()) state.SkipWithError("the rules did not load cleanly");
+    c.CheckQuiet(state);
 }
 
-void BM_OpenFeatsSheetSample(benchmark::State& state) {
-    OpenFeatsSheet(state, Sample());
-}
-void BM_OpenFeatsSheetLarge(benchmark::State& state) {
-    OpenFeatsSheet(state, Large());
-}
-void BM_FeatModifiersForEverySkillSample(benchmark::State& state) {
-    ModifiersForEverySkill(state, Sample());
-}
-void BM_FeatModifiersForEverySkillLarge(benchmark::State& state) {
-    ModifiersForEverySkill(state, Large());
-}
-
-BENCHMARK(BM_OpenFeatsSheetSample)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenFeatsSheetLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FeatModifiersForEverySkillSample)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FeatModifiersForEverySkillLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenFeatsSheet)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFeatsSheet)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeatModifiersForEverySkill)->Apply(benchdata::Scales)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Saving a sub-skill added in the sub-skills window while characters are open: the rules
-// rewrite the sub-skills file and tell every open sheet, whose pools and drawer follow. Runs on
-// a scratch copy of the sample folder and of the one 100 times its size (make-large-data.sh).
+// rewrite the sub-skills file and tell every open sheet, whose pools and drawer follow. Each
+// sheet holds the benchmarks' character (benchcharacter.h). Runs on a scratch copy of the rules
+// 1, 10 and 100 times the sample's size.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,7 @@
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
-#include "bench/benchdata.h"
+#include "bench/benchcharacter.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/listbox.h"
@@ -24,31 +25,32 @@
 
 namespace {
 
-// Times Update in the sub-skills window after a new row for Craft, with state.range(0) sheets
-// open, each with two classes; the row is taken out again, untimed, after each run.
-void AddSubSkill(benchmark::State& state, const fw::FolderItem& folder) {
+// Times Update in the sub-skills window after a new row for Craft, on the rules state.range(0)
+// times the sample's size with state.range(1) sheets open; the row is taken out again, untimed,
+// after each run.
+void BM_AddSubSkill(benchmark::State& state) {
     fw::ScriptedDialogs dialogs;
     QTemporaryDir scratch;
-    const QDir from(folder.AbsolutePath());
+    const QDir from(benchdata::Folder(state.range(0)).AbsolutePath());
     for (const QString& name : from.entryList(QDir::Files)) {
         QFile::copy(from.filePath(name), QDir(scratch.path()).filePath(name));
     }
     {
         App app;  // the shell: it makes the sub-skills window and passes changes to the list
         app.mainCW = std::make_shared<CharListWindow>();
-        rules::SetDataFolder(fw::FolderItem(scratch.path()));
-        rules::InitAll();
-        if (rules::LoadAll() != 0) state.SkipWithError("the rules did not load");
-        for (std::int64_t i = 0; i < state.range(0); ++i) {
+        QString error;
+        if (!benchdata::LoadRules(fw::FolderItem(scratch.path()))) error = "the rules did not load";
+        for (std::int64_t i = 0; i < state.range(1) && error.isEmpty(); ++i) {
             app.mainCW->charListCombo->SetText(QString("Character %1").arg(i));
             app.mainCW->newBtn->Push();
         }
         for (const auto& sheet : app.mainCW->Registry().Values()) {
-            sheet->AddClass("Wizard", 3);
-            sheet->AddClass("Rogue", 2);
+            if (error.isEmpty()) error = benchdata::MakeCharacter(*sheet);
         }
         auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
-        if (!window || app.mainCW->GetCharCount() != state.range(0)) {
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+        } else if (!window || app.mainCW->GetCharCount() != state.range(1)) {
             state.SkipWithError("no sub-skills window or sheets");
         } else {
             window->SkillList->ClickCell(0, 0);
@@ -75,15 +77,7 @@ void AddSubSkill(benchmark::State& state, const fw::FolderItem& folder) {
     rules::SetDataFolder(fw::FolderItem());
 }
 
-void BM_AddSubSkillSample(benchmark::State& state) {
-    AddSubSkill(state, benchdata::Sample());
-}
-void BM_AddSubSkillLarge(benchmark::State& state) {
-    AddSubSkill(state, benchdata::Large());
-}
-
-BENCHMARK(BM_AddSubSkillSample)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddSubSkillLarge)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSubSkill)->ArgsProduct({{1, 10, 100}, {0, 10}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

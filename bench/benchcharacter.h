@@ -1,0 +1,179 @@
+#pragma once
+
+// The character the action benchmarks work on: a human of 20 classes at level 20 with points
+// on every skill of the rules (every sub-skill apart), one point each from the classes' pools
+// in turn, bought as the drawer's arrows buy them. Its Int of 80 leaves every pool points to
+// spare even with the rules 100 times the sample's size.
+
+#include <benchmark/benchmark.h>
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "bench/benchdata.h"
+#include "fw/application.h"
+#include "fw/dialogs.h"
+#include "fw/files.h"
+#include "fw/listbox.h"
+#include "fw/popups.h"
+#include "fw/text.h"
+#include "fw/textcontrols.h"
+#include "rules/allrules.h"
+#include "rules/charclasses.h"
+#include "rules/datafolder.h"
+#include "rules/rulesfile.h"
+#include "sheet/characterwdw.h"
+#include "skills/skilldrawer.h"
+
+namespace benchdata {
+
+constexpr int kClasses = 20;
+constexpr std::int32_t kLevel = 20;
+
+// The sample holds fewer than 20 classes: the first ones again under numbered names, as
+// make-large-data.sh names its copies.
+inline void EnoughClasses(const fw::FolderItem& folder) {
+    QStringList lines;
+    rules::ReadRulesLines(folder.Child("Class_Skills.txt"), lines);
+    QStringList more = {"#class_skills"};
+    for (const QString& line : lines) {
+        if (CharClasses::Classes().Count() + more.size() - 1 >= kClasses) break;
+        const int colon = fw::InStr(line, ":");
+        if (line.startsWith('#') || colon < 2) continue;
+        more << fw::Left(line, colon - 1) + " 2" + fw::Mid(line, colon);
+    }
+    CharClasses::ParseClassLines(more);
+}
+
+// Loads every rules file of the folder, with classes enough; false when a loader failed.
+inline bool LoadRules(const fw::FolderItem& folder) {
+    rules::SetDataFolder(folder);
+    rules::ReleaseAll();
+    rules::InitAll();
+    if (rules::LoadAll() != 0) return false;
+    EnoughClasses(folder);
+    return CharClasses::Classes().Count() >= kClasses;
+}
+
+// Every pool's points, to put back what an action took.
+class PoolsSnapshot {
+public:
+    explicit PoolsSnapshot(const SkillDrawer& drawer) {
+        for (const auto& [cls, pool] : drawer.classSkillPoints) pools_.emplace_back(pool, *pool);
+        pools_.emplace_back(drawer.raceInfo, *drawer.raceInfo);
+    }
+    void Restore() const {
+        for (const auto& [pool, saved] : pools_) *pool = saved;
+    }
+
+private:
+    std::vector<std::pair<CharSkillDataPtr, charSkillData>> pools_;
+};
+
+// Makes the sheet's character the benchmarks' one, through the sheet's own handlers, and
+// leaves its drawer on the last class with one of that class's skills selected. Returns why
+// it could not, or "".
+inline QString MakeCharacter(CharacterWdw& sheet) {
+    for (int row = 0; row < sheet.TypePopup->ListCount(); ++row) {
+        if (sheet.TypePopup->List(row) == "Humanoid") sheet.TypePopup->Pick(row);
+    }
+    sheet.StatEdit(3)->SetText("80");
+    for (const QString& cls : CharClasses::Classes().Keys().mid(0, kClasses)) {
+        sheet.AddClass(cls, kLevel);
+    }
+    SkillDrawer& drawer = *sheet.skillWdwDrawer;
+    const std::shared_ptr<fw::Dictionary<double>> every = drawer.GetRanksForAllSkill();
+    if (!every) return "the rules lack a skill the drawer lists";
+    const std::vector<CharSkillDataPtr> pools = drawer.classSkillPoints.Values();
+    const QStringList classes = drawer.classSkillPoints.Keys();
+    if (pools.size() != static_cast<size_t>(kClasses)) return "the character lacks classes";
+    size_t next = 0;
+    for (const auto& [skill, ranks] : *every) {
+        const size_t i = next++ % pools.size();
+        const SkillAllocation::Shown shown{classes[static_cast<int>(i)], false};
+        if (!drawer.allocation.Up(*pools[i], shown, skill, 1).taken)
+            return "a point on " + skill + " was refused";
+    }
+
+    drawer.ClassPopup->Pick(drawer.ClassPopup->ListCount() - 1);
+    const QString shown = drawer.ClassPopup->Text();
+    for (int row = 0; row < drawer.SkillList->ListCount(); ++row) {
+        const QString name = drawer.SkillList->List(row);
+        if (!drawer.SkillList->RowIsFolder(row) && sheet.IsClassSkill(shown, name)) {
+            drawer.SkillList->ClickCell(row, 0);
+            return drawer.currentCSD && drawer.currentCSD->pointsSpent <
+                                            drawer.currentCSD->totalSkillPointsForClass
+                       ? QString()
+                       : "the shown pool has no point left";
+        }
+    }
+    return "the shown class has no skill of its own";
+}
+
+// A benchmark run on the rules 1, 10 and 100 times the sample's size.
+inline void Scales(benchmark::internal::Benchmark* b) {
+    for (const int copies : {1, 10, 100}) b->Arg(copies);
+}
+
+// Windows go by deleteLater, at a turn of the event loop that a benchmark lacks.
+inline void ReleaseWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The rules of the folder copies times the sample's size loaded, and one sheet holding the
+// benchmarks' character, while it lives.
+class CharacterSheet {
+public:
+    explicit CharacterSheet(std::int64_t copies) {
+        if (!LoadRules(Folder(copies))) {
+            error_ = "the rules did not load";
+            return;
+        }
+        sheet_ = std::make_shared<CharacterWdw>("Bench", QColor(200, 220, 255), fw::FolderItem());
+        error_ = MakeCharacter(*sheet_);
+    }
+    ~CharacterSheet() {
+        if (sheet_) sheet_->Close();
+        sheet_.reset();
+        ReleaseWindows();
+        rules::ReleaseAll();
+    }
+    CharacterSheet(const CharacterSheet&) = delete;
+    CharacterSheet& operator=(const CharacterSheet&) = delete;
+
+    // False, the benchmark skipped with the reason, when the character could not be made.
+    bool Ready(benchmark::State& state) const {
+        if (!error_.isEmpty()) state.SkipWithError(error_.toStdString().c_str());
+        return error_.isEmpty();
+    }
+    // A message shown while the benchmark ran fails it.
+    void CheckQuiet(benchmark::State& state) const {
+        if (!dialogs.messages.empty())
+            state.SkipWithError(dialogs.messages.front().toStdString().c_str());
+    }
+    CharacterWdw& Sheet() { return *sheet_; }
+    SkillDrawer& Drawer() { return *sheet_->skillWdwDrawer; }
+
+    fw::ScriptedDialogs dialogs;  // a bad line or a failed save must not wait for a person
+
+private:
+    fw::Application app_;
+    QString error_;
+    std::shared_ptr<CharacterWdw> sheet_;
+};
+
+// What the benchmarks report of the character.
+inline void Counters(benchmark::State& state, CharacterSheet& c) {
+    state.counters["skills"] = c.Drawer().GetRanksForAllSkill()->Count();
+    state.counters["drawerRows"] = c.Drawer().SkillList->ListCount();
+    state.counters["sheetRows"] = c.Sheet().SkillList->ListCount();
+}
+
+}  // namespace benchdata

@@ -1,0 +1,92 @@
+// The benchmarks' character's document (benchcharacter.h) on the rules 1, 10 and 100 times the
+// sample's size: saving it, reading it into a sheet, and the whole of opening it (the sheet
+// built, then the document read).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "bench/benchcharacter.h"
+#include "fw/files.h"
+#include "sheet/characterwdw.h"
+
+namespace {
+
+using benchdata::CharacterSheet;
+
+// The character saved once into a scratch folder, while it lives.
+struct SavedCharacter {
+    explicit SavedCharacter(benchmark::State& state) : c(state.range(0)) {
+        ready = c.Ready(state) && c.Sheet().SaveChar(file);
+        if (ready) state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+    }
+
+    QTemporaryDir scratch;
+    QString path = QDir(scratch.path()).filePath("Bench.tlvc");
+    fw::FolderItem file{path};
+    CharacterSheet c;
+    bool ready = false;
+};
+
+// Save: the document made and written through a temporary file that replaces the old one.
+void BM_SaveDocument(benchmark::State& state) {
+    SavedCharacter saved(state);
+    if (!saved.ready) return;
+    for (auto _ : state) {
+        if (!saved.c.Sheet().SaveChar(saved.file)) state.SkipWithError("the save failed");
+    }
+    saved.c.CheckQuiet(state);
+}
+
+// What reading adds to a new sheet: the lines read into the model and shown.
+void BM_ReadDocument(benchmark::State& state) {
+    SavedCharacter saved(state);
+    if (!saved.ready) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sheet =
+            std::make_shared<CharacterWdw>("Bench", QColor(200, 220, 255), fw::FolderItem());
+        sheet->charDocLocation = saved.file;
+        state.ResumeTiming();
+        sheet->OpenCharDoc();
+        state.PauseTiming();
+        sheet.reset();
+        benchdata::ReleaseWindows();
+        state.ResumeTiming();
+    }
+    saved.c.CheckQuiet(state);
+}
+
+// Opening the document as the character list does: a sheet built on the file.
+void BM_OpenDocument(benchmark::State& state) {
+    SavedCharacter saved(state);
+    if (!saved.ready) return;
+    for (auto _ : state) {
+        auto sheet = std::make_shared<CharacterWdw>("Bench", QColor(200, 220, 255), saved.file);
+        state.PauseTiming();
+        sheet.reset();
+        benchdata::ReleaseWindows();
+        state.ResumeTiming();
+    }
+    saved.c.CheckQuiet(state);
+}
+
+BENCHMARK(BM_SaveDocument)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocument)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocument)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
