@@ -69,17 +69,20 @@ void BM_Update(benchmark::State& state) {
     c.CheckQuiet(state);
 }
 
-// The copy sheet opened on the listed totals, then one of its options changed, which writes
+// One of the copy sheet's options changed while it is shown on the listed totals, which writes
 // its whole text again.
 void BM_CopyRelist(benchmark::State& state) {
     CharacterSheet c(state.range(0));
     if (!c.Ready(state)) return;
     c.Sheet().UpdateBtn->Push();
+    c.dialogs.modalHandlers.push_back([&](fw::Window&) {
+        fw::CheckBox& option = *c.Sheet().copyWdw->HideTotalCheck;
+        if (state.range(1)) c.Sheet().copyWdw->SglLineRadio->SetValue(true);
+        for (auto _ : state) option.SetValue(!option.Value());
+    });
     c.Sheet().CopyBtn->Push();
-    CopyWindow& copy = *c.Sheet().copyWdw;
-    for (auto _ : state) copy.HideTotalCheck->SetValue(!copy.HideTotalCheck->Value());
     benchdata::Counters(state, c);
-    state.counters["textLength"] = copy.CopyEdit->Text().size();
+    state.counters["textLength"] = c.Sheet().copyWdw->CopyEdit->Text().size();
     c.CheckQuiet(state);
 }
 
@@ -96,7 +99,7 @@ void BM_CopyOpen(benchmark::State& state) {
 BENCHMARK(BM_ArrowStep)->Apply(benchdata::Scales)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Zero)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Update)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyRelist)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyRelist)->ArgsProduct({{1, 10, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOpen)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 
 }  // namespace

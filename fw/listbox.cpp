@@ -432,6 +432,8 @@ QString Listbox::Cell(int row, int column) const {
 void Listbox::SetCell(int row, int column, const QString& text) {
     CheckColumn(column);
     Row& r = At(row);
+    // Relists set every cell again: an unchanged one costs the view nothing.
+    if (r.cells[column] == text) return;
     r.cells[column] = text;
     ++updating_;
     r.item->setText(column, text);

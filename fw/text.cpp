@@ -1,5 +1,9 @@
 #include "fw/text.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,8 +16,53 @@ bool Same(const String& a, const String& b) {
 
 namespace {
 
+char16_t AsciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? c + 32 : c;
+}
+
+// The case-free search of ASCII in ASCII, where only A-Z and a-z fold to one another, instead
+// of folding every character through Qt's tables, which is many times slower. The skill
+// lists ask it of every skill, so the first character is looked for eight at a time. -1: none.
+qsizetype FindAsciiCaseFree(QStringView source, QStringView find, qsizetype from) {
+    const char16_t* s = source.utf16();
+    const char16_t* f = find.utf16();
+    const qsizetype n = find.size();
+    const char16_t first = AsciiLower(f[0]);
+    // A letter's two cases differ only in bit 0x20.
+    const char16_t fold = first >= u'a' && first <= u'z' ? 0x20 : 0;
+    const qsizetype last = source.size() - n;
+    auto matchesAt = [&](qsizetype i) {
+        qsizetype j = 1;
+        while (j < n && AsciiLower(s[i + j]) == AsciiLower(f[j])) ++j;
+        return j == n;
+    };
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(first));
+    const __m128i folding = _mm_set1_epi16(static_cast<short>(fold));
+    for (; i + 8 <= last + 1; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        unsigned hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(chunk, folding), wanted)));
+        while (hits != 0) {
+            const int k = __builtin_ctz(hits) / 2;
+            if (matchesAt(i + k)) return i + k;
+            hits &= ~(3u << (2 * k));
+        }
+    }
+#endif
+    for (; i <= last; ++i) {
+        if ((s[i] | fold) == first && matchesAt(i)) return i;
+    }
+    return -1;
+}
+
 int Find(int start, const String& source, const String& find, Qt::CaseSensitivity cs) {
     if (find.isEmpty() || start < 1 || start > source.size()) return 0;
+    if (cs == Qt::CaseInsensitive && QtPrivate::isAscii(QStringView(find)) &&
+        QtPrivate::isAscii(QStringView(source))) {
+        return static_cast<int>(FindAsciiCaseFree(source, find, start - 1)) + 1;
+    }
     return static_cast<int>(source.indexOf(find, start - 1, cs)) + 1;
 }
 

@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "fw/guard.h"
@@ -158,12 +159,18 @@ QString TextArea::Text() const {
 void TextArea::SetText(const QString& text) {
     QString plain = text;
     plain.replace('\r', '\n');
-    edit_->setPlainText(plain);
-    // Qt gives new text the format at the cursor, which may have stood in a bold run.
-    SetTextBold(0, static_cast<int>(plain.size()), false);
+    // Qt gives new text the format at the cursor, which may stand in a bold run: the cursor
+    // is made plain first, which spares a second pass over the text, and laying all of it out
+    // (a run set from the far end lays out every line before it).
+    QTextCursor cursor = edit_->textCursor();
+    if (cursor.hasSelection()) {
+        cursor.clearSelection();
+        edit_->setTextCursor(cursor);
+    }
     QTextCharFormat format = edit_->currentCharFormat();
     format.setFontWeight(QFont::Normal);
     edit_->setCurrentCharFormat(format);
+    edit_->setPlainText(plain);
 }
 
 void TextArea::SetReadOnly(bool readOnly) {
@@ -171,7 +178,8 @@ void TextArea::SetReadOnly(bool readOnly) {
 }
 
 void TextArea::SetTextBold(int start, int length, bool bold) {
-    const int size = static_cast<int>(edit_->toPlainText().size());
+    // The text's length without copying it out: the document counts a closing separator.
+    const int size = edit_->document()->characterCount() - 1;
     start = std::clamp(start, 0, size);
     const int end = std::clamp(start + std::max(0, length), start, size);
     if (end == start) return;

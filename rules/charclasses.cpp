@@ -133,7 +133,7 @@ bool GetClassData(const QString& cls, CharClassPtr& data) {
 
 bool IsClassSkill(const QString& cls, const QString& skill) {
     // The Expert's class skills are chosen per character, by the sheet.
-    if (Same(cls, "Expert")) return false;
+    if (Same(cls, QStringLiteral("Expert"))) return false;
     const CharClassPtr c = classes.Lookup(cls);
     return c && Skills::ListNamesSkill(c->classSkillsAsString, skill);
 }

@@ -187,7 +187,9 @@ std::int32_t GetAllSkills(std::vector<SkillPtr>& skills, bool flag) {
 }
 
 SkillPtr GetSkillData(const QString& name) {
-    return skillData.Lookup(StringStuff::FindUntil(name, "("));
+    // Every skill of a list is asked for: no text is made for a name without sub-skill.
+    const qsizetype open = name.indexOf(u'(');
+    return skillData.Lookup(open < 0 ? name : name.left(open));
 }
 
 bool IsASubSkill(const QString& name) {
@@ -206,10 +208,10 @@ bool SkillExists(const QString& name) {
 bool ListNamesSkill(const QString& list, const QString& skill) {
     if (fw::InStr(list, skill) > 0) return true;
     if (!IsASubSkill(skill)) return false;
-    if (const int q = fw::InStr(skill, "..."); q > 0) {
+    if (const int q = fw::InStr(skill, QStringLiteral("...")); q > 0) {
         return fw::InStr(list, fw::Left(skill, q - 2)) > 0;
     }
-    return fw::InStr(list, StringStuff::FindUntil(skill, "(") + "(...)") > 0;
+    return fw::InStr(list, skill.left(skill.indexOf(u'(')) + QStringLiteral("(...)")) > 0;
 }
 
 void GetSkillStringArray(QStringList& names) {

@@ -4,6 +4,7 @@
 #include "rules/charclasses.h"
 #include "rules/races.h"
 #include "rules/records.h"
+#include "rules/skills.h"
 #include "sheet/skillpoints.h"
 
 namespace {
@@ -149,12 +150,25 @@ std::int32_t Character::GetTotalHD() const {
 }
 
 bool Character::IsClassSkill(const QString& cls, const QString& skill) const {
+    return ClassSkillsOf(cls).Has(skill);
+}
+
+Character::ClassSkills Character::ClassSkillsOf(const QString& cls) const {
+    ClassSkills skills;
+    skills.character_ = this;
+    skills.cls_ = cls;
     // The Expert's class skills are the character's own choice, and nothing else counts.
-    if (fw::Same(cls, "Expert")) return ExpertSkills->Lookup(skill, false);
-    CharClassPtr data;
-    if (!CharClasses::GetClassData(cls, data)) return false;
-    if (data->usesDomains && IsDomainSkill(cls, skill)) return true;
-    return CharClasses::IsClassSkill(cls, skill);
+    skills.expert_ = fw::Same(cls, QStringLiteral("Expert"));
+    if (!skills.expert_) CharClasses::GetClassData(cls, skills.data_);
+    return skills;
+}
+
+bool Character::ClassSkills::Has(const QString& skill) const {
+    if (expert_) return character_->ExpertSkills->Lookup(skill, false);
+    if (!data_) return false;
+    if (data_->usesDomains && character_->IsDomainSkill(cls_, skill)) return true;
+    // CharClasses::IsClassSkill, without finding the class again.
+    return Skills::ListNamesSkill(data_->classSkillsAsString, skill);
 }
 
 bool Character::IsDomainSkill(const QString& cls, const QString& skill) const {

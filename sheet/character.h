@@ -18,6 +18,7 @@
 
 #include "fw/dictionary.h"
 #include "rules/charrecords.h"
+#include "rules/records.h"
 #include "sheet/characterfeats.h"
 
 class Character {
@@ -101,6 +102,20 @@ public:
     // the rules' class table.
     bool IsClassSkill(const QString& cls, const QString& skill) const;
     bool IsDomainSkill(const QString& cls, const QString& skill) const;
+    // IsClassSkill of one class, which it finds once, for asking about many skills; valid
+    // while the character and the rules stand as they are.
+    class ClassSkills {
+    public:
+        bool Has(const QString& skill) const;
+
+    private:
+        friend class Character;
+        const Character* character_ = nullptr;
+        QString cls_;
+        bool expert_ = false;
+        CharClassPtr data_;  // null: no such class
+    };
+    ClassSkills ClassSkillsOf(const QString& cls) const;
     // Whether a taken feat makes the skill a class skill: the feats sheet's test, which the
     // sheet installs; none without it.
     std::function<bool(const QString& skill, const QString& race, const QString& cls)>

@@ -75,7 +75,8 @@ std::int32_t CharacterFeats::GetModiferForSkill(const QString& skill) const {
 }
 
 bool CharacterFeats::Feats_IsClassSkill(const QString& skill) const {
-    return featValue.Lookup("Education", false) && fw::InStr(skill, "Knowledge") == 1;
+    return featValue.Lookup(QStringLiteral("Education"), false) &&
+           fw::InStr(skill, QStringLiteral("Knowledge")) == 1;
 }
 
 QStringList CharacterFeats::GetSelectedFeats() const {

@@ -28,8 +28,9 @@ void CharacterWdw::UpdateBtn_Action() {
         rows.push_back(
             {line.skill, skilltotals::RanksText(line.ranks), skilltotals::TotalText(line.total)});
     }
-    // Added in the order the list sorts them in, the rows are where Sort would put them, and
-    // it need only check; the number columns compare as SkillList_CompareRows reads them.
+    // Added in the order the list sorts them in, the rows are where Sort would put them: the
+    // number columns compare as SkillList_CompareRows reads them, and a stable sort by them is
+    // the list's own. The names sort as text, by the list.
     const int column = SkillList->SortedColumn();
     if (column > 0) {
         std::vector<double> keys(rows.size());
@@ -46,7 +47,7 @@ void CharacterWdw::UpdateBtn_Action() {
         rows = std::move(sorted);
     }
     SkillList->AddRows(rows);
-    SkillList->Sort();
+    if (column == 0) SkillList->Sort();
 }
 
 double CharacterWdw::GetSynergyBonusFor(const QString& skill) const {

@@ -69,13 +69,13 @@ std::vector<Line> Compute(const Character& c, const fw::Dictionary<double>& rank
     std::vector<Line> lines;
     lines.reserve(static_cast<size_t>(ranks.Count()));
     // The sub-skills of a skill come one after another: one look-up serves them all.
-    QString base;
+    QStringView base;
     SkillPtr skill;
     for (const auto& [name, r] : ranks) {
-        const qsizetype paren = name.indexOf('(');
-        if (!skill || name.left(paren) != base) {
-            base = name.left(paren);
-            skill = Skills::GetSkillData(base);
+        const QStringView head = QStringView(name).left(name.indexOf(u'('));
+        if (!skill || head != base) {
+            base = head;
+            skill = Skills::GetSkillData(name);
         }
         if (skill && skill->untrained && !(r > 0)) continue;
         double total = r;
@@ -91,11 +91,13 @@ std::vector<Line> Compute(const Character& c, const fw::Dictionary<double>& rank
 }
 
 QString RanksText(double ranks) {
-    return fw::Format(ranks, "###.0");
+    static const QString pattern = QStringLiteral("###.0");
+    return fw::Format(ranks, pattern);
 }
 
 QString TotalText(double total) {
-    return fw::Format(total, "+###");
+    static const QString pattern = QStringLiteral("+###");
+    return fw::Format(total, pattern);
 }
 
 }  // namespace skilltotals

@@ -1,5 +1,8 @@
 #include "skills/skillallocation.h"
 
+#include <cmath>
+#include <limits>
+
 #include "fw/text.h"
 #include "rules/races.h"
 #include "rules/skills.h"
@@ -33,8 +36,9 @@ bool SkillAllocation::CountsFull(const Shown& shown, const QString& skill) const
            (shown.race && racesModule::IsRacialSkill(race, skill));
 }
 
-bool SkillAllocation::ClassPoolFull(const QString& cls, const QString& skill) const {
-    return character_.IsClassSkill(cls, skill) || character_.FeatMakesClassSkill(skill, "", cls);
+bool SkillAllocation::ClassPoolFull(const Character::ClassSkills& classSkills, const QString& cls,
+                                    const QString& skill) const {
+    return classSkills.Has(skill) || character_.FeatMakesClassSkill(skill, QString(), cls);
 }
 
 bool SkillAllocation::RacePoolFull(const QString& skill) const {
@@ -104,7 +108,8 @@ double SkillAllocation::TotalRanksForSkill(const QString& skill) const {
     double total = 0.0;
     for (const auto& [cls, pool] : classSkillPoints) {
         if (!pool->pointsForSkill.HasKey(skill)) continue;
-        total += Ranks(Points(*pool, skill), ClassPoolFull(cls, skill));
+        total +=
+            Ranks(Points(*pool, skill), ClassPoolFull(character_.ClassSkillsOf(cls), cls, skill));
     }
     if (raceInfo && raceInfo->pointsForSkill.HasKey(skill)) {
         total += Ranks(Points(*raceInfo, skill), RacePoolFull(skill));
@@ -115,15 +120,21 @@ double SkillAllocation::TotalRanksForSkill(const QString& skill) const {
 void SkillAllocation::AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnown) const {
     // Only the entries with points count: the rest add nothing, full or half. The pools
     // are visited in the order TotalRanksForSkill adds them, so the sums are the same.
+    // NaN marks a skill ranks does not have: no sum of ranks is NaN.
+    constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
     auto add = [&](const charSkillData& pool, const auto& full) {
         for (const auto& [skill, value] : pool.pointsForSkill) {
             const std::int32_t points = fw::ToInt32(value);
-            if (points == 0 || (onlyKnown && !ranks.HasKey(skill))) continue;
-            ranks.SetValue(skill, ranks.Lookup(skill, 0.0) + Ranks(points, full(skill)));
+            if (points == 0) continue;
+            const double before = ranks.Lookup(skill, kAbsent);
+            if (onlyKnown && std::isnan(before)) continue;
+            ranks.SetValue(skill, (std::isnan(before) ? 0.0 : before) + Ranks(points, full(skill)));
         }
     };
     for (const auto& [cls, pool] : classSkillPoints) {
-        add(*pool, [&](const QString& skill) { return ClassPoolFull(cls, skill); });
+        // The class found once for all its pool's skills.
+        const Character::ClassSkills classSkills = character_.ClassSkillsOf(cls);
+        add(*pool, [&](const QString& skill) { return ClassPoolFull(classSkills, cls, skill); });
     }
     if (raceInfo) add(*raceInfo, [&](const QString& skill) { return RacePoolFull(skill); });
 }

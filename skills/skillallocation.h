@@ -15,8 +15,7 @@
 #include "fw/dictionary.h"
 #include "rules/charrecords.h"
 #include "rules/records.h"
-
-class Character;
+#include "sheet/character.h"
 
 class SkillAllocation {
 public:
@@ -84,8 +83,10 @@ public:
     static bool IsLanguage(const QString& skill);
 
 private:
-    // Whether a class's, respectively the race's, points buy full ranks of the skill.
-    bool ClassPoolFull(const QString& cls, const QString& skill) const;
+    // Whether a class's (its class skills found by ClassSkillsOf), respectively the race's,
+    // points buy full ranks of the skill.
+    bool ClassPoolFull(const Character::ClassSkills& classSkills, const QString& cls,
+                       const QString& skill) const;
     bool RacePoolFull(const QString& skill) const;
     // Adds what every pool spent on the skills to ranks, where ranks has the skill (or any
     // skill, when onlyKnown is false).

@@ -296,12 +296,13 @@ void SkillDrawer::Relist() {
         const bool raceShown = fw::Same(shown, race);
         const CharSkillDataPtr pool = raceShown ? raceInfo : classSkillPoints.Value(shown);
         if (!pool) throw fw::NilObjectException();
+        const Character::ClassSkills classSkills = parentWindow.Model().ClassSkillsOf(shown);
         for (int row = 0; row < SkillList->ListCount(); ++row) {
             const QString skill = SkillList->List(row);
             const bool bold = raceShown
                                   ? racesModule::IsRacialSkill(race, skill) ||
                                         parentWindow.Model().FeatMakesClassSkill(skill, race, "")
-                                  : parentWindow.IsClassSkill(shown, skill);
+                                  : classSkills.Has(skill);
             SkillList->SetCellBold(row, 0, bold);
         }
         currentCSD = pool;

@@ -16,6 +16,24 @@ TEST(Text, InStrIgnoresCaseAndInStrBDoesNot) {
     EXPECT_EQ(InStrB("V", "v"), 0);
 }
 
+// InStr takes a shorter way for ASCII: it must find what Qt's case-free search finds, at every
+// place in a text long enough to be searched several characters at a time, and leave texts with
+// other characters (a Kelvin sign folds to "k") to Qt.
+TEST(Text, InStrFindsWhatTheCaseFreeSearchFinds) {
+    const QString list = "Climb;Craft(...);Handle Animal;[Jump]@Listen;Ride;Survival;Swim;`k;";
+    const QStringList finds = {"c",         "CRAFT(...)", "swim;",    "Ride;S", "k;",  "@l",
+                               "[JUMP]",    "`K",         "survivaL", "Swim;x", "b;c", ";",
+                               "Jump]@lis", "handle  a",  "j",        "L",      "@",   "`k;"};
+    for (const QString& find : finds) {
+        for (int start = 1; start <= list.size(); ++start) {
+            const int qt = static_cast<int>(list.indexOf(find, start - 1, Qt::CaseInsensitive)) + 1;
+            EXPECT_EQ(InStr(start, list, find), qt) << find.toStdString() << " from " << start;
+        }
+    }
+    EXPECT_EQ(InStr(QString("Spea") + QChar(0x212A) + " Language", "speak"), 1);
+    EXPECT_EQ(InStr("Speak Language", QString(QChar(0x212A))), 5);
+}
+
 TEST(Text, LeftMidRightGiveEmptyOutsideTheText) {
     EXPECT_EQ(Left("abc", 2), "ab");
     EXPECT_EQ(Left("abc", 9), "abc");
