@@ -69,6 +69,28 @@ void BM_Update(benchmark::State& state) {
     c.CheckQuiet(state);
 }
 
+// As the user does: a step in the drawer, then Update, each list a row moved from the last.
+void BM_UpdateAfterStep(benchmark::State& state) {
+    CharacterSheet c(state.range(0));
+    if (!c.Ready(state)) return;
+    c.Sheet().SkillList->ClickHeading(2);
+    c.Sheet().UpdateBtn->Push();
+    bool up = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (up) {
+            c.Drawer().PointsModifiers->ClickUp();
+        } else {
+            c.Drawer().PointsModifiers->ClickDown();
+        }
+        up = !up;
+        state.ResumeTiming();
+        c.Sheet().UpdateBtn->Push();
+    }
+    benchdata::Counters(state, c);
+    c.CheckQuiet(state);
+}
+
 // One of the copy sheet's options changed while it is shown on the listed totals, which writes
 // its whole text again.
 void BM_CopyRelist(benchmark::State& state) {
@@ -99,6 +121,7 @@ void BM_CopyOpen(benchmark::State& state) {
 BENCHMARK(BM_ArrowStep)->Apply(benchdata::Scales)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Zero)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Update)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAfterStep)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRelist)->ArgsProduct({{1, 10, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOpen)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "fw/listbox.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,6 +24,7 @@ struct Listbox::Row {
     bool folder = false;
     bool expanded = false;
     int depth = 0;
+    bool fonted = false;  // a cell was given a font of its own
     QTreeWidgetItem* item = nullptr;
 };
 
@@ -338,6 +340,7 @@ void Listbox::FillItem(Row& r, bool fresh) {
             QFont f = tree_->font();
             f.setBold(r.bold[ci]);
             r.item->setFont(c, f);
+            r.fonted = true;
         }
         if (const auto it = aligns_.find(c); it != aligns_.end()) {
             r.item->setTextAlignment(c, it->second | Qt::AlignVCenter);
@@ -388,6 +391,139 @@ int Listbox::AddRows(const std::vector<QStringList>& rows) {
     tree_->addTopLevelItems(items);
     --updating_;
     return first;
+}
+
+bool Listbox::IsPlainRow(const Row& r) const {
+    if (r.folder || r.depth != 0 || r.fonted || r.tag.isValid()) return false;
+    return std::all_of(r.types.begin(), r.types.end(),
+                       [](CellType t) { return t == CellType::Normal; });
+}
+
+bool Listbox::RefillInPlace(const std::vector<QStringList>& rows) {
+    // The rows that show another name than before lie between first and last; they keep
+    // their order but for one row that moved across them, as a new total moves a sorted row.
+    const size_t n = rows.size();
+    auto name = [](const QStringList& cells) { return cells.isEmpty() ? QString() : cells[0]; };
+    auto same = [&](size_t oldRow, size_t newRow) {
+        return rows_[oldRow]->cells[0] == name(rows[newRow]);
+    };
+    size_t first = 0;
+    while (first < n && same(first, first)) ++first;
+    size_t last = n;
+    while (last > first && same(last - 1, last - 1)) --last;
+    // The old row now at each place: from (moved to to), the rest shifting by one.
+    size_t from = first;
+    size_t to = first;
+    if (last - first >= 2) {
+        auto shifted = [&](size_t shift, size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                if (!same(i + shift - 1, i)) return false;
+            }
+            return true;
+        };
+        if (same(last - 1, first) && shifted(0, first + 1, last)) {
+            from = last - 1;  // moved up
+        } else if (same(first, last - 1) && shifted(2, first, last - 1)) {
+            to = last - 1;  // moved down
+        } else {
+            return false;
+        }
+    } else if (last != first) {
+        return false;
+    }
+    auto oldRowAt = [&](size_t i) {
+        if (i < first || i >= last || from == to) return i;
+        if (from > to) return i == to ? from : i - 1;
+        return i == to ? from : i + 1;
+    };
+    // Few cells changed: each changes in the view.
+    constexpr int kFewCells = 64;
+    int changed = 0;
+    for (size_t i = 0; i < n && changed <= kFewCells; ++i) {
+        const QStringList& was = rows_[oldRowAt(i)]->cells;
+        for (int c = 1; c < columns_; ++c) {
+            if ((c < rows[i].size() ? rows[i][c] : QString()) != was[c]) ++changed;
+        }
+    }
+    if (changed > kFewCells) return false;
+
+    ++updating_;
+    if (from != to) {
+        QTreeWidgetItem* item = tree_->takeTopLevelItem(static_cast<int>(from));
+        tree_->insertTopLevelItem(static_cast<int>(to), item);
+        std::unique_ptr<Row> moved = std::move(rows_[from]);
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+    }
+    --updating_;
+    for (size_t i = 0; i < n; ++i) {
+        for (int c = 1; c < columns_; ++c) {
+            SetCell(static_cast<int>(i), c, c < rows[i].size() ? rows[i][c] : QString());
+        }
+    }
+    // As a list emptied and filled again: nothing selected or current, at the top.
+    ++updating_;
+    tree_->clearSelection();
+    tree_->setCurrentItem(nullptr);
+    tree_->scrollToTop();
+    --updating_;
+    SelectionChanged(false);
+    return true;
+}
+
+void Listbox::ReplaceAllRows(const std::vector<QStringList>& rows) {
+    if (!std::all_of(rows_.begin(), rows_.end(), [&](const auto& r) { return IsPlainRow(*r); })) {
+        DeleteAllRows();
+        AddRows(rows);
+        return;
+    }
+    auto padded = [this](QStringList cells) {
+        while (cells.size() < columns_) cells << QString();
+        return cells;
+    };
+
+    if (rows.size() == rows_.size() && RefillInPlace(rows)) return;
+
+    // The rows that can serve again, by name; a name shown twice is made afresh.
+    QHash<QString, qsizetype> byName;
+    byName.reserve(static_cast<qsizetype>(rows_.size()));
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (const auto it = byName.find(rows_[i]->cells[0]); it != byName.end()) {
+            *it = -1;
+        } else {
+            byName.insert(rows_[i]->cells[0], static_cast<qsizetype>(i));
+        }
+    }
+    // Out of the view all at once, as Sort does: a detached item changes without a signal,
+    // and it comes back unselected, as a new row would.
+    ++updating_;
+    tree_->invisibleRootItem()->takeChildren();
+    std::vector<std::unique_ptr<Row>> old = std::move(rows_);
+    rows_.clear();
+    rows_.reserve(rows.size());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const QStringList& given : rows) {
+        const QStringList cells = padded(given);
+        const qsizetype at = byName.value(cells[0], -1);
+        if (at < 0 || !old[static_cast<size_t>(at)]) {
+            rows_.push_back(MakeRow(cells, 0, false));
+        } else {
+            std::unique_ptr<Row> r = std::move(old[static_cast<size_t>(at)]);
+            for (int c = 1; c < columns_; ++c) {
+                if (r->cells[c] != cells[c]) r->item->setText(c, cells[c]);
+            }
+            r->cells = cells;
+            rows_.push_back(std::move(r));
+        }
+        items.append(rows_.back()->item);
+    }
+    for (const auto& r : old) {
+        if (r) delete r->item;
+    }
+    tree_->addTopLevelItems(items);
+    --updating_;
+    SelectionChanged(false);
 }
 
 void Listbox::InsertRow(int row, const QString& text, int depth) {
@@ -454,6 +590,7 @@ void Listbox::SetCellBold(int row, int column, bool bold) {
     QFont f = tree_->font();
     f.setBold(bold);
     r.item->setFont(column, f);
+    r.fonted = true;
     --updating_;
 }
 

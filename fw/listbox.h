@@ -50,6 +50,9 @@ public:
     // Adds rows at the end, one list of cells each, in one go: the way to fill a long list.
     // Returns the first new row.
     int AddRows(const std::vector<QStringList>& rows);
+    // As DeleteAllRows then AddRows: a refill of a long list that keeps the rows already there
+    // which a new row names (by its first cell), so that little change costs little.
+    void ReplaceAllRows(const std::vector<QStringList>& rows);
     void InsertRow(int row, const QString& text, int depth = 0);
     // Removes the row with its child rows.
     void RemoveRow(int row);
@@ -135,6 +138,11 @@ private:
     void CheckColumn(int column) const;
     int Append(const QStringList& cells, bool folder);
     std::unique_ptr<Row> MakeRow(const QStringList& cells, int depth, bool folder);
+    // Whether a row is as MakeRow makes a plain row, but for its cells.
+    bool IsPlainRow(const Row& r) const;
+    // ReplaceAllRows where the rows differ in few cells and at most one row moved: it changes
+    // them in the view. False, with nothing changed, otherwise.
+    bool RefillInPlace(const std::vector<QStringList>& rows);
     int RowOf(const QTreeWidgetItem* item) const;
     int InsertAt(int row, const QStringList& cells, int depth, bool folder);
     // Where a row goes in the view when the caller knows: the parent row (-1 for the top

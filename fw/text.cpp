@@ -310,21 +310,27 @@ String Format(double d, const String& pattern) {
     // Round halves away from zero; the 1e-9 guard absorbs binary noise such as 2.4999999.
     const double units = std::floor(std::fabs(d) * scale + 0.5 + 1e-9);
     const bool negative = d < 0 && units != 0;
-    String out;
     if (units < 1e15) {
-        // The rounded value in whole units with its point put back: exact, no double printing.
-        const String number = String::number(static_cast<qint64>(units));
-        const qsizetype total =
-            std::max<qsizetype>({number.size(), decimals + 1, intZeros + decimals});
-        out.reserve(total + 2);
-        if (negative) {
-            out.append(u'-');
-        } else if (plus) {
-            out.append(u'+');
+        // The rounded value in whole units with its point put back: exact, no double printing,
+        // and the text made in one piece.
+        char16_t digits[16];  // least significant first
+        qsizetype count = 0;
+        for (auto v = static_cast<qint64>(units); count == 0 || v > 0; v /= 10) {
+            digits[count++] = static_cast<char16_t>(u'0' + v % 10);
         }
-        for (qsizetype i = number.size(); i < total; ++i) out.append(u'0');
-        out.append(number);
-        if (decimals > 0) out.insert(out.size() - decimals, u'.');
+        const qsizetype total = std::max<qsizetype>({count, decimals + 1, intZeros + decimals});
+        String out(total + (decimals > 0 ? 1 : 0) + (negative || plus ? 1 : 0), Qt::Uninitialized);
+        QChar* at = out.data();
+        if (negative) {
+            *at++ = u'-';
+        } else if (plus) {
+            *at++ = u'+';
+        }
+        // Digit i counts from the right, from 1.
+        for (qsizetype i = total; i > 0; --i) {
+            if (i == decimals) *at++ = u'.';
+            *at++ = i <= count ? digits[i - 1] : u'0';
+        }
         return out;
     }
     String digits = String::number(units / scale, 'f', decimals);

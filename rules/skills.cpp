@@ -207,11 +207,11 @@ bool SkillExists(const QString& name) {
 
 bool ListNamesSkill(const QString& list, const QString& skill) {
     if (fw::InStr(list, skill) > 0) return true;
-    if (!IsASubSkill(skill)) return false;
-    if (const int q = fw::InStr(skill, QStringLiteral("...")); q > 0) {
-        return fw::InStr(list, fw::Left(skill, q - 2)) > 0;
-    }
-    return fw::InStr(list, skill.left(skill.indexOf(u'(')) + QStringLiteral("(...)")) > 0;
+    // The list is searched before the skill is looked up: most skills are in neither form.
+    const int q = fw::InStr(skill, QStringLiteral("..."));
+    const QString form =
+        q > 0 ? fw::Left(skill, q - 2) : skill.left(skill.indexOf(u'(')) + QStringLiteral("(...)");
+    return fw::InStr(list, form) > 0 && IsASubSkill(skill);
 }
 
 void GetSkillStringArray(QStringList& names) {

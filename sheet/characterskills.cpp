@@ -18,7 +18,6 @@ void CharacterWdw::UpdateBtn_Action() {
         fw::Dialogs().MsgBox("Error updating skill list");
         return;
     }
-    SkillList->DeleteAllRows();
     const std::vector<skilltotals::Line> lines = skilltotals::Compute(
         model_, *ranks, [this](const QString& skill) { return fw->GetModiferForSkill(skill); },
         [this](const QString& skill) { return GetSynergyBonusFor(skill); });
@@ -46,7 +45,7 @@ void CharacterWdw::UpdateBtn_Action() {
         for (const size_t i : order) sorted.push_back(std::move(rows[i]));
         rows = std::move(sorted);
     }
-    SkillList->AddRows(rows);
+    SkillList->ReplaceAllRows(rows);
     if (column == 0) SkillList->Sort();
 }
 

@@ -373,3 +373,71 @@ TEST(Listbox, AddRowsFillsTheListInOneGoAsAddRowWould) {
     EXPECT_EQ(list->List(0), "a");
     EXPECT_EQ(changes, 1);
 }
+
+// ReplaceAllRows keeps rows it can use again, but the list must end as DeleteAllRows then
+// AddRows leave it: the same cells in the list and the view, nothing selected, at the top.
+TEST(Listbox, ReplaceAllRowsEndsAsEmptyingAndFillingAgain) {
+    auto rowsOf = [](const QString& names) {
+        std::vector<QStringList> rows;
+        for (const QString& n : names.split(' ', Qt::SkipEmptyParts))
+            rows.push_back({n, n == "c" ? "changed" : "1", "+" + n});
+        return rows;
+    };
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a b c d e f", "a b c d e f"},  // nothing moved; one cell changed
+        {"a b c d e f", "a e b c d f"},  // one row moved up
+        {"a b c d e f", "a c d e b f"},  // one row moved down
+        {"a b c d e f", "f e d c b a"},  // every row moved
+        {"a b c d e f", "a b x d e f"},  // one row replaced
+        {"a b c d", "a b c d e f"},      // rows added
+        {"a b c d e f", "b d"},          // rows removed
+        {"a a b", "b a a"},              // a name twice
+        {"", "a b"},
+        {"a b", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.before) + " -> " + k.after);
+        TestWindow w;
+        auto* list = w.Make<Listbox>("List", 3);
+        list->AddRows(rowsOf(k.before));
+        int changes = 0;
+        list->Change = [&] { ++changes; };
+        if (list->ListCount() > 1) list->SetListIndex(1);
+        const int before = changes;
+        const std::vector<QStringList> after = rowsOf(k.after);
+        list->ReplaceAllRows(after);
+        auto* tree = static_cast<QTreeWidget*>(list->Widget());
+        ASSERT_EQ(list->ListCount(), static_cast<int>(after.size()));
+        ASSERT_EQ(tree->topLevelItemCount(), list->ListCount());
+        for (int r = 0; r < list->ListCount(); ++r) {
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(list->Cell(r, c), after[static_cast<size_t>(r)][c]);
+                EXPECT_EQ(tree->topLevelItem(r)->text(c), after[static_cast<size_t>(r)][c]);
+            }
+        }
+        EXPECT_EQ(list->ListIndex(), -1);
+        EXPECT_EQ(tree->selectedItems().size(), 0);
+        EXPECT_EQ(tree->currentItem(), nullptr);
+        EXPECT_EQ(changes - before, before > 0 ? 1 : 0);
+    }
+}
+
+// A row with a look of its own (bold, a check box) is never used again for another's cells.
+TEST(Listbox, ReplaceAllRowsMakesStyledRowsAfresh) {
+    TestWindow w;
+    auto* list = w.Make<Listbox>("List", 2);
+    list->AddRows({{"a", "1"}, {"b", "2"}});
+    list->SetCellBold(0, 0, true);
+    list->SetCellBold(0, 0, false);
+    list->SetCellType(1, 1, Listbox::CellType::CheckBox);
+    list->ReplaceAllRows({{"a", "1"}, {"b", "3"}});
+    EXPECT_EQ(list->CellTypeOf(1, 1), Listbox::CellType::Normal);
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    EXPECT_FALSE(tree->topLevelItem(0)->data(0, Qt::FontRole).isValid());
+    EXPECT_FALSE(tree->topLevelItem(1)->data(1, Qt::CheckStateRole).isValid());
+    EXPECT_EQ(list->Cell(1, 1), "3");
+}
