@@ -10,6 +10,7 @@
 #include "bench/benchcharacter.h"
 #include "fw/buttons.h"
 #include "fw/listbox.h"
+#include "fw/popups.h"
 #include "optionsheets/copywindow.h"
 #include "sheet/characterwdw.h"
 #include "skills/skilldrawer.h"
@@ -39,6 +40,21 @@ void BM_ArrowStep(benchmark::State& state) {
             drawer.PointsModifiers->ClickDown();
         }
         up = !up;
+    }
+    benchdata::Counters(state, c);
+    c.CheckQuiet(state);
+}
+
+// The drawer's pop-up turned from one class to another, which relists the drawer.
+void BM_DrawerShowsClass(benchmark::State& state) {
+    CharacterSheet c(state.range(0));
+    if (!c.Ready(state)) return;
+    fw::PopupMenu& popup = *c.Drawer().ClassPopup;
+    const int last = popup.ListCount() - 1;
+    int next = last - 1;
+    for (auto _ : state) {
+        popup.Pick(next);
+        next = next == last ? last - 1 : last;
     }
     benchdata::Counters(state, c);
     c.CheckQuiet(state);
@@ -119,6 +135,7 @@ void BM_CopyOpen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ArrowStep)->Apply(benchdata::Scales)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawerShowsClass)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zero)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Update)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAfterStep)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);

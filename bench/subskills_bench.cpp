@@ -21,13 +21,15 @@
 #include "rules/datafolder.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
+#include "skills/skilldrawer.h"
 #include "skills/subskillwindow.h"
 
 namespace {
 
 // Times Update in the sub-skills window after a new row for Craft, on the rules state.range(0)
 // times the sample's size with state.range(1) sheets open; the row is taken out again, untimed,
-// after each run.
+// after each run. A hidden drawer lists its rows when next shown, at the cost of choosing its
+// class in the pop-up (skills_bench's BM_DrawerShowsClass).
 void BM_AddSubSkill(benchmark::State& state) {
     fw::ScriptedDialogs dialogs;
     QTemporaryDir scratch;
@@ -44,8 +46,16 @@ void BM_AddSubSkill(benchmark::State& state) {
             app.mainCW->charListCombo->SetText(QString("Character %1").arg(i));
             app.mainCW->newBtn->Push();
         }
+        // As in the application, only the active sheet's drawer is shown: the last one's.
+        std::int64_t shown = 0;
         for (const auto& sheet : app.mainCW->Registry().Values()) {
             if (error.isEmpty()) error = benchdata::MakeCharacter(*sheet);
+            sheet->skillWdwDrawer->Hide();
+        }
+        if (state.range(1) > 0) {
+            app.mainCW->Registry().Values().back()->skillWdwDrawer->Show();
+            for (const auto& sheet : app.mainCW->Registry().Values())
+                shown += sheet->skillWdwDrawer->Visible() ? 1 : 0;
         }
         auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
         if (!error.isEmpty()) {
@@ -69,6 +79,7 @@ void BM_AddSubSkill(benchmark::State& state) {
             Skills::GetSkillStringArray(names);
             state.counters["skillNames"] = names.size();
             state.counters["sheets"] = app.mainCW->GetCharCount();
+            state.counters["drawersShown"] = static_cast<double>(shown);
         }
         if (!dialogs.messages.empty()) state.SkipWithError("a message was shown");
         app.mainCW->DeleteAllWindows();

@@ -20,30 +20,49 @@ char16_t AsciiLower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? c + 32 : c;
 }
 
-// The case-free search of ASCII in ASCII, where only A-Z and a-z fold to one another, instead
-// of folding every character through Qt's tables, which is many times slower. The skill
-// lists ask it of every skill, so the first character is looked for eight at a time. -1: none.
+// Qt's case folding of one character of a text searched for ASCII: a letter of another
+// alphabet may fold to an ASCII one (the Kelvin sign to "k"), one half of a surrogate pair
+// never does.
+char16_t FoldForAscii(char16_t c) {
+    return c < 0x80 ? AsciiLower(c) : QChar::toCaseFolded(c);
+}
+
+// The case-free search for ASCII, where only A-Z and a-z fold to one another, instead of
+// folding every character through Qt's tables, which is many times slower. The skill lists
+// ask it of every skill, so eight places are tried at a time, by the first and the last
+// character; a character beyond ASCII is compared as Qt folds it. -1: none.
 qsizetype FindAsciiCaseFree(QStringView source, QStringView find, qsizetype from) {
     const char16_t* s = source.utf16();
     const char16_t* f = find.utf16();
     const qsizetype n = find.size();
-    const char16_t first = AsciiLower(f[0]);
-    // A letter's two cases differ only in bit 0x20.
-    const char16_t fold = first >= u'a' && first <= u'z' ? 0x20 : 0;
     const qsizetype last = source.size() - n;
     auto matchesAt = [&](qsizetype i) {
-        qsizetype j = 1;
-        while (j < n && AsciiLower(s[i + j]) == AsciiLower(f[j])) ++j;
-        return j == n;
+        for (qsizetype j = 0; j < n; ++j) {
+            if (FoldForAscii(s[i + j]) != AsciiLower(f[j])) return false;
+        }
+        return true;
     };
+    // A letter's two cases differ only in bit 0x20.
+    auto foldBit = [](char16_t lower) -> char16_t {
+        return lower >= u'a' && lower <= u'z' ? 0x20 : 0;
+    };
+    const char16_t first = AsciiLower(f[0]);
+    const char16_t end = AsciiLower(f[n - 1]);
     qsizetype i = from;
 #ifdef __SSE2__
-    const __m128i wanted = _mm_set1_epi16(static_cast<short>(first));
-    const __m128i folding = _mm_set1_epi16(static_cast<short>(fold));
+    auto candidates = [](const char16_t* at, char16_t wanted, char16_t fold) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i same =
+            _mm_cmpeq_epi16(_mm_or_si128(chunk, _mm_set1_epi16(static_cast<short>(fold))),
+                            _mm_set1_epi16(static_cast<short>(wanted)));
+        const __m128i ascii = _mm_cmpeq_epi16(
+            _mm_and_si128(chunk, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
+        return static_cast<unsigned>(_mm_movemask_epi8(same)) |
+               (~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFFu);
+    };
     for (; i + 8 <= last + 1; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        unsigned hits = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(chunk, folding), wanted)));
+        unsigned hits =
+            candidates(s + i, first, foldBit(first)) & candidates(s + i + n - 1, end, foldBit(end));
         while (hits != 0) {
             const int k = __builtin_ctz(hits) / 2;
             if (matchesAt(i + k)) return i + k;
@@ -52,15 +71,14 @@ qsizetype FindAsciiCaseFree(QStringView source, QStringView find, qsizetype from
     }
 #endif
     for (; i <= last; ++i) {
-        if ((s[i] | fold) == first && matchesAt(i)) return i;
+        if (matchesAt(i)) return i;
     }
     return -1;
 }
 
 int Find(int start, const String& source, const String& find, Qt::CaseSensitivity cs) {
     if (find.isEmpty() || start < 1 || start > source.size()) return 0;
-    if (cs == Qt::CaseInsensitive && QtPrivate::isAscii(QStringView(find)) &&
-        QtPrivate::isAscii(QStringView(source))) {
+    if (cs == Qt::CaseInsensitive && QtPrivate::isAscii(QStringView(find))) {
         return static_cast<int>(FindAsciiCaseFree(source, find, start - 1)) + 1;
     }
     return static_cast<int>(source.indexOf(find, start - 1, cs)) + 1;

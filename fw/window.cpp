@@ -288,6 +288,7 @@ void Window::SetHasBackColor(bool has) {
 
 void Window::Show() {
     if (closed_) return;
+    Event_Showing();
     if (widget_->isMinimized())
         widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
     widget_->show();

@@ -134,6 +134,8 @@ protected:
         return false;
     }
     virtual void Event_Close() {}
+    // Runs as Show is about to put the window on the screen, or in front.
+    virtual void Event_Showing() {}
     virtual void Event_Activate() {}
     virtual void Event_Deactivate() {}
     virtual void Event_Moved() {}

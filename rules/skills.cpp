@@ -205,13 +205,52 @@ bool SkillExists(const QString& name) {
     return InStr(s->subskills, ReplaceAll(Mid(name, open + 1), ")", "")) > 0;
 }
 
-bool ListNamesSkill(const QString& list, const QString& skill) {
-    if (fw::InStr(list, skill) > 0) return true;
+namespace {
+
+// ListNamesSkill with holds(text) telling whether text occurs in the list.
+template <typename Holds>
+bool ListNames(const QString& skill, const Holds& holds) {
+    if (holds(skill)) return true;
     // The list is searched before the skill is looked up: most skills are in neither form.
     const int q = fw::InStr(skill, QStringLiteral("..."));
     const QString form =
         q > 0 ? fw::Left(skill, q - 2) : skill.left(skill.indexOf(u'(')) + QStringLiteral("(...)");
-    return fw::InStr(list, form) > 0 && IsASubSkill(skill);
+    return holds(form) && IsASubSkill(skill);
+}
+
+// An ASCII character as the case-free search compares it, cut to the 6 bits a pair keeps.
+unsigned PairBits(char16_t c) {
+    return (c >= u'A' && c <= u'Z' ? c + 32u : c) & 0x3Fu;
+}
+
+}  // namespace
+
+bool ListNamesSkill(const QString& list, const QString& skill) {
+    return ListNames(skill, [&list](const QString& text) { return fw::InStr(list, text) > 0; });
+}
+
+SkillListTest::SkillListTest(const QString& list)
+    : list_(list), ascii_(QtPrivate::isAscii(QStringView(list))) {
+    if (!ascii_) return;
+    for (qsizetype i = 0; i + 1 < list.size(); ++i) {
+        const unsigned a = PairBits(list[i].unicode());
+        pairs_[a] |= std::uint64_t{1} << PairBits(list[i + 1].unicode());
+    }
+}
+
+bool SkillListTest::Names(const QString& skill) const {
+    return ListNames(skill, [this](const QString& text) { return Holds(text); });
+}
+
+bool SkillListTest::Holds(const QString& text) const {
+    // In an ASCII list, ASCII text folds only within ASCII: every pair of it stands in the list.
+    if (ascii_ && QtPrivate::isAscii(QStringView(text))) {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            const unsigned a = PairBits(text[i].unicode());
+            if (!(pairs_[a] >> PairBits(text[i + 1].unicode()) & 1u)) return false;
+        }
+    }
+    return fw::InStr(list_, text) > 0;
 }
 
 void GetSkillStringArray(QStringList& names) {

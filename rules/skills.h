@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,21 @@ bool SkillExists(const QString& name);
 // The racial- and class-skill membership test on a ";"-joined skill list: a substring test,
 // where an entry X(...) names every sub-skill of X and the name X(...) matches any entry of X.
 bool ListNamesSkill(const QString& list, const QString& skill);
+// ListNamesSkill of one list for many skills: a name the list cannot hold is told from the
+// pairs of characters that stand side by side in the list, without searching it.
+class SkillListTest {
+public:
+    explicit SkillListTest(const QString& list);
+    bool Names(const QString& skill) const;
+
+private:
+    // Whether text occurs in the list, case ignored, as InStr finds it.
+    bool Holds(const QString& text) const;
+
+    QString list_;
+    bool ascii_ = false;
+    std::array<std::uint64_t, 64> pairs_{};  // folded pairs, by 6 bits of each character
+};
 // Empties names and fills it with every skill's name, a skill with sub-skills once per
 // sub-skill as "Skill(sub)".
 void GetSkillStringArray(QStringList& names);

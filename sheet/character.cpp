@@ -168,7 +168,9 @@ bool Character::ClassSkills::Has(const QString& skill) const {
     if (!data_) return false;
     if (data_->usesDomains && character_->IsDomainSkill(cls_, skill)) return true;
     // CharClasses::IsClassSkill, without finding the class again.
-    return Skills::ListNamesSkill(data_->classSkillsAsString, skill);
+    if (++asked_ < 2) return Skills::ListNamesSkill(data_->classSkillsAsString, skill);
+    if (!list_) list_.emplace(data_->classSkillsAsString);
+    return list_->Names(skill);
 }
 
 bool Character::IsDomainSkill(const QString& cls, const QString& skill) const {

@@ -15,10 +15,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "fw/dictionary.h"
 #include "rules/charrecords.h"
 #include "rules/records.h"
+#include "rules/skills.h"
 #include "sheet/characterfeats.h"
 
 class Character {
@@ -114,6 +116,9 @@ public:
         QString cls_;
         bool expert_ = false;
         CharClassPtr data_;  // null: no such class
+        // The class's list readied for many skills, from the second question on.
+        mutable int asked_ = 0;
+        mutable std::optional<Skills::SkillListTest> list_;
     };
     ClassSkills ClassSkillsOf(const QString& cls) const;
     // Whether a taken feat makes the skill a class skill: the feats sheet's test, which the

@@ -117,7 +117,8 @@ double SkillAllocation::TotalRanksForSkill(const QString& skill) const {
     return total;
 }
 
-void SkillAllocation::AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnown) const {
+void SkillAllocation::AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnown,
+                                    bool knownHaveSubSkills) const {
     // Only the entries with points count: the rest add nothing, full or half. The pools
     // are visited in the order TotalRanksForSkill adds them, so the sums are the same.
     // NaN marks a skill ranks does not have: no sum of ranks is NaN.
@@ -126,6 +127,8 @@ void SkillAllocation::AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnow
         for (const auto& [skill, value] : pool.pointsForSkill) {
             const std::int32_t points = fw::ToInt32(value);
             if (points == 0) continue;
+            // A name with "(" is never one without.
+            if (onlyKnown && !knownHaveSubSkills && skill.contains(u'(')) continue;
             const double before = ranks.Lookup(skill, kAbsent);
             if (onlyKnown && std::isnan(before)) continue;
             ranks.SetValue(skill, (std::isnan(before) ? 0.0 : before) + Ranks(points, full(skill)));
@@ -142,6 +145,18 @@ void SkillAllocation::AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnow
 fw::Dictionary<double> SkillAllocation::RanksOfSpentSkills() const {
     fw::Dictionary<double> ranks;
     AddSpentRanks(ranks, false);
+    return ranks;
+}
+
+fw::Dictionary<double> SkillAllocation::RanksOf(const QStringList& skills) const {
+    fw::Dictionary<double> ranks;
+    ranks.Reserve(static_cast<int>(skills.size()));
+    bool subSkills = false;
+    for (const QString& skill : skills) {
+        ranks.SetValue(skill, 0.0);
+        subSkills = subSkills || skill.contains(u'(');
+    }
+    AddSpentRanks(ranks, true, subSkills);
     return ranks;
 }
 

@@ -69,6 +69,8 @@ public:
     double TotalRanksForSkill(const QString& skill) const;
     // The ranks of every skill any pool has spent points on, summed over the pools.
     fw::Dictionary<double> RanksOfSpentSkills() const;
+    // The ranks of each of the skills over every pool, as TotalRanksForSkill gives them.
+    fw::Dictionary<double> RanksOf(const QStringList& skills) const;
     // Every skill of masterSkillList to its ranks, a skill with sub-skills once per sub-skill
     // as "Skill(sub)"; null when the rules no longer hold one of the skills.
     std::shared_ptr<fw::Dictionary<double>> GetRanksForAllSkill() const;
@@ -89,8 +91,9 @@ private:
                        const QString& skill) const;
     bool RacePoolFull(const QString& skill) const;
     // Adds what every pool spent on the skills to ranks, where ranks has the skill (or any
-    // skill, when onlyKnown is false).
-    void AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnown) const;
+    // skill, when onlyKnown is false); knownHaveSubSkills false: ranks has no sub-skill.
+    void AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnown,
+                       bool knownHaveSubSkills = true) const;
 
     const Character& character_;
 };

@@ -1,5 +1,9 @@
 #include "skills/skilldrawer.h"
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "fw/control.h"
 #include "fw/text.h"
 #include "rules/races.h"
@@ -157,6 +161,7 @@ void SkillDrawer::PointsModifiers_Down() {
 }
 
 void SkillDrawer::StepPoints(bool up) {
+    CatchUp();
     // The key's state at the click, not an event flag.
     const std::int32_t step = fw::OptionKeyDown() ? 5 : 1;
     const int row = SkillList->ListIndex();
@@ -251,7 +256,23 @@ void SkillDrawer::SubSkillsChanged(const QStringList& added, const QStringList& 
         if (SkillList->Expanded(row)) SkillList->SetExpanded(row, false);
     }
     allocation.SubSkillsChanged(added, removed);
-    Relist();
+    if (Visible()) {
+        Relist();
+        return;
+    }
+    // Every open character hears of the change, and only the active one's drawer is shown:
+    // a hidden one lists its rows again when it is shown or used. The points given back
+    // show at once.
+    relistPending_ = true;
+    if (currentCSD && ClassPopup->ListIndex() >= 0) DisplayPoints(*currentCSD);
+}
+
+void SkillDrawer::Event_Showing() {
+    CatchUp();
+}
+
+void SkillDrawer::CatchUp() {
+    if (relistPending_) Relist();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -282,6 +303,7 @@ std::shared_ptr<fw::Dictionary<double>> SkillDrawer::GetRanksForAllSkill() const
 // Display
 
 void SkillDrawer::Relist() {
+    relistPending_ = false;
     try {
         if (ClassPopup->ListIndex() < 0) {
             for (int row = 0; row < SkillList->ListCount(); ++row) {
@@ -296,23 +318,33 @@ void SkillDrawer::Relist() {
         const bool raceShown = fw::Same(shown, race);
         const CharSkillDataPtr pool = raceShown ? raceInfo : classSkillPoints.Value(shown);
         if (!pool) throw fw::NilObjectException();
+        currentCSD = pool;
+        DisplayPoints(*pool);
+        // One pass over the rows, each read once: a long list costs most in its reading.
+        const int count = SkillList->ListCount();
+        QStringList names;
+        names.reserve(count);
+        std::vector<bool> folders(static_cast<size_t>(count));
+        QStringList skills;
+        for (int row = 0; row < count; ++row) {
+            names << SkillList->List(row);
+            folders[static_cast<size_t>(row)] = SkillList->RowIsFolder(row);
+            if (!folders[static_cast<size_t>(row)]) skills << names.back();
+        }
+        const fw::Dictionary<double> totals = allocation.RanksOf(skills);
         const Character::ClassSkills classSkills = parentWindow.Model().ClassSkillsOf(shown);
-        for (int row = 0; row < SkillList->ListCount(); ++row) {
-            const QString skill = SkillList->List(row);
+        const SkillAllocation::Shown shownPool = ShownPool();
+        for (int row = 0; row < count; ++row) {
+            const QString& skill = names[row];
             const bool bold = raceShown
                                   ? racesModule::IsRacialSkill(race, skill) ||
                                         parentWindow.Model().FeatMakesClassSkill(skill, race, "")
                                   : classSkills.Has(skill);
             SkillList->SetCellBold(row, 0, bold);
+            if (!folders[static_cast<size_t>(row)])
+                SkillList->SetCell(row, 2, fw::Str(totals.Lookup(skill, 0.0)));
+            DisplayRowRanksForClass(row, skill, shownPool);
         }
-        currentCSD = pool;
-        DisplayPoints(*pool);
-        const fw::Dictionary<double> totals = allocation.RanksOfSpentSkills();
-        for (int row = 0; row < SkillList->ListCount(); ++row) {
-            if (SkillList->RowIsFolder(row)) continue;
-            SkillList->SetCell(row, 2, fw::Str(totals.Lookup(SkillList->List(row), 0.0)));
-        }
-        DisplayAllRanksForClass();
         SkillList->Sort();
         EnableArrows();
     } catch (const fw::RuntimeException&) {
@@ -328,22 +360,35 @@ void SkillDrawer::DisplayPoints(const charSkillData& csd) {
     PointsText->SetText("Points left = " + fw::Str(left));
 }
 
-void SkillDrawer::DisplayRanksForClass(int row, const QString& skill, bool full) {
-    if (!currentCSD || !currentCSD->pointsForSkill.HasKey(skill)) {
+double SkillDrawer::ShownPoints(const QString& skill) const {
+    return currentCSD ? currentCSD->pointsForSkill.Lookup(skill, kNoEntry) : kNoEntry;
+}
+
+void SkillDrawer::ShowRanksForClass(int row, double points, bool full) {
+    if (std::isnan(points)) {
         SkillList->SetCell(row, 1, "0");
         return;
     }
-    const std::int32_t points = SkillAllocation::Points(*currentCSD, skill);
-    SkillList->SetCell(row, 1, full ? fw::Str(points) : fw::Str(points / 2.0));
+    const std::int32_t whole = fw::ToInt32(points);
+    SkillList->SetCell(row, 1, full ? fw::Str(whole) : fw::Str(whole / 2.0));
+}
+
+void SkillDrawer::DisplayRanksForClass(int row, const QString& skill, bool full) {
+    ShowRanksForClass(row, ShownPoints(skill), full);
+}
+
+void SkillDrawer::DisplayRowRanksForClass(int row, const QString& skill,
+                                          const SkillAllocation::Shown& pool) {
+    const double points = ShownPoints(skill);
+    // No points show "0" full or halved: only spent points need the test.
+    const bool spent = !std::isnan(points) && fw::ToInt32(points) != 0;
+    ShowRanksForClass(row, points, spent && allocation.CountsFull(pool, skill));
 }
 
 void SkillDrawer::DisplayAllRanksForClass() {
     const SkillAllocation::Shown pool = ShownPool();
     for (int row = 0; row < SkillList->ListCount(); ++row) {
-        const QString skill = SkillList->List(row);
-        // No points show "0" full or halved: only spent points need the test.
-        const bool spent = currentCSD && SkillAllocation::Points(*currentCSD, skill) != 0;
-        DisplayRanksForClass(row, skill, spent && allocation.CountsFull(pool, skill));
+        DisplayRowRanksForClass(row, SkillList->List(row), pool);
     }
 }
 

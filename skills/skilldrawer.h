@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "fw/buttons.h"
@@ -97,8 +98,20 @@ public:
     // Reads a Skill line into the character's pools and shows the race's.
     void SetSkillsFromFile(const QString& value);
 
+protected:
+    void Event_Showing() override;
+
 private:
+    // Lists the rows again if a change came while the drawer was hidden.
+    void CatchUp();
+    bool relistPending_ = false;
     void SkillList_Open();
+    // The shown pool's points on the skill; kNoEntry when it has no entry for it.
+    static constexpr double kNoEntry = std::numeric_limits<double>::quiet_NaN();
+    double ShownPoints(const QString& skill) const;
+    // DisplayRanksForClass given the points, and DisplayAllRanksForClass for one row.
+    void ShowRanksForClass(int row, double points, bool full);
+    void DisplayRowRanksForClass(int row, const QString& skill, const SkillAllocation::Shown& pool);
     // The pool the pop-up shows, as the steps see it.
     SkillAllocation::Shown ShownPool() const;
     // The arrows act on a selected skill of an enabled list.

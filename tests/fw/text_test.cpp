@@ -32,6 +32,11 @@ TEST(Text, InStrFindsWhatTheCaseFreeSearchFinds) {
     }
     EXPECT_EQ(InStr(QString("Spea") + QChar(0x212A) + " Language", "speak"), 1);
     EXPECT_EQ(InStr("Speak Language", QString(QChar(0x212A))), 5);
+    const QString kelvin = QString("Listen;Swim;") + QChar(0x212A) + "nowledge(Local);";
+    for (int start = 1; start <= kelvin.size(); ++start) {
+        const int qt = static_cast<int>(kelvin.indexOf("KNOW", start - 1, Qt::CaseInsensitive));
+        EXPECT_EQ(InStr(start, kelvin, "KNOW"), qt + 1) << start;
+    }
 }
 
 TEST(Text, LeftMidRightGiveEmptyOutsideTheText) {

@@ -353,6 +353,41 @@ TEST_F(SheetTest, HeadingsSortNumbersByValueAndKeepSubSkillsUnderTheirFolder) {
     EXPECT_EQ(list.List(0), "Climb");
 }
 
+// Only the active character's drawer is shown: a hidden one lists its rows again when it is
+// shown or stepped, as the one shown does at once.
+TEST_F(SheetTest, AHiddenDrawerListsASubSkillChangeWhenItIsShown) {
+    const auto sheet = NewSheet();
+    SkillDrawer& drawer = *sheet->skillWdwDrawer;
+    Human(*sheet, {{"Fighter", 1}});
+    Choose(*drawer.ClassPopup, "Fighter");
+    fw::Listbox& list = *drawer.SkillList;
+    const CharSkillDataPtr fighter = sheet->Model().charSkillPoints.Value("Fighter");
+    auto spend = [&](int points) {
+        fighter->pointsForSkill.SetValue("Climb", points);
+        fighter->pointsSpent = points;
+    };
+
+    spend(2);
+    sheet->SubSkillsChanged({"Craft(Glassblowing)"}, {});
+    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 10");
+    drawer.Show();
+    EXPECT_EQ(Cells(list, "Climb"), (QStringList{"2", "2"}));
+
+    spend(3);
+    sheet->SubSkillsChanged({}, {"Craft(Glassblowing)"});
+    EXPECT_EQ(Cells(list, "Climb"), (QStringList{"3", "3"}));
+
+    drawer.Hide();
+    spend(1);
+    fighter->pointsForSkill.SetValue("Jump", 4);
+    fighter->pointsSpent = 5;
+    sheet->SubSkillsChanged({}, {});
+    list.ClickCell(RowOf(list, "Climb"), 0);
+    drawer.PointsModifiers->ClickUp();
+    EXPECT_EQ(Cells(list, "Climb"), (QStringList{"2", "2"}));
+    EXPECT_EQ(Cells(list, "Jump"), (QStringList{"4", "4"}));
+}
+
 TEST_F(SheetTest, ChangedSubSkillsCloseTheFoldersAndGiveThePointsBack) {
     const auto sheet = NewSheet();
     SkillDrawer& drawer = *sheet->skillWdwDrawer;
