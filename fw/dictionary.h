@@ -20,9 +20,21 @@ namespace detail {
 struct CaseFreeKey {
     QString text;
 
-    // Folding keeps every character in its plane, so texts of other lengths differ.
+    // Folding keeps every character in its plane, so texts of other lengths differ. ASCII is
+    // compared here, where only a letter's two cases match: Qt's comparison folds each
+    // character through its tables.
     friend bool operator==(const CaseFreeKey& a, const CaseFreeKey& b) noexcept {
-        return a.text.size() == b.text.size() && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        const qsizetype n = a.text.size();
+        if (b.text.size() != n) return false;
+        const char16_t* p = QStringView(a.text).utf16();
+        const char16_t* q = QStringView(b.text).utf16();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] == q[i]) continue;
+            if ((p[i] | q[i]) >= 0x80) return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+            const char16_t lower = p[i] | 0x20;
+            if (lower != (q[i] | 0x20) || lower < u'a' || lower > u'z') return false;
+        }
+        return true;
     }
     friend size_t qHash(const CaseFreeKey& k, size_t seed = 0) noexcept {
         size_t h = seed ^ 0xcbf29ce484222325u;

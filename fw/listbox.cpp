@@ -255,12 +255,14 @@ void Listbox::ClickedRow(int row) {
     SelectionChanged(true);
 }
 
-std::unique_ptr<Listbox::Row> Listbox::MakeRow(const QStringList& cells, int depth, bool folder) {
+std::unique_ptr<Listbox::Row> Listbox::MakeRow(const QStringList& cells, int depth, bool folder,
+                                               const std::vector<CellType>& types) {
     auto r = std::make_unique<Row>();
     r->cells = cells;
     while (r->cells.size() < columns_) r->cells << QString();
     r->bold.assign(static_cast<size_t>(columns_), false);
     r->types.assign(static_cast<size_t>(columns_), CellType::Normal);
+    for (size_t c = 0; c < types.size() && c < r->types.size(); ++c) r->types[c] = types[c];
     r->folder = folder;
     r->depth = depth;
     r->item = new QTreeWidgetItem();
@@ -374,16 +376,25 @@ int Listbox::Append(const QStringList& cells, bool folder) {
 }
 
 int Listbox::AddRows(const std::vector<QStringList>& rows) {
+    return AddRows(rows, {});
+}
+
+int Listbox::AddRows(const std::vector<QStringList>& rows, const std::vector<CellType>& types) {
     const int first = ListCount();
     if (expanding_ >= 0) {
-        for (const QStringList& cells : rows) Append(cells, false);
+        for (const QStringList& cells : rows) {
+            const int row = Append(cells, false);
+            for (size_t c = 0; c < types.size(); ++c) {
+                if (types[c] != CellType::Normal) SetCellType(row, static_cast<int>(c), types[c]);
+            }
+        }
         return first;
     }
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
     rows_.reserve(rows_.size() + rows.size());
     for (const QStringList& cells : rows) {
-        rows_.push_back(MakeRow(cells, 0, false));
+        rows_.push_back(MakeRow(cells, 0, false, types));
         items.append(rows_.back()->item);
     }
     // One insertion for the view instead of one per row.

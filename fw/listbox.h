@@ -50,6 +50,8 @@ public:
     // Adds rows at the end, one list of cells each, in one go: the way to fill a long list.
     // Returns the first new row.
     int AddRows(const std::vector<QStringList>& rows);
+    // As AddRows, each new row's cells of the given types (a check box unchecked).
+    int AddRows(const std::vector<QStringList>& rows, const std::vector<CellType>& types);
     // As DeleteAllRows then AddRows: a refill of a long list that keeps the rows already there
     // which a new row names (by its first cell), so that little change costs little.
     void ReplaceAllRows(const std::vector<QStringList>& rows);
@@ -137,7 +139,8 @@ private:
     const Row& At(int row) const;
     void CheckColumn(int column) const;
     int Append(const QStringList& cells, bool folder);
-    std::unique_ptr<Row> MakeRow(const QStringList& cells, int depth, bool folder);
+    std::unique_ptr<Row> MakeRow(const QStringList& cells, int depth, bool folder,
+                                 const std::vector<CellType>& types = {});
     // Whether a row is as MakeRow makes a plain row, but for its cells.
     bool IsPlainRow(const Row& r) const;
     // ReplaceAllRows where the rows differ in few cells and at most one row moved: it changes

@@ -204,6 +204,12 @@ String Replace(const String& s, const String& find, const String& with) {
 String ReplaceAll(const String& s, const String& find, const String& with) {
     if (find.isEmpty()) return s;
     String out = s;
+    // One character without case, as the document's "_" for a blank, is replaced exactly,
+    // which copies nothing where it does not occur.
+    if (find.size() == 1 && SeparatorCase(find) == Qt::CaseSensitive) {
+        out.replace(find.front(), with);
+        return out;
+    }
     out.replace(find, with, Qt::CaseInsensitive);
     return out;
 }

@@ -38,10 +38,14 @@ ExpertSkillsWindow::~ExpertSkillsWindow() = default;
 void ExpertSkillsWindow::UpdateSkillList() {
     QStringList names;
     Skills::GetSkillStringArray(names);
-    ExpSkillList->DeleteAllRows();
+    std::vector<QStringList> rows;
+    rows.reserve(static_cast<size_t>(names.size()));
+    for (const QString& name : names) rows.push_back({name});
+    // Every skill again: what the list held stays where it is.
+    ExpSkillList->ReplaceAllRows(rows);
     ESCount = 0;
-    for (const QString& name : names) {
-        const int row = ExpSkillList->AddRow(name);
+    for (int row = 0; row < names.size(); ++row) {
+        const QString& name = names[row];
         if (!expertSkills->HasKey(name)) {
             expertSkills->SetValue(name, false);
         } else if (expertSkills->Value(name)) {

@@ -1,5 +1,7 @@
 #include "optionsheets/featwdw.h"
 
+#include <algorithm>
+
 #include "fw/dialogs.h"
 #include "fw/text.h"
 #include "rules/skills.h"
@@ -119,11 +121,19 @@ void featWdw::WorldFeats_Action(fw::CheckBox* box) {
 }
 
 void featWdw::UpdateFeatList() {
-    const std::vector<CharacterFeats::Row> rows = Model().ListRows();
+    std::vector<CharacterFeats::Row> rows = Model().ListRows();
+    // Added in the order the list sorts its names in, in one go with their check boxes, the
+    // rows are where Sort puts them and it need only check.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
+    std::vector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const CharacterFeats::Row& r : rows) cells.push_back({r.text});
     featList->DeleteAllRows();
-    for (const CharacterFeats::Row& r : rows) {
-        const int row = featList->AddRow(r.text);
-        featList->SetCellCheck(row, 1, r.ticked);
+    featList->AddRows(cells, {fw::Listbox::CellType::Normal, fw::Listbox::CellType::CheckBox});
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].ticked) featList->SetCellCheck(static_cast<int>(row), 1, true);
     }
     featList->SetSortedColumn(0, true);
     featList->Sort();
@@ -133,7 +143,7 @@ void featWdw::UpdateSkillList() {
     QStringList names;
     Skills::GetSkillStringArray(names);
     SkillListPop->DeleteAllRows();
-    for (const QString& name : names) SkillListPop->AddRow(name);
+    SkillListPop->AddRows(names);
     if (SkillListPop->ListCount() > 0) SkillListPop->SetListIndex(0);
 }
 

@@ -187,9 +187,9 @@ std::int32_t GetAllSkills(std::vector<SkillPtr>& skills, bool flag) {
 }
 
 SkillPtr GetSkillData(const QString& name) {
-    // Every skill of a list is asked for: no text is made for a name without sub-skill.
+    // Every skill of a list is asked for: the look-up reads the name's head in place.
     const qsizetype open = name.indexOf(u'(');
-    return skillData.Lookup(open < 0 ? name : name.left(open));
+    return skillData.Lookup(open < 0 ? name : QString::fromRawData(name.constData(), open));
 }
 
 bool IsASubSkill(const QString& name) {
@@ -198,11 +198,14 @@ bool IsASubSkill(const QString& name) {
 }
 
 bool SkillExists(const QString& name) {
-    const int open = InStr(name, "(");
-    if (open == 0) return skillData.HasKey(name);
-    const SkillPtr s = skillData.Lookup(Left(name, open - 1));
+    const qsizetype open = name.indexOf(u'(');
+    if (open < 0) return skillData.HasKey(name);
+    // A document names every skill a pool spent on: the head is looked up in place.
+    const SkillPtr s = skillData.Lookup(QString::fromRawData(name.constData(), open));
     if (!s || !s->subskill) return false;
-    return InStr(s->subskills, ReplaceAll(Mid(name, open + 1), ")", "")) > 0;
+    QString sub = name.mid(open + 1);
+    sub.remove(u')');
+    return InStr(s->subskills, sub) > 0;
 }
 
 namespace {

@@ -356,7 +356,9 @@ double CharacterDocument::Number(const QString& text) {
 
 QString CharacterDocument::KnownName(const QString& written,
                                      const std::function<bool(const QString&)>& known) {
-    const QString blanked = fw::ReplaceAll(written, "_", " ");
+    static const QString kUnderscore = QStringLiteral("_");
+    static const QString kBlank = QStringLiteral(" ");
+    const QString blanked = fw::ReplaceAll(written, kUnderscore, kBlank);
     if (blanked == written || known(blanked)) return blanked;
     return known(written) ? written : blanked;
 }

@@ -42,7 +42,7 @@ CharacterFeats::CharacterFeats() {
 
 bool CharacterFeats::IsListed(const QString& feat) const {
     const FeatPtr data = FeatMod::GetDataForFeat(feat);
-    if (!data || fw::InStr(feat, "Skill Focus") > 0) return false;
+    if (!data || fw::InStr(feat, QStringLiteral("Skill Focus")) > 0) return false;
     return sourcesBool.Lookup(data->source, true);
 }
 

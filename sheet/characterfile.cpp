@@ -2,6 +2,7 @@
 // written and read on the model (CharacterDocument); the sheet then shows what was read.
 
 #include <array>
+#include <optional>
 
 #include "fw/dialogs.h"
 #include "fw/text.h"
@@ -76,6 +77,9 @@ bool CharacterWdw::SaveCharAs() {
 }
 
 void CharacterWdw::OpenCharDoc() {
+    // The drawer lists once, with every pool read and shown.
+    std::optional<SkillDrawer::HeldRelists> held;
+    if (skillWdwDrawer) held.emplace(*skillWdwDrawer);
     SheetDocument(*this).Open(charDocLocation);
     ShowModel();
 }

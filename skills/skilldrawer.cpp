@@ -1,7 +1,9 @@
 #include "skills/skilldrawer.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "fw/control.h"
@@ -302,8 +304,21 @@ std::shared_ptr<fw::Dictionary<double>> SkillDrawer::GetRanksForAllSkill() const
 // ---------------------------------------------------------------------------------------------
 // Display
 
+SkillDrawer::HeldRelists::HeldRelists(SkillDrawer& drawer)
+    : drawer_(drawer), exceptions_(std::uncaught_exceptions()) {
+    ++drawer_.held_;
+}
+
+SkillDrawer::HeldRelists::~HeldRelists() {
+    if (--drawer_.held_ == 0 && drawer_.relistPending_ &&
+        std::uncaught_exceptions() == exceptions_) {
+        drawer_.Relist();
+    }
+}
+
 void SkillDrawer::Relist() {
-    relistPending_ = false;
+    relistPending_ = held_ > 0;
+    if (relistPending_) return;
     try {
         if (ClassPopup->ListIndex() < 0) {
             for (int row = 0; row < SkillList->ListCount(); ++row) {
@@ -333,11 +348,16 @@ void SkillDrawer::Relist() {
         }
         const fw::Dictionary<double> totals = allocation.RanksOf(skills);
         const Character::ClassSkills classSkills = parentWindow.Model().ClassSkillsOf(shown);
+        // IsRacialSkill, the race's list readied for every row.
+        RaceInfoPtr raceData;
+        if (raceShown) racesModule::GetDataForRace(race, raceData);
+        std::optional<Skills::SkillListTest> racial;
+        if (raceData) racial.emplace(raceData->racialSkillsAsString);
         const SkillAllocation::Shown shownPool = ShownPool();
         for (int row = 0; row < count; ++row) {
             const QString& skill = names[row];
             const bool bold = raceShown
-                                  ? racesModule::IsRacialSkill(race, skill) ||
+                                  ? (racial && racial->Names(skill)) ||
                                         parentWindow.Model().FeatMakesClassSkill(skill, race, "")
                                   : classSkills.Has(skill);
             SkillList->SetCellBold(row, 0, bold);

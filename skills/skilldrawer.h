@@ -86,6 +86,20 @@ public:
     // --- Display ---------------------------------------------------------------------------
     // Brings the list up to date for the pool the pop-up shows; with none shown, disables it.
     void Relist();
+    // While one lives, the drawer's relists wait and one runs as it goes (unless an exception
+    // is on its way): reading a document chooses the type, the race and the pools one after
+    // another, each of which would relist.
+    class HeldRelists {
+    public:
+        explicit HeldRelists(SkillDrawer& drawer);
+        ~HeldRelists();
+        HeldRelists(const HeldRelists&) = delete;
+        HeldRelists& operator=(const HeldRelists&) = delete;
+
+    private:
+        SkillDrawer& drawer_;
+        int exceptions_;
+    };
     // "Points left = " and what the pool has not spent.
     void DisplayPoints(const charSkillData& csd);
     // The ranks the shown pool bought of the row's skill, full or halved.
@@ -105,6 +119,7 @@ private:
     // Lists the rows again if a change came while the drawer was hidden.
     void CatchUp();
     bool relistPending_ = false;
+    int held_ = 0;  // HeldRelists alive
     void SkillList_Open();
     // The shown pool's points on the skill; kNoEntry when it has no entry for it.
     static constexpr double kNoEntry = std::numeric_limits<double>::quiet_NaN();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "fw/exceptions.h"
 #include "fw/text.h"
@@ -52,11 +53,17 @@ void SetSkillsFromFile(Character& character, const QString& value) {
 
         QString entries = fw::Mid(group, bracket + 1);
         if (entries.endsWith(u']')) entries.chop(1);
-        for (const QString& entry : fw::Split(entries, ",")) {
+        // A line holds an entry for every skill a pool spent points on: what is asked of
+        // each entry is asked once.
+        static const QString kEquals = QStringLiteral("=");
+        static const QString kBlank = QStringLiteral(" ");
+        for (const QString& entry : fw::Split(entries, QStringLiteral(","))) {
+            std::optional<bool> known;  // the last answer, which is about the name chosen
             const QString skill = CharacterDocument::KnownName(
-                StringStuff::StripLeading(fw::NthField(entry, "=", 1), " "), Skills::SkillExists);
-            if (!Skills::SkillExists(skill)) continue;
-            const double points = CharacterDocument::Number(fw::NthField(entry, "=", 2));
+                StringStuff::StripLeading(fw::NthField(entry, kEquals, 1), kBlank),
+                [&known](const QString& name) { return *(known = Skills::SkillExists(name)); });
+            if (!(known ? *known : Skills::SkillExists(skill))) continue;
+            const double points = CharacterDocument::Number(fw::NthField(entry, kEquals, 2));
             if (points < 0 || points > kMost) throw InvalidCharFormatException();
             const std::int32_t whole = fw::ToInt32(points);
             const double spent = static_cast<double>(pool->pointsSpent) -

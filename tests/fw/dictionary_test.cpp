@@ -45,3 +45,14 @@ TEST(Dictionary, CaseIsIgnoredBeyondAscii) {
     d.Remove(QString::fromUtf8("ärger"));
     EXPECT_EQ(d.Value(QString::fromUtf8("\xF0\x90\x90\x80")), 2);
 }
+
+// Only a letter's two cases make the same key: characters 32 apart that are no letters differ,
+// and a letter beyond ASCII meets its ASCII fold.
+TEST(Dictionary, OnlyLettersMatchAcrossCase) {
+    Dictionary<int> d;
+    d.SetValue("a@[1", 1);
+    EXPECT_EQ(d.Lookup("A@[1", 0), 1);
+    for (const char* other : {"a`[1", "a@{1", "a@[\x11", "b@[1"}) EXPECT_EQ(d.Lookup(other, 0), 0);
+    d.SetValue(QString("Spea") + QChar(0x212A), 2);  // the Kelvin sign folds to "k"
+    EXPECT_EQ(d.Lookup("SPEAK", 0), 2);
+}

@@ -70,6 +70,24 @@ TEST_F(SheetTest, ASheetBuiltFromADocumentShowsItAndWritesItBack) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// The drawer shows the document's ranks, the classes' as much as the race's, and its rows
+// once: every pool is read before it lists.
+TEST_F(SheetTest, ADrawerBuiltFromADocumentTotalsEveryPool) {
+    const testsupport::TempFolder folder;
+    const auto sheet = std::make_shared<CharacterWdw>("Bree", QColor(255, 255, 255),
+                                                      folder.Write("Bree.tlvc", kBree));
+    const SkillDrawer& drawer = *sheet->skillWdwDrawer;
+    int shown = 0;
+    for (int row = 0; row < drawer.SkillList->ListCount(); ++row) {
+        if (drawer.SkillList->RowIsFolder(row)) continue;
+        const QString skill = drawer.SkillList->List(row);
+        EXPECT_EQ(drawer.SkillList->Cell(row, 2), fw::Str(drawer.TotalRanksForSkill(skill)))
+            << skill.toStdString();
+        shown += drawer.TotalRanksForSkill(skill) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 4);
+}
+
 TEST_F(SheetTest, SaveAsAsksForTheFileAndKeepsItOnceWritten) {
     const testsupport::TempFolder folder;
     const auto sheet = NewSheet("Aldo");
