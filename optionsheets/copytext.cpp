@@ -10,18 +10,25 @@ const QString kLineBreak = "\n";
 
 QString TotalText(double total) {
     // A negative total brings its own sign.
-    return total >= 0 ? "+" + fw::Str(total) : fw::Str(total);
+    QString text = fw::Str(total);
+    if (total >= 0) text.prepend(u'+');
+    return text;
 }
 
 }  // namespace
 
 QString Entry(const SimpleSkillInfo& line, const Options& options) {
-    const QString ranks = fw::Str(line.ranks);
-    const QString total = TotalText(line.total);
     if (options.hideRanks && options.hideTotal) return line.skill;
-    if (options.hideRanks) return line.skill + "(" + total + ")";
-    if (options.hideTotal) return line.skill + "(" + ranks + ")";
-    return line.skill + "(" + ranks + "/" + total + ")";
+    // Made in one piece: the sheet lists every skill.
+    QString entry;
+    entry.reserve(line.skill.size() + 16);
+    entry += line.skill;
+    entry += u'(';
+    if (!options.hideRanks) entry += fw::Str(line.ranks);
+    if (!options.hideRanks && !options.hideTotal) entry += u'/';
+    if (!options.hideTotal) entry += TotalText(line.total);
+    entry += u')';
+    return entry;
 }
 
 Text Build(const std::vector<SimpleSkillInfoPtr>& lines, const QStringList& feats,
@@ -38,9 +45,11 @@ Text Build(const std::vector<SimpleSkillInfoPtr>& lines, const QStringList& feat
     }
     out.text += kLineBreak;
     heading("Skills");
+    out.text.reserve(out.text.size() + static_cast<qsizetype>(lines.size()) * 32);
     for (const SimpleSkillInfoPtr& line : lines) {
         if (!line || !(options.showZeroRank || line->ranks > 0)) continue;
-        out.text += Entry(*line, options) + separator;
+        out.text += Entry(*line, options);
+        out.text += separator;
     }
     return out;
 }
