@@ -15,6 +15,8 @@ int main(int argc, char* argv[]) {
         App app;
         // A second launch hands its documents to the program already running and ends.
         app.SetInstanceName(fw::InstanceChannel::PerUserName());
+        // For the start-up benchmark: quit once the first windows are up.
+        app.SetQuitAfterOpen(qEnvironmentVariableIntValue("TALLIVAR_QUIT_AFTER_STARTUP") != 0);
         status = app.Run(QApplication::arguments().mid(1));
     }
     rules::ReleaseAll();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "fw/application.h"
 #include "fw/dialogs.h"
 #include "fw/guard.h"
@@ -71,6 +73,23 @@ TEST(Application, RunDeliversOpenThenDocumentsAndReturnsTheQuitStatus) {
     } app;
     EXPECT_EQ(app.Run({"/tmp/a.tlvc", "/tmp/b.tlvc", "/tmp/c.tlvc"}), 7);
     EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc", "b.tlvc"}));
+}
+
+TEST(Application, QuitAfterOpenEndsTheRunOnceTheWindowsAreUp) {
+    struct Opener : fw::Application {
+        std::unique_ptr<HidingWindow> palette;
+        QStringList events;
+        void Event_Open() override {
+            palette = std::make_unique<HidingWindow>();
+            palette->Show();
+            events << "open";
+        }
+        void Event_OpenDocument(const fw::FolderItem& item) override { events << item.Name(); }
+    } app;
+    app.SetQuitAfterOpen(true);
+    EXPECT_EQ(app.Run({"/tmp/a.tlvc"}), 0);
+    EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc"}));
+    EXPECT_EQ(app.palette->closes, 1);  // closed as a quit closes it
 }
 
 namespace {
