@@ -15,14 +15,18 @@ namespace fw {
 
 namespace detail {
 
-// A key as written, hashed and compared by its case-folded characters without making a
-// folded copy: a look-up costs no allocation.
+// Keys compare by their case-folded characters without a folded copy being made. Folding
+// keeps every character in its plane, so texts of other lengths differ.
+inline bool SameKey(const QString& a, const QString& b) noexcept {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A key as written, hashed by its case-folded characters: a look-up costs no allocation.
 struct CaseFreeKey {
     QString text;
 
-    // Folding keeps every character in its plane, so texts of other lengths differ.
     friend bool operator==(const CaseFreeKey& a, const CaseFreeKey& b) noexcept {
-        return a.text.size() == b.text.size() && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        return SameKey(a.text, b.text);
     }
     friend size_t qHash(const CaseFreeKey& k, size_t seed = 0) noexcept {
         size_t h = seed ^ 0xcbf29ce484222325u;
@@ -53,18 +57,27 @@ public:
     using Entry = std::pair<QString, V>;
 
     int Count() const { return static_cast<int>(entries_.size()); }
-    bool HasKey(const QString& key) const { return index_.contains(detail::CaseFreeKey{key}); }
+    bool HasKey(const QString& key) const { return Find(key) != kNone; }
 
     const V& Value(const QString& key) const { return entries_[IndexOf(key)].second; }
     V& Value(const QString& key) { return entries_[IndexOf(key)].second; }
 
     // The value under key, or fallback when there is none.
     V Lookup(const QString& key, const V& fallback = V()) const {
-        const auto it = index_.constFind(detail::CaseFreeKey{key});
-        return it == index_.cend() ? fallback : entries_[*it].second;
+        const size_t at = Find(key);
+        return at == kNone ? fallback : entries_[at].second;
     }
 
     void SetValue(const QString& key, V value) {
+        if (!Indexed()) {
+            if (const size_t at = Find(key); at != kNone) {
+                entries_[at].second = std::move(value);
+                return;
+            }
+            entries_.emplace_back(key, std::move(value));
+            if (Indexed()) Reindex();
+            return;
+        }
         // One look-up finds the key or makes its place.
         const qsizetype before = index_.size();
         size_t& at = index_[detail::CaseFreeKey{key}];
@@ -79,7 +92,7 @@ public:
     // Room for count entries, for a table about to be filled.
     void Reserve(int count) {
         entries_.reserve(static_cast<size_t>(count));
-        index_.reserve(count);
+        if (static_cast<size_t>(count) > kUnindexed) index_.reserve(count);
     }
 
     void Remove(const QString& key) {
@@ -99,6 +112,7 @@ public:
 
     QStringList Keys() const {
         QStringList out;
+        out.reserve(static_cast<qsizetype>(entries_.size()));
         for (const auto& e : entries_) out << e.first;
         return out;
     }
@@ -115,10 +129,28 @@ public:
     auto end() { return entries_.end(); }
 
 private:
-    size_t IndexOf(const QString& key) const {
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // Tables this small (a race's skill bonuses, a feat's) are searched in order: a hash
+    // index would cost them far more memory than their entries.
+    static constexpr size_t kUnindexed = 8;
+
+    bool Indexed() const { return entries_.size() > kUnindexed; }
+
+    size_t Find(const QString& key) const {
+        if (!Indexed()) {
+            for (size_t i = 0; i < entries_.size(); ++i) {
+                if (detail::SameKey(entries_[i].first, key)) return i;
+            }
+            return kNone;
+        }
         const auto it = index_.constFind(detail::CaseFreeKey{key});
-        if (it == index_.cend()) throw KeyNotFoundException(key.toStdString());
-        return *it;
+        return it == index_.cend() ? kNone : *it;
+    }
+
+    size_t IndexOf(const QString& key) const {
+        const size_t at = Find(key);
+        if (at == kNone) throw KeyNotFoundException(key.toStdString());
+        return at;
     }
 
     size_t CheckIndex(int i) const {
@@ -128,12 +160,15 @@ private:
 
     void Reindex() {
         index_.clear();
+        if (!Indexed()) return;
+        index_.reserve(static_cast<qsizetype>(entries_.size()));
         for (size_t i = 0; i < entries_.size(); ++i) {
             index_.insert(detail::CaseFreeKey{entries_[i].first}, i);
         }
     }
 
     std::vector<Entry> entries_;
+    // Folded key to its entry; empty while the table is small enough to search in order.
     QHash<detail::CaseFreeKey, size_t> index_;
 };
 
