@@ -126,13 +126,18 @@ bool operator==(const FolderItem& a, const FolderItem& b) {
 TextInputStream::TextInputStream(const QString& text) : text_(text) {}
 
 QString TextInputStream::ReadLine() {
+    return ReadLineView().toString();
+}
+
+QStringView TextInputStream::ReadLineView() {
     readOnce_ = true;
-    const qsizetype n = text_.size();
+    const QStringView text(text_);
+    const qsizetype n = text.size();
     qsizetype i = pos_;
-    while (i < n && text_[i] != u'\n' && text_[i] != u'\r') ++i;
-    const QString line = text_.mid(pos_, i - pos_);
+    while (i < n && text[i] != u'\n' && text[i] != u'\r') ++i;
+    const QStringView line = text.sliced(pos_, i - pos_);
     if (i < n) {
-        if (text_[i] == u'\r' && i + 1 < n && text_[i + 1] == u'\n') ++i;
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
         ++i;
     }
     pos_ = i;

@@ -63,6 +63,8 @@ public:
 
     // The next line without its ending. Reading at the end gives "".
     QString ReadLine();
+    // The same as a view into the stream's text, valid while the stream lives.
+    QStringView ReadLineView();
     // True once the last line has been read; a file that is empty is at its end after its one
     // (empty) line.
     bool EndOfFile() const;

@@ -35,6 +35,47 @@ int InStrB(int start, const String& source, const String& find) {
     return Find(start, source, find, Qt::CaseSensitive);
 }
 
+namespace {
+
+// c as the ASCII character it folds to ignoring case (a letter in lower case); kNoAscii for a
+// character that folds to none.
+constexpr char16_t kNoAscii = 0xFFFF;
+char16_t AsciiFolded(char16_t c) {
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? c + 32 : c;
+    if (c == 0x017F) return u's';  // long s
+    if (c == 0x212A) return u'k';  // Kelvin sign
+    return kNoAscii;
+}
+
+// The folded form of a character of an ASCII find; one beyond ASCII matches nothing.
+char16_t FindFolded(QLatin1Char c) {
+    const unsigned char u = static_cast<unsigned char>(c.toLatin1());
+    return u < 0x80 ? AsciiFolded(u) : 0xFFFE;
+}
+
+bool MatchesAsciiAt(QStringView text, qsizetype at, QLatin1StringView find) {
+    for (qsizetype j = 0; j < find.size(); ++j) {
+        if (AsciiFolded(text[at + j].unicode()) != FindFolded(find[j])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+qsizetype IndexOfAscii(QStringView source, QLatin1StringView find, qsizetype from) {
+    if (find.isEmpty() || from < 0) return -1;
+    const qsizetype last = source.size() - find.size();
+    const char16_t first = FindFolded(find[0]);
+    for (qsizetype i = from; i <= last; ++i) {
+        if (AsciiFolded(source[i].unicode()) == first && MatchesAsciiAt(source, i, find)) return i;
+    }
+    return -1;
+}
+
+bool StartsWithAscii(QStringView text, QLatin1StringView find) {
+    return text.size() >= find.size() && MatchesAsciiAt(text, 0, find);
+}
+
 int Len(const String& s) {
     return static_cast<int>(s.size());
 }
@@ -142,6 +183,10 @@ String ReplaceAll(const String& s, const String& find, const String& with) {
 }
 
 double Val(const String& s) {
+    return Val(QStringView(s));
+}
+
+double Val(QStringView s) {
     qsizetype i = 0;
     const qsizetype n = s.size();
     double sign = 1.0;

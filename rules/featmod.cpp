@@ -10,13 +10,13 @@
 #include "rules/stringstuff.h"
 
 using namespace fw;
+using namespace Qt::StringLiterals;
 
 namespace FeatMod {
 
 namespace {
 
 Dictionary<FeatPtr> feats;
-QStringList FeatLines;
 // Distinct source names, compared whole and ignoring case, in the order first met.
 QStringList sources;
 
@@ -30,18 +30,81 @@ void AddSkillFeat(FeatData& feat, const QString& skill, std::int32_t modifier,
     feat.skillModifier->SetValue(skill, s);
 }
 
+// Each of value's fields separated by sep, in order; an empty value has none.
+template <typename F>
+void ForEachField(QStringView value, QChar sep, F&& f) {
+    if (value.isEmpty()) return;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = value.indexOf(sep, start);
+        f(value.sliced(start, (end < 0 ? value.size() : end) - start));
+        if (end < 0) return;
+        start = end + 1;
+    }
+}
+
 // skill[number,Circumstantial,"text"]
-void ParseDetailedBonus(FeatData& feat, const QString& field, int bracket) {
-    const QString skill = Left(field, bracket - 1);
-    const QString after = Mid(field, bracket + 1);
-    const QStringList parts = Split(Left(after, Len(after) - 1), ",");
-    if (parts.isEmpty() || !Skills::SkillExists(skill)) return;
-    const bool circumstantial = parts.size() > 1 && InStr(parts[1], "Circumstantial") > 0;
+void ParseDetailedBonus(FeatData& feat, QStringView field, qsizetype bracket) {
+    const QString skill = field.first(bracket).toString();
+    const QStringView after = field.sliced(bracket + 1);
+    QStringView parts[3];
+    qsizetype count = 0;
+    ForEachField(after.first(std::max<qsizetype>(after.size() - 1, 0)), u',',
+                 [&](QStringView part) {
+                     if (count < 3) parts[count] = part;
+                     ++count;
+                 });
+    if (count == 0 || !Skills::SkillExists(skill)) return;
+    const bool circumstantial = count > 1 && IndexOfAscii(parts[1], "Circumstantial"_L1) >= 0;
     QString text;
-    if (circumstantial && parts.size() > 2) {
-        text = StringStuff::StripLeading(QString(parts[2]).remove(u'"'), " ");
+    if (circumstantial && count > 2) {
+        text = StringStuff::StripLeading(parts[2].toString().remove(u'"'), " ");
     }
     AddSkillFeat(feat, skill, ToInt32(Val(parts[0])), circumstantial, text);
+}
+
+void ParseFeat(QStringView line) {
+    const qsizetype p = line.indexOf(u':');
+    if (p < 0) return;
+    auto feat = std::make_shared<FeatData>();
+    feat->name = line.first(p).toString();
+
+    ForEachField(line.sliced(p + 1), u'\t', [&feat](QStringView field) {
+        const qsizetype plus = field.indexOf(u'+');
+        const qsizetype bracket = field.indexOf(u'[');
+        if (bracket >= 0) {
+            ParseDetailedBonus(*feat, field, bracket);
+        } else if (plus >= 0) {
+            AddSkillFeat(*feat, field.first(plus).toString().replace(u'_', u' '),
+                         ToInt32(Val(field.sliced(plus + 1))));
+        }
+    });
+
+    static const QString kCoreRules = QStringLiteral("SRD");
+    feat->source = kCoreRules;
+    if (const qsizetype q = IndexOfAscii(line, "Source="_L1); q >= 0) {
+        const QStringView source = StringStuff::FindUntil(line.sliced(q + 7), u" \t");
+        // Feats of one source share its name as written.
+        const auto same = std::find(sources.cbegin(), sources.cend(), source);
+        feat->source = same != sources.cend() ? *same : source.toString();
+        const bool known = std::any_of(sources.cbegin(), sources.cend(),
+                                       [&](const QString& s) { return Same(s, feat->source); });
+        // An empty value names no source; the list's own first entry is already "".
+        if (!known && !feat->source.isEmpty()) sources << feat->source;
+    }
+
+    feats.SetValue(feat->name, feat);
+}
+
+void ParseFeats(const std::vector<QStringView>& lines) {
+    bool inSection = false;
+    for (const QStringView line : lines) {
+        if (line.startsWith(u'#')) {
+            // Once open the section stays open: other "#" lines are comments.
+            if (StartsWithAscii(line, "#feats"_L1)) inSection = true;
+        } else if (inSection) {
+            ParseFeat(line);
+        }
+    }
 }
 
 }  // namespace
@@ -58,57 +121,22 @@ std::int32_t LoadAllFeats() {
             "Skill Focus and Epic Skill Focus, there will be no feats available for selection");
         return 0;
     }
-    QStringList lines;
-    if (!rules::ReadRulesLines(f, lines)) return 1;
-    FeatLines = lines;
-    ParseFeatsLines(FeatLines);
+    rules::RulesText text;
+    if (!text.Read(f)) return 1;
+    ParseFeats(text.Lines());
     return 0;
 }
 
 void ParseFeatsLines(const QStringList& lines) {
-    bool inSection = false;
-    for (const QString& line : lines) {
-        if (line.startsWith(u'#')) {
-            // Once open the section stays open: other "#" lines are comments.
-            if (InStr(line, "#feats") == 1) inSection = true;
-        } else if (inSection) {
-            ParseFeatLine(line);
-        }
-    }
+    ParseFeats(rules::RulesText(lines).Lines());
 }
 
 void ParseFeatLine(const QString& line) {
-    const int p = InStr(line, ":");
-    if (p == 0) return;
-    auto feat = std::make_shared<FeatData>();
-    feat->name = Left(line, p - 1);
-
-    for (const QString& field : Split(Mid(line, p + 1), "\t")) {
-        const int plus = InStr(field, "+");
-        const int bracket = InStr(field, "[");
-        if (bracket > 0) {
-            ParseDetailedBonus(*feat, field, bracket);
-        } else if (plus > 0) {
-            AddSkillFeat(*feat, ReplaceAll(Left(field, plus - 1), "_", " "),
-                         ToInt32(Val(Mid(field, plus + 1))));
-        }
-    }
-
-    feat->source = "SRD";
-    if (const int q = InStr(line, "Source="); q > 0) {
-        feat->source = StringStuff::FindUntil(Mid(line, q + 7), " \t");
-        const bool known = std::any_of(sources.cbegin(), sources.cend(),
-                                       [&](const QString& s) { return Same(s, feat->source); });
-        // An empty value names no source; the list's own first entry is already "".
-        if (!known && !feat->source.isEmpty()) sources << feat->source;
-    }
-
-    feats.SetValue(feat->name, feat);
+    ParseFeat(line);
 }
 
 void Release() {
     feats.Clear();
-    FeatLines.clear();
     sources.clear();
 }
 

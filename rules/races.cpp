@@ -10,6 +10,7 @@
 #include "rules/stringstuff.h"
 
 using namespace fw;
+using namespace Qt::StringLiterals;
 
 namespace racesModule {
 
@@ -17,101 +18,161 @@ namespace {
 
 Dictionary<RaceInfoPtr> races;
 Dictionary<RaceTypePtr> raceTypes;
-QStringList racesLines;
 
-const QString kBlankTab = QStringLiteral(" \t");
+constexpr QStringView kBlankTab = u" \t";
 
-// Cuts the keyword found at q (1-based) and its value out of text; what follows stays.
-QString CutOut(const QString& text, int q, const QString& keyword, const QString& value) {
-    return Left(text, q - 1) + Mid(text, q + Len(keyword) + Len(value));
+// The texts that many races repeat (their type, their size) are shared, not copied for each.
+class SharedTexts {
+public:
+    QString Get(QStringView text) {
+        for (const QString& known : known_) {
+            if (known == text) return known;
+        }
+        QString made = text.toString();
+        if (known_.size() < 64) known_.push_back(made);
+        return made;
+    }
+
+private:
+    std::vector<QString> known_;
+};
+
+// What parsing one file keeps from line to line: the shared texts and a line's working copy.
+struct RaceParse {
+    SharedTexts texts;
+    QString rest;
+};
+
+// Each of value's fields separated by sep, in order.
+template <typename F>
+void ForEachField(QStringView value, QChar sep, F&& f) {
+    if (value.isEmpty()) return;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = value.indexOf(sep, start);
+        f(value.sliced(start, (end < 0 ? value.size() : end) - start));
+        if (end < 0) return;
+        start = end + 1;
+    }
 }
 
-void ParseRaceLine(const QString& line) {
+void ParseRaceLine(QStringView line, RaceParse& parse) {
     auto r = std::make_shared<RaceInfoClass>();
-    const int p = InStr(line, ":");
-    if (p == 0) {
+    const qsizetype p = line.indexOf(u':');
+    if (p < 0) {
         MsgBox("Race line has no name");
         return;
     }
-    r->name = Left(line, p - 1);
-    QString a = StringStuff::StripTrailingChars(Mid(line, p + 1), kBlankTab);
+    r->name = line.first(p).toString();
+    // The keywords below are cut out of a as they are read: what follows one is read without it.
+    QString& a = parse.rest;
+    a.resize(0);
+    a.append(StringStuff::StripTrailingChars(line.sliced(p + 1), kBlankTab));
 
-    r->raceType = "Humanoid";
-    if (const int q = InStr(a, "type="); q > 0) {
-        const QString v = StringStuff::FindUntil(Mid(a, q + 5), "\t");
-        r->raceType = v;
-        a = CutOut(a, q, "type=", v);
+    static const QString kHumanoid = QStringLiteral("Humanoid");
+    r->raceType = kHumanoid;
+    if (const qsizetype q = IndexOfAscii(a, "type="_L1); q >= 0) {
+        const QStringView v = StringStuff::FindUntil(QStringView(a).sliced(q + 5), u"\t");
+        r->raceType = parse.texts.Get(v);
+        a.remove(q, 5 + v.size());
     }
 
-    r->size = "M";
-    if (const int q = InStr(a, "size="); q > 0) {
-        const QString v = StringStuff::FindUntil(Mid(a, q + 5), kBlankTab);
-        r->size = Left(v, 1);
-        if (InStr("FDTSMLHCGV", v) == 0) {
+    static const QString kMedium = QStringLiteral("M");
+    r->size = kMedium;
+    if (const qsizetype q = IndexOfAscii(a, "size="_L1); q >= 0) {
+        const QStringView v = StringStuff::FindUntil(QStringView(a).sliced(q + 5), kBlankTab);
+        r->size = parse.texts.Get(v.first(std::min<qsizetype>(v.size(), 1)));
+        if (v.isEmpty() || QStringView(u"FDTSMLHCGV").indexOf(v, 0, Qt::CaseInsensitive) < 0) {
             MsgBox(r->name + " race has invalid size");
             return;
         }
-        a = CutOut(a, q, "size=", v);
+        a.remove(q, 5 + v.size());
     }
 
     r->HD = 1;
-    if (const int q = InStr(a, "HD="); q > 0) {
-        const QString v = StringStuff::FindUntil(Mid(a, q + 3), kBlankTab);
-        if (Same(Left(v, 1), "V")) {
+    if (const qsizetype q = IndexOfAscii(a, "HD="_L1); q >= 0) {
+        const QStringView v = StringStuff::FindUntil(QStringView(a).sliced(q + 3), kBlankTab);
+        if (StartsWithAscii(v, "V"_L1)) {
             r->HDVariable = true;
         } else {
             r->HDVariable = false;
             // Below 1 would give every character of the race hit dice its document can't hold.
             r->HD = std::max(1, ToInt32(Val(v)));
         }
-        a = CutOut(a, q, "HD=", v);
+        a.remove(q, 3 + v.size());
     }
 
-    r->PointBonus = InStr(a, "PointBonus") > 0;
+    r->PointBonus = IndexOfAscii(a, "PointBonus"_L1) >= 0;
 
-    if (const int q = InStr(a, "skills["); q > 0) {
-        const QString b = Mid(a, q + 7);
-        const int e = InStr(b, "]");
-        if (e == 0) {
+    if (const qsizetype q = IndexOfAscii(a, "skills["_L1); q >= 0) {
+        const QStringView b = QStringView(a).sliced(q + 7);
+        const qsizetype e = b.indexOf(u']');
+        if (e < 0) {
             MsgBox(r->name + " race skill list is missing a ']'");
             return;
         }
-        for (const QString& field : Split(Left(b, e - 1), ",")) {
-            r->racialSkillsAsString +=
-                ";" + StringStuff::StripTrailingChars(StringStuff::StripLeading(field, " "), " ");
-        }
-        a = Left(a, q - 1) + Mid(b, e + 1);
+        QString& list = r->racialSkillsAsString;
+        if (e > 0) list.reserve(e + 1);
+        ForEachField(b.first(e), u',', [&list](QStringView field) {
+            list += u';';
+            list += StringStuff::StripTrailingChars(StringStuff::StripLeading(field, u" "), u" ");
+        });
+        a.remove(q, 7 + e + 1);
     }
 
     r->RacialSkillModifier = std::make_shared<Dictionary<double>>();
-    a = StringStuff::StripTrailingChars(StringStuff::StripLeading(a, kBlankTab), kBlankTab);
-    a = ReplaceAll(a, "\t", "~");
-    const QStringList fields = Split(a, "~");
-    for (const QString& field : fields) {
-        const int e = InStr(field, "=");
-        if (e == 0) continue;
-        const double n = Val(Mid(field, e + 1));
-        if (n != 0) r->RacialSkillModifier->SetValue(Left(field, e - 1), n);
+    const QStringView fields =
+        StringStuff::StripTrailingChars(StringStuff::StripLeading(a, kBlankTab), kBlankTab);
+    // A field ends at a TAB or a "~".
+    for (qsizetype start = 0; !fields.isEmpty();) {
+        qsizetype end = start;
+        while (end < fields.size() && fields[end] != u'\t' && fields[end] != u'~') ++end;
+        const QStringView field = fields.sliced(start, end - start);
+        if (const qsizetype e = field.indexOf(u'='); e >= 0) {
+            const double n = Val(field.sliced(e + 1));
+            if (n != 0) r->RacialSkillModifier->SetValue(field.first(e).toString(), n);
+        }
+        if (end == fields.size()) break;
+        start = end + 1;
     }
 
     races.SetValue(r->name, r);
 }
 
-void ParseTypeLine(const QString& line) {
+void ParseTypeLine(QStringView line) {
+    const qsizetype p = line.indexOf(u':');
+    if (p < 0) return;
     auto t = std::make_shared<raceTypeInfoClass>();
-    const int p = InStr(line, ":");
-    if (p == 0) return;
-    t->name = Left(line, p - 1);
-    const QString a = StringStuff::StripLeading(Mid(line, p + 1), kBlankTab);
+    t->name = line.first(p).toString();
+    const QStringView a = StringStuff::StripLeading(line.sliced(p + 1), kBlankTab);
     t->PerLevel = 2;
-    if (const int q = InStr(a, "PerLevel="); q > 0) {
-        t->PerLevel = ToInt32(Val(StringStuff::FindUntil(Mid(a, q + 9), "\t")));
+    if (const qsizetype q = IndexOfAscii(a, "PerLevel="_L1); q >= 0) {
+        t->PerLevel = ToInt32(Val(StringStuff::FindUntil(a.sliced(q + 9), u"\t")));
     }
     raceTypes.SetValue(t->name, t);
 }
 
 RaceInfoPtr Find(const QString& race) {
     return races.Lookup(race);
+}
+
+void ParseRaces(const std::vector<QStringView>& lines) {
+    enum class Section { None, Race, Type } section = Section::None;
+    RaceParse parse;
+    for (const QStringView line : lines) {
+        if (line.startsWith(u'#')) {
+            if (StartsWithAscii(line, "#race"_L1)) {
+                section = Section::Race;
+            } else if (StartsWithAscii(line, "#type"_L1)) {
+                section = Section::Type;
+            }
+            continue;
+        }
+        if (section == Section::Race) {
+            ParseRaceLine(line, parse);
+        } else if (section == Section::Type) {
+            ParseTypeLine(line);
+        }
+    }
 }
 
 }  // namespace
@@ -127,34 +188,17 @@ std::int32_t LoadRaces() {
         MsgBox("The 'Races.txt' file is missing. Tallivar cannot proceed without it.");
         return 1;
     }
-    QStringList lines;
-    if (!rules::ReadRulesLines(f, lines)) return 1;
-    racesLines += lines;
-    ParseRacesLines(lines);
+    rules::RulesText text;
+    if (!text.Read(f)) return 1;
+    ParseRaces(text.Lines());
     return 0;
 }
 
 void ParseRacesLines(const QStringList& lines) {
-    enum class Section { None, Race, Type } section = Section::None;
-    for (const QString& line : lines) {
-        if (line.startsWith(u'#')) {
-            if (InStr(line, "#race") == 1) {
-                section = Section::Race;
-            } else if (InStr(line, "#type") == 1) {
-                section = Section::Type;
-            }
-            continue;
-        }
-        if (section == Section::Race) {
-            ParseRaceLine(line);
-        } else if (section == Section::Type) {
-            ParseTypeLine(line);
-        }
-    }
+    ParseRaces(rules::RulesText(lines).Lines());
 }
 
 void Release() {
-    racesLines.clear();
     races.Clear();
     raceTypes.Clear();
 }

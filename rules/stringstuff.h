@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Cutting values out of rules lines and document lines. Membership in a set ignores case.
 namespace StringStuff {
@@ -11,5 +12,10 @@ QString FindUntil(const QString& text, const QString& stopChars);
 QString StripLeading(const QString& text, const QString& chars);
 // text without the run of characters of chars at its end.
 QString StripTrailingChars(const QString& text, const QString& chars);
+
+// The same over views, giving part of text: the rules loaders cut each line without copies.
+QStringView FindUntil(QStringView text, QStringView stopChars);
+QStringView StripLeading(QStringView text, QStringView chars);
+QStringView StripTrailingChars(QStringView text, QStringView chars);
 
 }  // namespace StringStuff
