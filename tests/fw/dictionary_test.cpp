@@ -68,7 +68,11 @@ TEST(Dictionary, LargeAndSmallTablesAnswerAlike) {
         d.Remove(keys.takeAt(keys.size() / 2));
         check("shrinking");
     }
+    // Room asked for ahead: small or large, the table answers the same.
     d.Reserve(100);
-    d.SetValue("a", 1);
-    EXPECT_EQ(d.Value("A"), 1);
+    for (int i = 0; i < 40; ++i) {
+        keys << QString("k%1").arg(i);
+        d.SetValue(keys.back(), i);
+        check("reserved");
+    }
 }
