@@ -1,5 +1,7 @@
 #include "rules/charclasses.h"
 
+#include <algorithm>
+
 #include "fw/dialogs.h"
 #include "fw/text.h"
 #include "rules/datafolder.h"
@@ -24,7 +26,13 @@ bool NamesADataFile(QStringView name) {
            !name.contains(QStringView(u".."));
 }
 
-void ParseClass(QStringView line) {
+// What parsing one file keeps from line to line: the scripts read, by file name, so that
+// classes naming one script read it once.
+struct ClassParse {
+    std::vector<std::pair<QString, QString>> scripts;
+};
+
+void ParseClass(QStringView line, ClassParse& parse) {
     const qsizetype p = line.indexOf(u':');
     if (p < 0) return;
     auto data = std::make_shared<CharClassData>();
@@ -65,8 +73,15 @@ void ParseClass(QStringView line) {
     if (const qsizetype q = IndexOfAscii(rest, "scriptFile="_L1); q >= 0) {
         const QStringView name = StringStuff::FindUntil(rest.sliced(q + 11), kBlankTab);
         if (NamesADataFile(name)) {
-            const FolderItem f = rules::DataFolder().Child(name.toString());
-            if (f.Exists()) LoadScript(f, *data);
+            const auto read = std::find_if(parse.scripts.cbegin(), parse.scripts.cend(),
+                                           [name](const auto& s) { return s.first == name; });
+            if (read != parse.scripts.cend()) {
+                data->classScript = read->second;
+            } else {
+                const FolderItem f = rules::DataFolder().Child(name.toString());
+                if (f.Exists()) LoadScript(f, *data);
+                parse.scripts.emplace_back(name.toString(), data->classScript);
+            }
         }
     }
 
@@ -74,15 +89,22 @@ void ParseClass(QStringView line) {
 }
 
 void ParseClasses(const std::vector<QStringView>& lines) {
-    bool inSection = false;
-    for (const QStringView line : lines) {
-        if (line.startsWith(u'#')) {
-            // Any other marker, a comment included, ends the section.
-            inSection = StartsWithAscii(line, "#class_skills"_L1);
-        } else if (inSection) {
-            ParseClass(line);
+    // Each line of the section; any other marker, a comment included, ends it.
+    const auto walk = [&lines](auto&& f) {
+        bool inSection = false;
+        for (const QStringView line : lines) {
+            if (line.startsWith(u'#')) {
+                inSection = StartsWithAscii(line, "#class_skills"_L1);
+            } else if (inSection) {
+                f(line);
+            }
         }
-    }
+    };
+    int count = 0;
+    walk([&count](QStringView) { ++count; });
+    classes.Reserve(classes.Count() + count);
+    ClassParse parse;
+    walk([&parse](QStringView line) { ParseClass(line, parse); });
 }
 
 }  // namespace
@@ -108,7 +130,8 @@ void ParseClassLines(const QStringList& lines) {
 }
 
 void ParseClassLine(const QString& line) {
-    ParseClass(line);
+    ClassParse parse;
+    ParseClass(line, parse);
 }
 
 void LoadScript(const FolderItem& f, CharClassData& data) {

@@ -42,9 +42,15 @@ void ForEachField(QStringView value, QChar sep, F&& f) {
     }
 }
 
+// What parsing one file keeps from line to line: the texts feats repeat (the skills they
+// name, sources) and a working copy.
+struct FeatParse {
+    rules::SharedTexts texts;
+    QString work;
+};
+
 // skill[number,Circumstantial,"text"]
-void ParseDetailedBonus(FeatData& feat, QStringView field, qsizetype bracket) {
-    const QString skill = field.first(bracket).toString();
+void ParseDetailedBonus(FeatData& feat, QStringView field, qsizetype bracket, FeatParse& parse) {
     const QStringView after = field.sliced(bracket + 1);
     QStringView parts[3];
     qsizetype count = 0;
@@ -53,39 +59,52 @@ void ParseDetailedBonus(FeatData& feat, QStringView field, qsizetype bracket) {
                      if (count < 3) parts[count] = part;
                      ++count;
                  });
-    if (count == 0 || !Skills::SkillExists(skill)) return;
+    if (count == 0) return;
+    const QString skill = parse.texts.Get(field.first(bracket));
+    if (!Skills::SkillExists(skill)) return;
     const bool circumstantial = count > 1 && IndexOfAscii(parts[1], "Circumstantial"_L1) >= 0;
     QString text;
     if (circumstantial && count > 2) {
-        text = StringStuff::StripLeading(parts[2].toString().remove(u'"'), " ");
+        QString& unquoted = parse.work;
+        unquoted.resize(0);
+        unquoted.append(parts[2]);
+        unquoted.remove(u'"');
+        text = parse.texts.Get(StringStuff::StripLeading(unquoted, u" "));
     }
     AddSkillFeat(feat, skill, ToInt32(Val(parts[0])), circumstantial, text);
 }
 
-void ParseFeat(QStringView line) {
+void ParseFeat(QStringView line, FeatParse& parse) {
     const qsizetype p = line.indexOf(u':');
     if (p < 0) return;
     auto feat = std::make_shared<FeatData>();
     feat->name = line.first(p).toString();
 
-    ForEachField(line.sliced(p + 1), u'\t', [&feat](QStringView field) {
+    // A field with "[" or "+" may be a bonus: room for each first.
+    const QStringView fields = line.sliced(p + 1);
+    int bonuses = 0;
+    ForEachField(fields, u'\t', [&bonuses](QStringView field) {
+        if (field.contains(u'[') || field.contains(u'+')) ++bonuses;
+    });
+    feat->skillModifier->Reserve(bonuses);
+    ForEachField(fields, u'\t', [&feat, &parse](QStringView field) {
         const qsizetype plus = field.indexOf(u'+');
         const qsizetype bracket = field.indexOf(u'[');
         if (bracket >= 0) {
-            ParseDetailedBonus(*feat, field, bracket);
+            ParseDetailedBonus(*feat, field, bracket, parse);
         } else if (plus >= 0) {
-            AddSkillFeat(*feat, field.first(plus).toString().replace(u'_', u' '),
-                         ToInt32(Val(field.sliced(plus + 1))));
+            QString& skill = parse.work;
+            skill.resize(0);
+            skill.append(field.first(plus));
+            skill.replace(u'_', u' ');
+            AddSkillFeat(*feat, parse.texts.Get(skill), ToInt32(Val(field.sliced(plus + 1))));
         }
     });
 
     static const QString kCoreRules = QStringLiteral("SRD");
     feat->source = kCoreRules;
     if (const qsizetype q = IndexOfAscii(line, "Source="_L1); q >= 0) {
-        const QStringView source = StringStuff::FindUntil(line.sliced(q + 7), u" \t");
-        // Feats of one source share its name as written.
-        const auto same = std::find(sources.cbegin(), sources.cend(), source);
-        feat->source = same != sources.cend() ? *same : source.toString();
+        feat->source = parse.texts.Get(StringStuff::FindUntil(line.sliced(q + 7), u" \t"));
         const bool known = std::any_of(sources.cbegin(), sources.cend(),
                                        [&](const QString& s) { return Same(s, feat->source); });
         // An empty value names no source; the list's own first entry is already "".
@@ -96,15 +115,22 @@ void ParseFeat(QStringView line) {
 }
 
 void ParseFeats(const std::vector<QStringView>& lines) {
-    bool inSection = false;
-    for (const QStringView line : lines) {
-        if (line.startsWith(u'#')) {
-            // Once open the section stays open: other "#" lines are comments.
-            if (StartsWithAscii(line, "#feats"_L1)) inSection = true;
-        } else if (inSection) {
-            ParseFeat(line);
+    // Each line of the section: once open it stays open, other "#" lines being comments.
+    const auto walk = [&lines](auto&& f) {
+        bool inSection = false;
+        for (const QStringView line : lines) {
+            if (line.startsWith(u'#')) {
+                if (StartsWithAscii(line, "#feats"_L1)) inSection = true;
+            } else if (inSection) {
+                f(line);
+            }
         }
-    }
+    };
+    int count = 0;
+    walk([&count](QStringView) { ++count; });
+    feats.Reserve(feats.Count() + count);
+    FeatParse parse;
+    walk([&parse](QStringView line) { ParseFeat(line, parse); });
 }
 
 }  // namespace
@@ -132,7 +158,8 @@ void ParseFeatsLines(const QStringList& lines) {
 }
 
 void ParseFeatLine(const QString& line) {
-    ParseFeat(line);
+    FeatParse parse;
+    ParseFeat(line, parse);
 }
 
 void Release() {

@@ -21,25 +21,10 @@ Dictionary<RaceTypePtr> raceTypes;
 
 constexpr QStringView kBlankTab = u" \t";
 
-// The texts that many races repeat (their type, their size) are shared, not copied for each.
-class SharedTexts {
-public:
-    QString Get(QStringView text) {
-        for (const QString& known : known_) {
-            if (known == text) return known;
-        }
-        QString made = text.toString();
-        if (known_.size() < 64) known_.push_back(made);
-        return made;
-    }
-
-private:
-    std::vector<QString> known_;
-};
-
-// What parsing one file keeps from line to line: the shared texts and a line's working copy.
+// What parsing one file keeps from line to line: the texts races repeat (types, sizes, the
+// skills they name) and a line's working copy.
 struct RaceParse {
-    SharedTexts texts;
+    rules::SharedTexts texts;
     QString rest;
 };
 
@@ -122,18 +107,24 @@ void ParseRaceLine(QStringView line, RaceParse& parse) {
     r->RacialSkillModifier = std::make_shared<Dictionary<double>>();
     const QStringView fields =
         StringStuff::StripTrailingChars(StringStuff::StripLeading(a, kBlankTab), kBlankTab);
-    // A field ends at a TAB or a "~".
-    for (qsizetype start = 0; !fields.isEmpty();) {
-        qsizetype end = start;
-        while (end < fields.size() && fields[end] != u'\t' && fields[end] != u'~') ++end;
-        const QStringView field = fields.sliced(start, end - start);
-        if (const qsizetype e = field.indexOf(u'='); e >= 0) {
-            const double n = Val(field.sliced(e + 1));
-            if (n != 0) r->RacialSkillModifier->SetValue(field.first(e).toString(), n);
+    // A field ends at a TAB or a "~"; one with "=" may be a bonus.
+    const auto eachField = [fields](auto&& f) {
+        for (qsizetype start = 0; !fields.isEmpty();) {
+            qsizetype end = start;
+            while (end < fields.size() && fields[end] != u'\t' && fields[end] != u'~') ++end;
+            const QStringView field = fields.sliced(start, end - start);
+            if (const qsizetype e = field.indexOf(u'='); e >= 0) f(field, e);
+            if (end == fields.size()) break;
+            start = end + 1;
         }
-        if (end == fields.size()) break;
-        start = end + 1;
-    }
+    };
+    int bonuses = 0;
+    eachField([&bonuses](QStringView, qsizetype) { ++bonuses; });
+    r->RacialSkillModifier->Reserve(bonuses);
+    eachField([&](QStringView field, qsizetype e) {
+        const double n = Val(field.sliced(e + 1));
+        if (n != 0) r->RacialSkillModifier->SetValue(parse.texts.Get(field.first(e)), n);
+    });
 
     races.SetValue(r->name, r);
 }
@@ -156,23 +147,37 @@ RaceInfoPtr Find(const QString& race) {
 }
 
 void ParseRaces(const std::vector<QStringView>& lines) {
-    enum class Section { None, Race, Type } section = Section::None;
-    RaceParse parse;
-    for (const QStringView line : lines) {
-        if (line.startsWith(u'#')) {
-            if (StartsWithAscii(line, "#race"_L1)) {
-                section = Section::Race;
-            } else if (StartsWithAscii(line, "#type"_L1)) {
-                section = Section::Type;
+    enum class Section { None, Race, Type };
+    // Each line of a section, with its section.
+    const auto walk = [&lines](auto&& f) {
+        Section section = Section::None;
+        for (const QStringView line : lines) {
+            if (line.startsWith(u'#')) {
+                if (StartsWithAscii(line, "#race"_L1)) {
+                    section = Section::Race;
+                } else if (StartsWithAscii(line, "#type"_L1)) {
+                    section = Section::Type;
+                }
+            } else if (section != Section::None) {
+                f(section, line);
             }
-            continue;
         }
+    };
+    // The tables take room for every line of their section first.
+    int raceLines = 0, typeLines = 0;
+    walk([&](Section section, QStringView) {
+        ++(section == Section::Race ? raceLines : typeLines);
+    });
+    races.Reserve(races.Count() + raceLines);
+    raceTypes.Reserve(raceTypes.Count() + typeLines);
+    RaceParse parse;
+    walk([&parse](Section section, QStringView line) {
         if (section == Section::Race) {
             ParseRaceLine(line, parse);
-        } else if (section == Section::Type) {
+        } else {
             ParseTypeLine(line);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -40,4 +40,12 @@ bool RulesText::Read(const fw::FolderItem& file) {
     return true;
 }
 
+QString SharedTexts::Get(QStringView text) {
+    if (text.isEmpty()) return QString();
+    if (const auto it = known_.constFind(text); it != known_.cend()) return *it;
+    const QString made = text.toString();
+    known_.insert(made, made);
+    return made;
+}
+
 }  // namespace rules

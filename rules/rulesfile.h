@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -35,6 +36,16 @@ private:
     std::unique_ptr<fw::TextInputStream> in_;  // the text the lines are views into
     QString joined_;                           // or this, for lines given as a list
     std::vector<QStringView> lines_;
+};
+
+// Gives one text for all equal texts it is given, so that what the rules repeat (a type, a
+// skill named in many bonuses) is held once. Kept while one file is read.
+class SharedTexts {
+public:
+    QString Get(QStringView text);
+
+private:
+    QHash<QStringView, QString> known_;  // each key a view of its own value
 };
 
 }  // namespace rules

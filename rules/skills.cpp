@@ -105,14 +105,21 @@ void ParseSkill(QStringView line) {
 // Walks a skills file's lines against the sub-skills lines held.
 void ParseSkills(const std::vector<QStringView>& lines) {
     IndexSubSkillLines();
-    bool inSection = false;
-    for (const QStringView line : lines) {
-        if (line.startsWith(u'#')) {
-            inSection = StartsWithAscii(line, "#skills"_L1);
-        } else if (inSection) {
-            ParseSkill(line);
+    // Each line of the section; any other marker, a comment included, ends it.
+    const auto walk = [&lines](auto&& f) {
+        bool inSection = false;
+        for (const QStringView line : lines) {
+            if (line.startsWith(u'#')) {
+                inSection = StartsWithAscii(line, "#skills"_L1);
+            } else if (inSection) {
+                f(line);
+            }
         }
-    }
+    };
+    int count = 0;
+    walk([&count](QStringView) { ++count; });
+    skillData.Reserve(skillData.Count() + count);
+    walk(ParseSkill);
 }
 
 // The skill's sub-skill names, as "Skill(sub)", in list order.
