@@ -119,7 +119,27 @@ void InstallDialogs(DialogSeam* seam) {
     g_installed = seam;
 }
 
+namespace {
+thread_local HeldMessages* t_held = nullptr;
+}
+
+HeldMessages::HeldMessages() : outer_(t_held) {
+    t_held = this;
+}
+
+HeldMessages::~HeldMessages() {
+    t_held = outer_;
+}
+
+void HeldMessages::Show(const QStringList& texts) {
+    for (const QString& text : texts) MsgBox(text);
+}
+
 void MsgBox(const QString& text) {
+    if (t_held) {
+        t_held->texts_ << text;
+        return;
+    }
     Dialogs().MsgBox(text);
 }
 

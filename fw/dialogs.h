@@ -66,6 +66,25 @@ void InstallDialogs(DialogSeam* seam);
 void MsgBox(const QString& text);
 void Beep();
 
+// While one lives, MsgBox on its thread keeps the text instead of showing it: work done away
+// from the main thread shows its messages afterwards, on the main thread, with Show.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    const QStringList& Texts() const { return texts_; }
+    // Shows texts one after another as MsgBox does: held ones, once their hold is over.
+    static void Show(const QStringList& texts);
+
+private:
+    friend void MsgBox(const QString& text);
+    QStringList texts_;
+    HeldMessages* outer_;
+};
+
 // A seam for tests: records what would have been shown and answers from queues. A message
 // dialog without a queued answer is answered with its cancel button if visible, else its
 // action button; a modal window without a queued handler is hidden at once.

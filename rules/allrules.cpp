@@ -1,11 +1,49 @@
 #include "rules/allrules.h"
 
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <thread>
+
+#include "fw/dialogs.h"
 #include "rules/charclasses.h"
 #include "rules/featmod.h"
 #include "rules/races.h"
 #include "rules/skills.h"
 
 namespace rules {
+
+namespace {
+
+// What one loader did with its messages held: its status, its messages, what it raised.
+struct Loaded {
+    bool ran = false;
+    std::int32_t status = 0;
+    QStringList messages;
+    std::exception_ptr error;
+};
+
+Loaded Load(const std::function<std::int32_t()>& load) {
+    Loaded out;
+    out.ran = true;
+    const fw::HeldMessages held;
+    try {
+        out.status = load();
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    out.messages = held.Texts();
+    return out;
+}
+
+// Shows what a loader said, and raises what it raised; false when it failed.
+bool Report(const Loaded& loaded) {
+    fw::HeldMessages::Show(loaded.messages);
+    if (loaded.error) std::rethrow_exception(loaded.error);
+    return loaded.status == 0;
+}
+
+}  // namespace
 
 void InitAll() {
     racesModule::Init();
@@ -15,9 +53,39 @@ void InitAll() {
 }
 
 std::int32_t LoadAll() {
-    for (const auto load : {racesModule::LoadRaces, CharClasses::LoadClasses, Skills::LoadSkills,
-                            FeatMod::LoadAllFeats}) {
-        if (const std::int32_t status = load(); status != 0) return status;
+    // The races, the classes, and the skills with the feats that name them read their own
+    // files into their own tables: they load side by side, their messages held. Here they
+    // are reported in the order of loading one after another, and a loader that fails ends
+    // start-up as it would then have, with what the later ones loaded undone.
+    Loaded races, classes, skills, feats;
+    {
+        std::jthread racesThread([&races] { races = Load(racesModule::LoadRaces); });
+        std::jthread classesThread([&classes] { classes = Load(CharClasses::LoadClasses); });
+        skills = Load(Skills::ReadSkillFiles);
+        if (!skills.error && skills.status == 0) feats = Load(FeatMod::LoadAllFeats);
+    }
+    const Loaded* const order[] = {&races, &classes, &skills, &feats};
+    const std::function<void()> undo[] = {racesModule::Init, CharClasses::Release, Skills::Unload,
+                                          FeatMod::Release};
+    const auto undoAfter = [&](int loader) {
+        for (int later = loader + 1; later < 4; ++later) {
+            if (order[later]->ran) undo[later]();
+        }
+    };
+    for (int i = 0; i < 4; ++i) {
+        try {
+            if (!Report(*order[i])) {
+                undoAfter(i);
+                return order[i]->status;
+            }
+        } catch (...) {
+            undoAfter(i);
+            throw;
+        }
+        // The sub-skills window lists the skills once they are in, before the feats report.
+        if (i == 2) {
+            if (const auto window = Skills::SSWindow()) window->Relist();
+        }
     }
     return 0;
 }

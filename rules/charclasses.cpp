@@ -27,9 +27,11 @@ bool NamesADataFile(QStringView name) {
 }
 
 // What parsing one file keeps from line to line: the scripts read, by file name, so that
-// classes naming one script read it once.
+// classes naming one script read it once; the skill lists classes repeat; a working copy.
 struct ClassParse {
     std::vector<std::pair<QString, QString>> scripts;
+    rules::SharedTexts texts;
+    QString list;
 };
 
 void ParseClass(QStringView line, ClassParse& parse) {
@@ -54,9 +56,9 @@ void ParseClass(QStringView line, ClassParse& parse) {
         } else {
             list = b.first(e);
         }
-        // Each item followed by ";": the list's size less its blanks, and one more.
-        QString& skills = data->classSkillsAsString;
-        if (!list.isEmpty()) skills.reserve(list.size() + 1);
+        // Each item followed by ";".
+        QString& skills = parse.list;
+        skills.resize(0);
         for (qsizetype start = 0; !list.isEmpty();) {
             const qsizetype comma = list.indexOf(u',', start);
             const QStringView item = list.sliced(start, (comma < 0 ? list.size() : comma) - start);
@@ -66,6 +68,7 @@ void ParseClass(QStringView line, ClassParse& parse) {
             if (comma < 0) break;
             start = comma + 1;
         }
+        data->classSkillsAsString = parse.texts.Get(skills);
     }
 
     data->usesDomains = IndexOfAscii(rest, "Domains"_L1) >= 0;

@@ -17,7 +17,8 @@ std::int32_t LoadAllFeats();
 // Walks the lines of a feats file as the loader does, without reading one.
 void ParseFeatsLines(const QStringList& lines);
 void ParseFeatLine(const QString& line);
-// Releases the table and the sources at the end of the run.
+// Releases the table and the sources at the end of the run, or when start-up stops before
+// the feats are read.
 void Release();
 
 // Appends every feat name to names, which is not emptied first.

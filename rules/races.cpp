@@ -22,10 +22,11 @@ Dictionary<RaceTypePtr> raceTypes;
 constexpr QStringView kBlankTab = u" \t";
 
 // What parsing one file keeps from line to line: the texts races repeat (types, sizes, the
-// skills they name) and a line's working copy.
+// skills they name, their lists) and working copies.
 struct RaceParse {
     rules::SharedTexts texts;
     QString rest;
+    QString list;
 };
 
 // Each of value's fields separated by sep, in order.
@@ -95,12 +96,13 @@ void ParseRaceLine(QStringView line, RaceParse& parse) {
             MsgBox(r->name + " race skill list is missing a ']'");
             return;
         }
-        QString& list = r->racialSkillsAsString;
-        if (e > 0) list.reserve(e + 1);
+        QString& list = parse.list;
+        list.resize(0);
         ForEachField(b.first(e), u',', [&list](QStringView field) {
             list += u';';
             list += StringStuff::StripTrailingChars(StringStuff::StripLeading(field, u" "), u" ");
         });
+        r->racialSkillsAsString = parse.texts.Get(list);
         a.remove(q, 7 + e + 1);
     }
 

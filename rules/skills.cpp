@@ -78,7 +78,8 @@ std::int32_t Ability(QStringView s) {
     return -1;
 }
 
-void ParseSkill(QStringView line) {
+// Skills that take the same sub-skills share their list.
+void ParseSkill(QStringView line, rules::SharedTexts& lists) {
     const qsizetype p = line.indexOf(u':');
     if (p < 0) return;
     auto r = std::make_shared<SkillClass>();
@@ -93,6 +94,7 @@ void ParseSkill(QStringView line) {
     if (r->subskill) {
         if (const std::int32_t i = FindSubSkillIndex(r->name); i >= 0) {
             r->LoadSubSkills(SubSkillLines().at(static_cast<size_t>(i)));
+            r->subskills = lists.Get(r->subskills);
         }
     }
     r->armourpenalty =
@@ -119,7 +121,8 @@ void ParseSkills(const std::vector<QStringView>& lines) {
     int count = 0;
     walk([&count](QStringView) { ++count; });
     skillData.Reserve(skillData.Count() + count);
-    walk(ParseSkill);
+    rules::SharedTexts lists;
+    walk([&lists](QStringView line) { ParseSkill(line, lists); });
 }
 
 // The skill's sub-skill names, as "Skill(sub)", in list order.
@@ -165,6 +168,12 @@ void Init() {
 }
 
 std::int32_t LoadSkills() {
+    const std::int32_t status = ReadSkillFiles();
+    if (status == 0 && ssWindow) ssWindow->Relist();
+    return status;
+}
+
+std::int32_t ReadSkillFiles() {
     const FolderItem f = rules::DataFolder().Child("Skills-3.5.txt");
     if (!f.Exists()) {
         MsgBox("The 'Skills-3.5.txt' file is missing. Tallivar cannot proceed without it");
@@ -176,8 +185,13 @@ std::int32_t LoadSkills() {
     rules::RulesText subs;
     if (subs.Read(rules::DataFolder().Child("SubSkills.txt"))) subSkillText = std::move(subs);
     ParseSkills(skills.Lines());
-    if (ssWindow) ssWindow->Relist();
     return 0;
+}
+
+void Unload() {
+    skillData.Clear();
+    subSkillText = rules::RulesText();
+    subSkillLineByName.clear();
 }
 
 void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
@@ -186,7 +200,8 @@ void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
 }
 
 void ParseSkillLine(const QString& line) {
-    ParseSkill(line);
+    rules::SharedTexts lists;
+    ParseSkill(line, lists);
 }
 
 std::int32_t GetConstForAbility(const QString& s) {
@@ -211,9 +226,7 @@ std::int32_t FindSubSkillIndex(const QString& name) {
 }
 
 void Release() {
-    skillData.Clear();
-    subSkillText = rules::RulesText();
-    subSkillLineByName.clear();
+    Unload();
     ssWindow.reset();
 }
 

@@ -38,6 +38,12 @@ void Init();
 // 0 when the skills file was read; 1 when it is missing (after its message) or cannot be
 // opened. The sub-skills file is optional. Relists the sub-skills window.
 std::int32_t LoadSkills();
+// LoadSkills without the window, which it leaves to the caller: what can run away from the
+// main thread.
+std::int32_t ReadSkillFiles();
+// Empties the table and forgets the sub-skills lines, keeping the window: the state of a
+// start-up that stopped before the skills were read.
+void Unload();
 // Takes the sub-skills file's lines and walks the skills file's lines as the loader does.
 void ParseSkillsLines(const QStringList& skillLines, const QStringList& subSkillLines);
 void ParseSkillLine(const QString& line);
