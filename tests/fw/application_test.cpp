@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "fw/application.h"
 #include "fw/dialogs.h"
@@ -147,4 +148,30 @@ TEST(Dialogs, ModalWindowReturnsWhenHidden) {
     EXPECT_FALSE(sheet.Visible());
     ASSERT_EQ(dialogs.modalParents.size(), 1u);
     EXPECT_EQ(dialogs.modalParents[0], &parent);
+}
+
+TEST(Dialogs, HeldMessagesWaitOnTheirOwnThread) {
+    fw::ScriptedDialogs dialogs;
+    QStringList away;
+    {
+        const fw::HeldMessages held;
+        fw::MsgBox("one");
+        std::thread([&away] {
+            const fw::HeldMessages heldThere;
+            fw::MsgBox("there");
+            away = heldThere.Texts();
+        }).join();
+        {
+            const fw::HeldMessages inner;
+            fw::MsgBox("two");
+            EXPECT_EQ(inner.Texts(), QStringList{"two"});
+        }
+        fw::MsgBox("three");
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(held.Texts(), (QStringList{"one", "three"}));
+        fw::HeldMessages::Show(away);  // still held: shows nothing yet
+        EXPECT_EQ(held.Texts(), (QStringList{"one", "three", "there"}));
+    }
+    fw::HeldMessages::Show({"four", "five"});
+    EXPECT_EQ(dialogs.messages, (std::vector<QString>{"four", "five"}));
 }
