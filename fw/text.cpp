@@ -66,8 +66,13 @@ qsizetype IndexOfAscii(QStringView source, QLatin1StringView find, qsizetype fro
     if (find.isEmpty() || from < 0) return -1;
     const qsizetype last = source.size() - find.size();
     const char16_t first = FindFolded(find[0]);
+    // The first character in both cases, and whatever beyond ASCII folds to it.
+    const char16_t upper = first >= u'a' && first <= u'z' ? first - 32 : first;
+    const char16_t* text = source.utf16();
     for (qsizetype i = from; i <= last; ++i) {
-        if (AsciiFolded(source[i].unicode()) == first && MatchesAsciiAt(source, i, find)) return i;
+        const char16_t c = text[i];
+        if (c != first && c != upper && (c < 0x80 || AsciiFolded(c) != first)) continue;
+        if (MatchesAsciiAt(source, i, find)) return i;
     }
     return -1;
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <algorithm>
 #include <cstdint>
 
 namespace fw {
@@ -29,6 +31,15 @@ int InStrB(int start, const String& source, const String& find);
 qsizetype IndexOfAscii(QStringView source, QLatin1StringView find, qsizetype from = 0);
 // Whether text begins with the ASCII find, case ignored as IndexOfAscii ignores it.
 bool StartsWithAscii(QStringView text, QLatin1StringView find);
+// The position (from 0) of c in text at or after from, or -1: a character compared as it is,
+// without the detour of QStringView::indexOf through a text search.
+inline qsizetype IndexOfChar(QStringView text, char16_t c, qsizetype from = 0) {
+    const char16_t* p = text.utf16();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < text.size(); ++i) {
+        if (p[i] == c) return i;
+    }
+    return -1;
+}
 
 int Len(const String& s);
 String Left(const String& s, int count);

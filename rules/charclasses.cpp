@@ -22,7 +22,7 @@ constexpr QStringView kBlankTab = u" \t";
 
 // A script is a file of the data folder itself; anything that could reach elsewhere is none.
 bool NamesADataFile(QStringView name) {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+    return !name.isEmpty() && IndexOfChar(name, u'/') < 0 && IndexOfChar(name, u'\\') < 0 &&
            !name.contains(QStringView(u".."));
 }
 
@@ -35,7 +35,7 @@ struct ClassParse {
 };
 
 void ParseClass(QStringView line, ClassParse& parse) {
-    const qsizetype p = line.indexOf(u':');
+    const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) return;
     auto data = std::make_shared<CharClassData>();
     data->name = line.first(p).toString();
@@ -49,7 +49,7 @@ void ParseClass(QStringView line, ClassParse& parse) {
 
     if (const qsizetype q = IndexOfAscii(rest, "skills["_L1); q >= 0) {
         const QStringView b = rest.sliced(q + 7);
-        const qsizetype e = b.indexOf(u']');
+        const qsizetype e = IndexOfChar(b, u']');
         QStringView list;
         if (e < 0) {
             MsgBox("Class skill list is missing a ']'");
@@ -59,15 +59,11 @@ void ParseClass(QStringView line, ClassParse& parse) {
         // Each item followed by ";".
         QString& skills = parse.list;
         skills.resize(0);
-        for (qsizetype start = 0; !list.isEmpty();) {
-            const qsizetype comma = list.indexOf(u',', start);
-            const QStringView item = list.sliced(start, (comma < 0 ? list.size() : comma) - start);
+        StringStuff::ForEachField(list, u',', [&skills](QStringView item) {
             skills += StringStuff::StripTrailingChars(StringStuff::StripLeading(item, kBlankTab),
                                                       kBlankTab);
             skills += u';';
-            if (comma < 0) break;
-            start = comma + 1;
-        }
+        });
         data->classSkillsAsString = parse.texts.Get(skills);
     }
 

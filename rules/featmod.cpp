@@ -30,18 +30,6 @@ void AddSkillFeat(FeatData& feat, const QString& skill, std::int32_t modifier,
     feat.skillModifier->SetValue(skill, s);
 }
 
-// Each of value's fields separated by sep, in order; an empty value has none.
-template <typename F>
-void ForEachField(QStringView value, QChar sep, F&& f) {
-    if (value.isEmpty()) return;
-    for (qsizetype start = 0;;) {
-        const qsizetype end = value.indexOf(sep, start);
-        f(value.sliced(start, (end < 0 ? value.size() : end) - start));
-        if (end < 0) return;
-        start = end + 1;
-    }
-}
-
 // What parsing one file keeps from line to line: the texts feats repeat (the skills they
 // name, sources) and a working copy.
 struct FeatParse {
@@ -54,11 +42,11 @@ void ParseDetailedBonus(FeatData& feat, QStringView field, qsizetype bracket, Fe
     const QStringView after = field.sliced(bracket + 1);
     QStringView parts[3];
     qsizetype count = 0;
-    ForEachField(after.first(std::max<qsizetype>(after.size() - 1, 0)), u',',
-                 [&](QStringView part) {
-                     if (count < 3) parts[count] = part;
-                     ++count;
-                 });
+    StringStuff::ForEachField(after.first(std::max<qsizetype>(after.size() - 1, 0)), u',',
+                              [&](QStringView part) {
+                                  if (count < 3) parts[count] = part;
+                                  ++count;
+                              });
     if (count == 0) return;
     const QString skill = parse.texts.Get(field.first(bracket));
     if (!Skills::SkillExists(skill)) return;
@@ -75,7 +63,7 @@ void ParseDetailedBonus(FeatData& feat, QStringView field, qsizetype bracket, Fe
 }
 
 void ParseFeat(QStringView line, FeatParse& parse) {
-    const qsizetype p = line.indexOf(u':');
+    const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) return;
     auto feat = std::make_shared<FeatData>();
     feat->name = line.first(p).toString();
@@ -83,13 +71,13 @@ void ParseFeat(QStringView line, FeatParse& parse) {
     // A field with "[" or "+" may be a bonus: room for each first.
     const QStringView fields = line.sliced(p + 1);
     int bonuses = 0;
-    ForEachField(fields, u'\t', [&bonuses](QStringView field) {
-        if (field.contains(u'[') || field.contains(u'+')) ++bonuses;
+    StringStuff::ForEachField(fields, u'\t', [&bonuses](QStringView field) {
+        if (IndexOfChar(field, u'[') >= 0 || IndexOfChar(field, u'+') >= 0) ++bonuses;
     });
     feat->skillModifier->Reserve(bonuses);
-    ForEachField(fields, u'\t', [&feat, &parse](QStringView field) {
-        const qsizetype plus = field.indexOf(u'+');
-        const qsizetype bracket = field.indexOf(u'[');
+    StringStuff::ForEachField(fields, u'\t', [&feat, &parse](QStringView field) {
+        const qsizetype plus = IndexOfChar(field, u'+');
+        const qsizetype bracket = IndexOfChar(field, u'[');
         if (bracket >= 0) {
             ParseDetailedBonus(*feat, field, bracket, parse);
         } else if (plus >= 0) {

@@ -29,21 +29,9 @@ struct RaceParse {
     QString list;
 };
 
-// Each of value's fields separated by sep, in order.
-template <typename F>
-void ForEachField(QStringView value, QChar sep, F&& f) {
-    if (value.isEmpty()) return;
-    for (qsizetype start = 0;;) {
-        const qsizetype end = value.indexOf(sep, start);
-        f(value.sliced(start, (end < 0 ? value.size() : end) - start));
-        if (end < 0) return;
-        start = end + 1;
-    }
-}
-
 void ParseRaceLine(QStringView line, RaceParse& parse) {
     auto r = std::make_shared<RaceInfoClass>();
-    const qsizetype p = line.indexOf(u':');
+    const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) {
         MsgBox("Race line has no name");
         return;
@@ -91,14 +79,14 @@ void ParseRaceLine(QStringView line, RaceParse& parse) {
 
     if (const qsizetype q = IndexOfAscii(a, "skills["_L1); q >= 0) {
         const QStringView b = QStringView(a).sliced(q + 7);
-        const qsizetype e = b.indexOf(u']');
+        const qsizetype e = IndexOfChar(b, u']');
         if (e < 0) {
             MsgBox(r->name + " race skill list is missing a ']'");
             return;
         }
         QString& list = parse.list;
         list.resize(0);
-        ForEachField(b.first(e), u',', [&list](QStringView field) {
+        StringStuff::ForEachField(b.first(e), u',', [&list](QStringView field) {
             list += u';';
             list += StringStuff::StripTrailingChars(StringStuff::StripLeading(field, u" "), u" ");
         });
@@ -115,7 +103,7 @@ void ParseRaceLine(QStringView line, RaceParse& parse) {
             qsizetype end = start;
             while (end < fields.size() && fields[end] != u'\t' && fields[end] != u'~') ++end;
             const QStringView field = fields.sliced(start, end - start);
-            if (const qsizetype e = field.indexOf(u'='); e >= 0) f(field, e);
+            if (const qsizetype e = IndexOfChar(field, u'='); e >= 0) f(field, e);
             if (end == fields.size()) break;
             start = end + 1;
         }
@@ -132,7 +120,7 @@ void ParseRaceLine(QStringView line, RaceParse& parse) {
 }
 
 void ParseTypeLine(QStringView line) {
-    const qsizetype p = line.indexOf(u':');
+    const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) return;
     auto t = std::make_shared<raceTypeInfoClass>();
     t->name = line.first(p).toString();

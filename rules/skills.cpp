@@ -22,7 +22,7 @@ void SkillClass::LoadSubSkills(const QString& line) {
 
 void SkillClass::LoadSubSkills(QStringView line) {
     if (line.isEmpty()) return;
-    const qsizetype p = line.indexOf(u':');
+    const qsizetype p = IndexOfChar(line, u':');
     QStringView t = StringStuff::StripLeading(p >= 0 ? line.sliced(p + 1) : line, kBlankTab);
     // A TAB (or ";") at the end ends the last name; TABs part names; quotes are dropped.
     if (t.endsWith(u'\t') || t.endsWith(u';')) t.chop(1);
@@ -61,7 +61,7 @@ void IndexSubSkillLines() {
     subSkillLineByName.clear();
     const std::vector<QStringView>& lines = SubSkillLines();
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
-        const qsizetype p = lines[i].indexOf(u':');
+        const qsizetype p = IndexOfChar(lines[i], u':');
         if (p < 0) continue;
         const QString key = LineKey(lines[i].first(p));
         if (!subSkillLineByName.contains(key)) subSkillLineByName.insert(key, i);  // first wins
@@ -80,7 +80,7 @@ std::int32_t Ability(QStringView s) {
 
 // Skills that take the same sub-skills share their list.
 void ParseSkill(QStringView line, rules::SharedTexts& lists) {
-    const qsizetype p = line.indexOf(u':');
+    const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) return;
     auto r = std::make_shared<SkillClass>();
     r->name = line.first(p).toString();

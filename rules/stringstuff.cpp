@@ -14,8 +14,11 @@ public:
         }
     }
     bool Holds(QChar c) const {
-        if (plain_) return set_.contains(c);
-        return set_.contains(c, Qt::CaseInsensitive);
+        if (!plain_) return set_.contains(c, Qt::CaseInsensitive);
+        for (const QChar s : set_) {
+            if (s == c) return true;
+        }
+        return false;
     }
 
 private:
