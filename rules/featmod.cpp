@@ -1,6 +1,8 @@
 #include "rules/featmod.h"
 
+#include <QHash>
 #include <algorithm>
+#include <vector>
 
 #include "fw/dialogs.h"
 #include "fw/text.h"
@@ -20,25 +22,58 @@ Dictionary<FeatPtr> feats;
 // Distinct source names, compared whole and ignoring case, in the order first met.
 QStringList sources;
 
-void AddSkillFeat(FeatData& feat, const QString& skill, std::int32_t modifier,
-                  bool circumstantial = false, const QString& text = QString()) {
-    auto s = std::make_shared<SkillFeatData>();
-    s->name = skill;
-    s->modifier = modifier;
-    s->circumstantial = circumstantial;
-    s->CircumstanceString = text;
-    feat.skillModifier->SetValue(skill, s);
-}
+// One bonus of a feat's line, as read.
+struct Bonus {
+    QString skill;
+    std::int32_t modifier = 0;
+    bool circumstantial = false;
+    QString text;
+};
 
 // What parsing one file keeps from line to line: the texts feats repeat (the skills they
-// name, sources) and a working copy.
+// name, sources); the bonuses of the line, and the tables of bonuses made so far, found by
+// their bonuses written out, since feats with the same bonuses share one; working copies.
 struct FeatParse {
     rules::SharedTexts texts;
+    std::vector<Bonus> bonuses;
+    QHash<QString, std::shared_ptr<Dictionary<std::shared_ptr<SkillFeatData>>>> bonusTables;
+    QString key;
     QString work;
 };
 
+void AddSkillFeat(FeatParse& parse, const QString& skill, std::int32_t modifier,
+                  bool circumstantial = false, const QString& text = QString()) {
+    parse.bonuses.push_back({skill, modifier, circumstantial, text});
+}
+
+// The feat's table of its line's bonuses: one already made for the same bonuses, or a new one.
+void SetBonuses(FeatData& feat, FeatParse& parse) {
+    QString& key = parse.key;
+    key.resize(0);
+    for (const Bonus& b : parse.bonuses) {
+        key.append(b.skill).append(u'\t');
+        key.append(QChar(static_cast<char16_t>(static_cast<std::uint32_t>(b.modifier) >> 16)));
+        key.append(QChar(static_cast<char16_t>(static_cast<std::uint32_t>(b.modifier))));
+        key.append(b.circumstantial ? u'c' : u'-').append(b.text).append(u'\n');
+    }
+    auto& table = parse.bonusTables[key];
+    if (!table) {
+        table = feat.skillModifier;
+        table->Reserve(static_cast<int>(parse.bonuses.size()));
+        for (const Bonus& b : parse.bonuses) {
+            auto s = std::make_shared<SkillFeatData>();
+            s->name = b.skill;
+            s->modifier = b.modifier;
+            s->circumstantial = b.circumstantial;
+            s->CircumstanceString = b.text;
+            table->SetValue(b.skill, s);
+        }
+    }
+    feat.skillModifier = table;
+}
+
 // skill[number,Circumstantial,"text"]
-void ParseDetailedBonus(FeatData& feat, QStringView field, qsizetype bracket, FeatParse& parse) {
+void ParseDetailedBonus(QStringView field, qsizetype bracket, FeatParse& parse) {
     const QStringView after = field.sliced(bracket + 1);
     QStringView parts[3];
     qsizetype count = 0;
@@ -59,7 +94,7 @@ void ParseDetailedBonus(FeatData& feat, QStringView field, qsizetype bracket, Fe
         unquoted.remove(u'"');
         text = parse.texts.Get(StringStuff::StripLeading(unquoted, u" "));
     }
-    AddSkillFeat(feat, skill, ToInt32(Val(parts[0])), circumstantial, text);
+    AddSkillFeat(parse, skill, ToInt32(Val(parts[0])), circumstantial, text);
 }
 
 void ParseFeat(QStringView line, FeatParse& parse) {
@@ -68,26 +103,21 @@ void ParseFeat(QStringView line, FeatParse& parse) {
     auto feat = std::make_shared<FeatData>();
     feat->name = line.first(p).toString();
 
-    // A field with "[" or "+" may be a bonus: room for each first.
-    const QStringView fields = line.sliced(p + 1);
-    int bonuses = 0;
-    StringStuff::ForEachField(fields, u'\t', [&bonuses](QStringView field) {
-        if (IndexOfChar(field, u'[') >= 0 || IndexOfChar(field, u'+') >= 0) ++bonuses;
-    });
-    feat->skillModifier->Reserve(bonuses);
-    StringStuff::ForEachField(fields, u'\t', [&feat, &parse](QStringView field) {
+    parse.bonuses.clear();
+    StringStuff::ForEachField(line.sliced(p + 1), u'\t', [&parse](QStringView field) {
         const qsizetype plus = IndexOfChar(field, u'+');
         const qsizetype bracket = IndexOfChar(field, u'[');
         if (bracket >= 0) {
-            ParseDetailedBonus(*feat, field, bracket, parse);
+            ParseDetailedBonus(field, bracket, parse);
         } else if (plus >= 0) {
             QString& skill = parse.work;
             skill.resize(0);
             skill.append(field.first(plus));
             skill.replace(u'_', u' ');
-            AddSkillFeat(*feat, parse.texts.Get(skill), ToInt32(Val(field.sliced(plus + 1))));
+            AddSkillFeat(parse, parse.texts.Get(skill), ToInt32(Val(field.sliced(plus + 1))));
         }
     });
+    SetBonuses(*feat, parse);
 
     static const QString kCoreRules = QStringLiteral("SRD");
     feat->source = kCoreRules;

@@ -1,6 +1,8 @@
 #include "rules/races.h"
 
+#include <QHash>
 #include <algorithm>
+#include <cstring>
 
 #include "fw/dialogs.h"
 #include "fw/text.h"
@@ -27,7 +29,19 @@ struct RaceParse {
     rules::SharedTexts texts;
     QString rest;
     QString list;
+    // Races with the same bonuses share one table of them (no bonuses, most often), found by
+    // the bonuses written out.
+    QHash<QString, std::shared_ptr<Dictionary<double>>> bonusTables;
+    QString bonuses;
 };
+
+// Appends the bits of d to key, four characters that may be anything.
+void AppendBits(QString& key, double d) {
+    char16_t bits[4];
+    static_assert(sizeof bits == sizeof d);
+    std::memcpy(bits, &d, sizeof d);
+    key.append(reinterpret_cast<const QChar*>(bits), 4);
+}
 
 void ParseRaceLine(QStringView line, RaceParse& parse) {
     auto r = std::make_shared<RaceInfoClass>();
@@ -94,27 +108,41 @@ void ParseRaceLine(QStringView line, RaceParse& parse) {
         a.remove(q, 7 + e + 1);
     }
 
-    r->RacialSkillModifier = std::make_shared<Dictionary<double>>();
     const QStringView fields =
         StringStuff::StripTrailingChars(StringStuff::StripLeading(a, kBlankTab), kBlankTab);
-    // A field ends at a TAB or a "~"; one with "=" may be a bonus.
-    const auto eachField = [fields](auto&& f) {
-        for (qsizetype start = 0; !fields.isEmpty();) {
-            qsizetype end = start;
-            while (end < fields.size() && fields[end] != u'\t' && fields[end] != u'~') ++end;
-            const QStringView field = fields.sliced(start, end - start);
-            if (const qsizetype e = IndexOfChar(field, u'='); e >= 0) f(field, e);
-            if (end == fields.size()) break;
-            start = end + 1;
+    // A field ends at a TAB or a "~"; one with "=" and a number other than 0 is a bonus. Each
+    // is written out as its name, a TAB, the number's bits and a line end.
+    QString& bonuses = parse.bonuses;
+    bonuses.resize(0);
+    int count = 0;
+    for (qsizetype start = 0; !fields.isEmpty();) {
+        qsizetype end = start;
+        while (end < fields.size() && fields[end] != u'\t' && fields[end] != u'~') ++end;
+        const QStringView field = fields.sliced(start, end - start);
+        if (const qsizetype e = IndexOfChar(field, u'='); e >= 0) {
+            if (const double n = Val(field.sliced(e + 1)); n != 0) {
+                bonuses.append(field.first(e)).append(u'\t');
+                AppendBits(bonuses, n);
+                bonuses.append(u'\n');
+                ++count;
+            }
         }
-    };
-    int bonuses = 0;
-    eachField([&bonuses](QStringView, qsizetype) { ++bonuses; });
-    r->RacialSkillModifier->Reserve(bonuses);
-    eachField([&](QStringView field, qsizetype e) {
-        const double n = Val(field.sliced(e + 1));
-        if (n != 0) r->RacialSkillModifier->SetValue(parse.texts.Get(field.first(e)), n);
-    });
+        if (end == fields.size()) break;
+        start = end + 1;
+    }
+    std::shared_ptr<Dictionary<double>>& table = parse.bonusTables[bonuses];
+    if (!table) {
+        table = std::make_shared<Dictionary<double>>();
+        table->Reserve(count);
+        for (QStringView rest = bonuses; !rest.isEmpty();) {
+            const qsizetype tab = IndexOfChar(rest, u'\t');
+            double n = 0;
+            std::memcpy(&n, rest.utf16() + tab + 1, sizeof n);
+            table->SetValue(parse.texts.Get(rest.first(tab)), n);
+            rest = rest.sliced(tab + 6);
+        }
+    }
+    r->RacialSkillModifier = table;
 
     races.SetValue(r->name, r);
 }
