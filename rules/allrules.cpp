@@ -53,16 +53,24 @@ void InitAll() {
 }
 
 std::int32_t LoadAll() {
-    // The races, the classes, and the skills with the feats that name them read their own
-    // files into their own tables: they load side by side, their messages held. Here they
-    // are reported in the order of loading one after another, and a loader that fails ends
-    // start-up as it would then have, with what the later ones loaded undone.
+    // The races, the classes, the skills and the feats read their own files into their own
+    // tables: they load side by side, their messages held, and the feats' bonuses are checked
+    // against the skills once those are in. Here they are reported in the order of loading
+    // one after another, and a loader that fails ends start-up as it would then have, with
+    // what the later ones loaded undone.
     Loaded races, classes, skills, feats;
     {
         std::jthread racesThread([&races] { races = Load(racesModule::LoadRaces); });
         std::jthread classesThread([&classes] { classes = Load(CharClasses::LoadClasses); });
+        std::jthread featsThread([&feats] { feats = Load(FeatMod::ReadFeatsFile); });
         skills = Load(Skills::ReadSkillFiles);
-        if (!skills.error && skills.status == 0) feats = Load(FeatMod::LoadAllFeats);
+    }
+    const auto loaded = [](const Loaded& l) { return !l.error && l.status == 0; };
+    if (loaded(skills) && loaded(feats)) {
+        feats.error = Load([] {
+                          FeatMod::CheckFeatSkills();
+                          return 0;
+                      }).error;
     }
     const Loaded* const order[] = {&races, &classes, &skills, &feats};
     const std::function<void()> undo[] = {racesModule::Init, CharClasses::Release, Skills::Unload,

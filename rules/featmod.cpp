@@ -28,22 +28,30 @@ struct Bonus {
     std::int32_t modifier = 0;
     bool circumstantial = false;
     QString text;
+    bool namedExactly = false;  // skill[...]: kept only when the skills hold that skill
 };
 
-// What parsing one file keeps from line to line: the texts feats repeat (the skills they
-// name, sources); the bonuses of the line, and the tables of bonuses made so far, found by
-// their bonuses written out, since feats with the same bonuses share one; working copies.
+// What reading one file keeps: the texts feats repeat (the skills they name, sources); the
+// feats read, each with the end of its bonuses in held, until the skills are there to check
+// them; the tables of bonuses made, found by their bonuses written out, since feats with the
+// same bonuses share one; working copies.
 struct FeatParse {
     rules::SharedTexts texts;
-    std::vector<Bonus> bonuses;
+    std::vector<std::pair<FeatPtr, size_t>> waiting;
+    std::vector<Bonus> held;
     QHash<QString, std::shared_ptr<Dictionary<std::shared_ptr<SkillFeatData>>>> bonusTables;
+    std::vector<Bonus> bonuses;
     QString key;
     QString work;
 };
 
+// The feats ReadFeatsFile read, until CheckFeatSkills gives them their bonuses.
+std::unique_ptr<FeatParse> g_read;
+
 void AddSkillFeat(FeatParse& parse, const QString& skill, std::int32_t modifier,
-                  bool circumstantial = false, const QString& text = QString()) {
-    parse.bonuses.push_back({skill, modifier, circumstantial, text});
+                  bool circumstantial = false, const QString& text = QString(),
+                  bool namedExactly = false) {
+    parse.held.push_back({skill, modifier, circumstantial, text, namedExactly});
 }
 
 // The feat's table of its line's bonuses: one already made for the same bonuses, or a new one.
@@ -84,7 +92,6 @@ void ParseDetailedBonus(QStringView field, qsizetype bracket, FeatParse& parse) 
                               });
     if (count == 0) return;
     const QString skill = parse.texts.Get(field.first(bracket));
-    if (!Skills::SkillExists(skill)) return;
     const bool circumstantial = count > 1 && IndexOfAscii(parts[1], "Circumstantial"_L1) >= 0;
     QString text;
     if (circumstantial && count > 2) {
@@ -94,7 +101,7 @@ void ParseDetailedBonus(QStringView field, qsizetype bracket, FeatParse& parse) 
         unquoted.remove(u'"');
         text = parse.texts.Get(StringStuff::StripLeading(unquoted, u" "));
     }
-    AddSkillFeat(parse, skill, ToInt32(Val(parts[0])), circumstantial, text);
+    AddSkillFeat(parse, skill, ToInt32(Val(parts[0])), circumstantial, text, true);
 }
 
 void ParseFeat(QStringView line, FeatParse& parse) {
@@ -103,7 +110,6 @@ void ParseFeat(QStringView line, FeatParse& parse) {
     auto feat = std::make_shared<FeatData>();
     feat->name = line.first(p).toString();
 
-    parse.bonuses.clear();
     StringStuff::ForEachField(line.sliced(p + 1), u'\t', [&parse](QStringView field) {
         const qsizetype plus = IndexOfChar(field, u'+');
         const qsizetype bracket = IndexOfChar(field, u'[');
@@ -117,7 +123,7 @@ void ParseFeat(QStringView line, FeatParse& parse) {
             AddSkillFeat(parse, parse.texts.Get(skill), ToInt32(Val(field.sliced(plus + 1))));
         }
     });
-    SetBonuses(*feat, parse);
+    parse.waiting.emplace_back(feat, parse.held.size());
 
     static const QString kCoreRules = QStringLiteral("SRD");
     feat->source = kCoreRules;
@@ -147,8 +153,9 @@ void ParseFeats(const std::vector<QStringView>& lines) {
     int count = 0;
     walk([&count](QStringView) { ++count; });
     feats.Reserve(feats.Count() + count);
-    FeatParse parse;
-    walk([&parse](QStringView line) { ParseFeat(line, parse); });
+    g_read = std::make_unique<FeatParse>();
+    g_read->waiting.reserve(static_cast<size_t>(count));
+    walk([](QStringView line) { ParseFeat(line, *g_read); });
 }
 
 }  // namespace
@@ -158,6 +165,13 @@ void Init() {
 }
 
 std::int32_t LoadAllFeats() {
+    const std::int32_t status = ReadFeatsFile();
+    CheckFeatSkills();
+    return status;
+}
+
+std::int32_t ReadFeatsFile() {
+    g_read.reset();
     const FolderItem f = rules::DataFolder().Child("QV_Feats.txt");
     if (!f.Exists()) {
         MsgBox(
@@ -171,16 +185,35 @@ std::int32_t LoadAllFeats() {
     return 0;
 }
 
+void CheckFeatSkills() {
+    if (!g_read) return;
+    FeatParse& parse = *g_read;
+    size_t begin = 0;
+    for (const auto& [feat, end] : parse.waiting) {
+        parse.bonuses.clear();
+        for (size_t i = begin; i < end; ++i) {
+            const Bonus& b = parse.held[i];
+            if (!b.namedExactly || Skills::SkillExists(b.skill)) parse.bonuses.push_back(b);
+        }
+        SetBonuses(*feat, parse);
+        begin = end;
+    }
+    g_read.reset();
+}
+
 void ParseFeatsLines(const QStringList& lines) {
     ParseFeats(rules::RulesText(lines).Lines());
+    CheckFeatSkills();
 }
 
 void ParseFeatLine(const QString& line) {
-    FeatParse parse;
-    ParseFeat(line, parse);
+    g_read = std::make_unique<FeatParse>();
+    ParseFeat(line, *g_read);
+    CheckFeatSkills();
 }
 
 void Release() {
+    g_read.reset();
     feats.Clear();
     sources.clear();
 }
