@@ -80,8 +80,6 @@ void App::Event_Open() {
     mainCW = std::make_shared<CharListWindow>();
     mainCW->Show();
     classWindowMain->Show();
-    abt = std::make_shared<AboutWdw>();
-    prefs = std::make_shared<PrefsWdw>();
 }
 
 void App::Event_OpenDocument(const fw::FolderItem& item) {
