@@ -29,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 
 // The running instance answers this once it holds the paths.
 constexpr char kTaken = 1;
+// More than any list of paths a launch hands over: no message.
+constexpr qsizetype kLongest = 16 * 1024 * 1024;
 
 void Prepare(QDataStream& stream) {
     stream.setVersion(QDataStream::Qt_6_0);
@@ -96,7 +98,11 @@ public:
     }
     ~Listener() {
         // The connections' notifiers go with their parent.
-        for (const auto& c : connections_) ::close(c->fd);
+        for (const auto& c : connections_) {
+            c->notifier->setEnabled(false);
+            ::close(c->fd);
+        }
+        notifier_.setEnabled(false);
         ::close(fd_);
         // A clean end takes the socket away with it.
         ::unlink(path_.constData());
@@ -136,19 +142,32 @@ private:
             if (n < 0 && errno == EINTR) continue;
             break;
         }
-        QDataStream in(c->received);
-        Prepare(in);
-        in.startTransaction();
         QStringList paths;
-        in >> paths;
-        if (!in.commitTransaction()) {
+        if (const QDataStream::Status read = Paths(c->received, paths); read != QDataStream::Ok) {
             // Wait for the rest of the message, unless what came is no message at all.
-            if (ended || in.status() == QDataStream::ReadCorruptData) Close(c);
+            if (ended || read == QDataStream::ReadCorruptData || c->received.size() > kLongest) {
+                Close(c);
+            }
             return;
         }
         (void)!::send(c->fd, &kTaken, 1, MSG_NOSIGNAL);
         Close(c);
         if (channel_.receiver_) channel_.receiver_(paths);
+    }
+
+    // The paths of a message; ReadPastEnd while it is incomplete. Read path by path: a list
+    // read whole takes room for the count it states before any path has come.
+    static QDataStream::Status Paths(const QByteArray& received, QStringList& paths) {
+        QDataStream in(received);
+        Prepare(in);
+        quint32 count = 0;
+        in >> count;
+        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            QString path;
+            in >> path;
+            paths << path;
+        }
+        return in.status();
     }
 
     void Close(Connection* c) {
