@@ -68,8 +68,7 @@ void App::Event_Open() {
     }
     rules::SetDataFolder(QVFolder);
 
-    rules::InitAll();
-    if (const std::int32_t status = rules::LoadAll(); status != 0) {
+    if (const std::int32_t status = rules::InitAndLoadAll(); status != 0) {
         Quit(status);
         return;
     }

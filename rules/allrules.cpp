@@ -43,16 +43,16 @@ bool Report(const Loaded& loaded) {
     return loaded.status == 0;
 }
 
-}  // namespace
-
-void InitAll() {
+// Makes every table empty, the skills' window aside.
+void InitTables() {
     racesModule::Init();
     CharClasses::Init();
-    Skills::Init();
+    Skills::InitTable();
     FeatMod::Init();
 }
 
-std::int32_t LoadAll() {
+// LoadAll, running meanwhile on this thread while the files are read.
+std::int32_t LoadSideBySide(const std::function<void()>& meanwhile) {
     // The races, the classes, the skills and the feats read their own files into their own
     // tables: they load side by side, their messages held, and the feats' bonuses are checked
     // against the skills once those are in. Here they are reported in the order of loading
@@ -63,7 +63,8 @@ std::int32_t LoadAll() {
         std::jthread racesThread([&races] { races = Load(racesModule::LoadRaces); });
         std::jthread classesThread([&classes] { classes = Load(CharClasses::LoadClasses); });
         std::jthread featsThread([&feats] { feats = Load(FeatMod::ReadFeatsFile); });
-        skills = Load(Skills::ReadSkillFiles);
+        std::jthread skillsThread([&skills] { skills = Load(Skills::ReadSkillFiles); });
+        if (meanwhile) meanwhile();
     }
     const auto loaded = [](const Loaded& l) { return !l.error && l.status == 0; };
     if (loaded(skills) && loaded(feats)) {
@@ -96,6 +97,22 @@ std::int32_t LoadAll() {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+void InitAll() {
+    InitTables();
+    Skills::MakeSubSkillsView();
+}
+
+std::int32_t LoadAll() {
+    return LoadSideBySide(nullptr);
+}
+
+std::int32_t InitAndLoadAll() {
+    InitTables();
+    return LoadSideBySide(Skills::MakeSubSkillsView);
 }
 
 void ReleaseAll() {

@@ -163,7 +163,15 @@ void SetSubSkillsListener(SubSkillsListener listener) {
 }
 
 void Init() {
+    InitTable();
+    MakeSubSkillsView();
+}
+
+void InitTable() {
     skillData = Dictionary<SkillPtr>();
+}
+
+void MakeSubSkillsView() {
     ssWindow = viewFactory ? viewFactory() : nullptr;
 }
 

@@ -35,6 +35,9 @@ void SetSubSkillsListener(SubSkillsListener listener);
 
 // Makes the empty table, and the sub-skills window when a factory is installed.
 void Init();
+// Init's two halves, so that the window can be made while the files are read.
+void InitTable();
+void MakeSubSkillsView();
 // 0 when the skills file was read; 1 when it is missing (after its message) or cannot be
 // opened. The sub-skills file is optional. Relists the sub-skills window.
 std::int32_t LoadSkills();
