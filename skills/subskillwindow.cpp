@@ -1,5 +1,7 @@
 #include "skills/subskillwindow.h"
 
+#include <vector>
+
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"
@@ -61,7 +63,10 @@ void SubSkillWindow::AddMenuHandlers() {
 }
 
 void SubSkillWindow::Relist() {
-    for (const QString& skill : Skills::GetSubSkillList("")) SkillList->AddRow(skill);
+    // One insertion for the whole list: the rules may name many skills with sub-skills.
+    std::vector<QStringList> rows;
+    for (const QString& skill : Skills::GetSubSkillList("")) rows.push_back({skill});
+    if (!rows.empty()) SkillList->AddRows(rows);
 }
 
 void SubSkillWindow::SkillList_Change() {
