@@ -3,9 +3,10 @@
 // loop is idle (TALLIVAR_QUIT_AFTER_STARTUP), and prints the median wall time and peak memory
 // of each and their ratios: for the sample rules and for the folder 100 times their size.
 //
-// Usage: startup_bench [--runs N] [--display :N] [RULES_FOLDER...]
+// Usage: startup_bench [--runs N] [--display :N] [--app PATH] [--minimal PATH] [RULES_FOLDER...]
 // The first folder is the floor that the others' memory growth is measured from. Without
-// --display both programs run on the offscreen platform.
+// --display both programs run on the offscreen platform; --app and --minimal time other
+// builds, such as an earlier one of the application.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -168,6 +169,8 @@ struct Result {
 int main(int argc, char* argv[]) {
     int runs = 20;
     std::string display;
+    std::string app = TALLIVAR_APP;
+    std::string minimal = TALLIVAR_MINIMAL;
     std::vector<fs::path> folders;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -175,15 +178,19 @@ int main(int argc, char* argv[]) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--display" && i + 1 < argc) {
             display = argv[++i];
+        } else if (arg == "--app" && i + 1 < argc) {
+            app = argv[++i];
+        } else if (arg == "--minimal" && i + 1 < argc) {
+            minimal = argv[++i];
         } else if (arg.rfind("--", 0) == 0) {
-            Home::Fail("usage: startup_bench [--runs N] [--display :N] [RULES_FOLDER...]");
+            Home::Fail(
+                "usage: startup_bench [--runs N] [--display :N] [--app PATH] [--minimal PATH] "
+                "[RULES_FOLDER...]");
         } else {
             folders.emplace_back(arg);
         }
     }
     if (folders.empty()) folders = {TALLIVAR_SAMPLE_DIR, TALLIVAR_LARGE_DIR};
-    const std::string app = TALLIVAR_APP;
-    const std::string minimal = TALLIVAR_MINIMAL;
 
     std::vector<Result> results;
     for (const fs::path& folder : folders) {
