@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <latch>
 #include <thread>
 
 #include "fw/dialogs.h"
@@ -60,18 +61,25 @@ std::int32_t LoadSideBySide(const std::function<void()>& meanwhile) {
     // what the later ones loaded undone.
     Loaded races, classes, skills, feats;
     {
+        std::latch skillsIn(1);
         std::jthread racesThread([&races] { races = Load(racesModule::LoadRaces); });
         std::jthread classesThread([&classes] { classes = Load(CharClasses::LoadClasses); });
-        std::jthread featsThread([&feats] { feats = Load(FeatMod::ReadFeatsFile); });
-        std::jthread skillsThread([&skills] { skills = Load(Skills::ReadSkillFiles); });
+        std::jthread skillsThread([&skills, &skillsIn] {
+            skills = Load(Skills::ReadSkillFiles);
+            skillsIn.count_down();
+        });
+        std::jthread featsThread([&feats, &skills, &skillsIn] {
+            feats = Load(FeatMod::ReadFeatsFile);
+            skillsIn.wait();
+            const auto loaded = [](const Loaded& l) { return !l.error && l.status == 0; };
+            if (loaded(skills) && loaded(feats)) {
+                feats.error = Load([] {
+                                  FeatMod::CheckFeatSkills();
+                                  return 0;
+                              }).error;
+            }
+        });
         if (meanwhile) meanwhile();
-    }
-    const auto loaded = [](const Loaded& l) { return !l.error && l.status == 0; };
-    if (loaded(skills) && loaded(feats)) {
-        feats.error = Load([] {
-                          FeatMod::CheckFeatSkills();
-                          return 0;
-                      }).error;
     }
     const Loaded* const order[] = {&races, &classes, &skills, &feats};
     const std::function<void()> undo[] = {racesModule::Init, CharClasses::Release, Skills::Unload,

@@ -26,12 +26,18 @@ void SkillClass::LoadSubSkills(QStringView line) {
     QStringView t = StringStuff::StripLeading(p >= 0 ? line.sliced(p + 1) : line, kBlankTab);
     // A TAB (or ";") at the end ends the last name; TABs part names; quotes are dropped.
     if (t.endsWith(u'\t') || t.endsWith(u';')) t.chop(1);
-    QString list;
-    if (!t.isEmpty()) list.reserve(t.size() - t.count(u'\''));
+    if (t.isEmpty()) {
+        subskills = QString();
+        return;
+    }
+    QString list(t.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(list.data());
+    qsizetype n = 0;
     for (const QChar c : t) {
         if (c == u'\'') continue;
-        list += c == u'\t' ? QChar(u';') : c;
+        out[n++] = c == u'\t' ? u';' : c.unicode();
     }
+    list.truncate(n);
     subskills = list;
 }
 
