@@ -1,5 +1,8 @@
 #include "fw/files.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,6 +137,13 @@ QStringView TextInputStream::ReadLineView() {
     const QStringView text(text_);
     const qsizetype n = text.size();
     qsizetype i = pos_;
+    // Four characters at a time while none of them is a line end.
+    constexpr std::uint64_t kOnes = 0x0001000100010001u, kHighs = 0x8000800080008000u;
+    const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    for (std::uint64_t block; i + 4 <= n; i += 4) {
+        std::memcpy(&block, text.utf16() + i, sizeof block);
+        if (hasZero(block ^ (kOnes * u'\n')) || hasZero(block ^ (kOnes * u'\r'))) break;
+    }
     while (i < n && text[i] != u'\n' && text[i] != u'\r') ++i;
     const QStringView line = text.sliced(pos_, i - pos_);
     if (i < n) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace fw {
@@ -62,13 +63,50 @@ bool MatchesAsciiAt(QStringView text, qsizetype at, QLatin1StringView find) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0001000100010001u;
+constexpr std::uint64_t kHighs = 0x8000800080008000u;
+
+// Whether one of four characters read as a word is 0.
+bool HasZero(std::uint64_t v) {
+    return ((v - kOnes) & ~v & kHighs) != 0;
+}
+
+// The position of c in text from at on, or -1; four characters at a time while none is c.
+qsizetype IndexOfCharFrom(const char16_t* text, qsizetype size, char16_t c, qsizetype at) {
+    const std::uint64_t pattern = kOnes * c;
+    for (std::uint64_t block; at + 4 <= size; at += 4) {
+        std::memcpy(&block, text + at, sizeof block);
+        if (HasZero(block ^ pattern)) break;
+    }
+    for (; at < size; ++at) {
+        if (text[at] == c) return at;
+    }
+    return -1;
+}
+
+}  // namespace
+
 qsizetype IndexOfAscii(QStringView source, QLatin1StringView find, qsizetype from) {
     if (find.isEmpty() || from < 0) return -1;
     const qsizetype last = source.size() - find.size();
-    const char16_t first = FindFolded(find[0]);
-    // The first character in both cases, and whatever beyond ASCII folds to it.
-    const char16_t upper = first >= u'a' && first <= u'z' ? first - 32 : first;
     const char16_t* text = source.utf16();
+    // A character of find that no other folds to ("=", "[") is looked for as it is: each
+    // place it stands is where a match could.
+    for (qsizetype k = find.size() - 1; k >= 0; --k) {
+        const char16_t anchor = static_cast<unsigned char>(find[k].toLatin1());
+        if (anchor >= 0x80 || QChar::isLetter(anchor)) continue;
+        for (qsizetype at = IndexOfCharFrom(text, source.size(), anchor, from + k); at >= 0;
+             at = IndexOfCharFrom(text, source.size(), anchor, at + 1)) {
+            if (at - k > last) return -1;
+            if (MatchesAsciiAt(source, at - k, find)) return at - k;
+        }
+        return -1;
+    }
+    // Otherwise each place its first character stands, in either case or folded to it.
+    const char16_t first = FindFolded(find[0]);
+    const char16_t upper = first >= u'a' && first <= u'z' ? first - 32 : first;
     for (qsizetype i = from; i <= last; ++i) {
         const char16_t c = text[i];
         if (c != first && c != upper && (c < 0x80 || AsciiFolded(c) != first)) continue;

@@ -39,6 +39,16 @@ TEST(Text, IndexOfAsciiAgreesWithInStr) {
                 << source.toStdString() << " / " << find;
         }
     }
+    // Long texts are searched several characters at a time: a find at every offset.
+    for (int at = 0; at < 24; ++at) {
+        for (const QString& found : {QString("SkIlls["), QString::fromUtf8("\u017fkills[")}) {
+            const QString source = QString(at, u'k') + found + QString(at % 5, u's');
+            EXPECT_EQ(IndexOfAscii(source, QLatin1StringView("skills[")),
+                      InStr(source, "skills[") - 1)
+                << source.toStdString();
+            EXPECT_EQ(IndexOfAscii(source, QLatin1StringView("skills["), at + 1), -1);
+        }
+    }
     EXPECT_EQ(IndexOfAscii(u"abcabc", QLatin1StringView("A"), 1), 3);
     EXPECT_EQ(IndexOfAscii(u"abc", QLatin1StringView("")), -1);
     EXPECT_EQ(IndexOfAscii(u"abc", QLatin1StringView("abcd")), -1);
