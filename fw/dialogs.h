@@ -27,6 +27,9 @@ struct MessageDialogSpec {
     QString cancelCaption = "Cancel";
     bool alternateVisible = false;
     bool cancelVisible = false;
+    // Escape and the close box choose the cancel button. Off where that button throws work
+    // away: the user must then pick a button.
+    bool escapeChoosesCancel = true;
 };
 
 struct FileTypeFilter {

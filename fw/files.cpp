@@ -1,5 +1,6 @@
 #include "fw/files.h"
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <atomic>
+#include <cerrno>
 
 namespace fw {
 
@@ -29,6 +32,14 @@ constexpr char16_t kMacRomanHigh[128] = {
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
+std::atomic<WriteFaults*> writeFaults{nullptr};
+
+// The errno value an installed WriteFaults gives the step, 0 to run it.
+int FaultBefore(WriteStep step, const QString& path) {
+    WriteFaults* const faults = writeFaults.load(std::memory_order_relaxed);
+    return faults ? faults->Before(step, path) : 0;
+}
+
 QString DecodeMacRoman(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
@@ -40,6 +51,10 @@ QString DecodeMacRoman(const QByteArray& bytes) {
 }
 
 }  // namespace
+
+void SetWriteFaults(WriteFaults* faults) {
+    writeFaults.store(faults, std::memory_order_relaxed);
+}
 
 QString DecodeText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -112,8 +127,10 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) con
     };
     if (IsNull()) return fail(QStringLiteral("No file was named"));
     if (Directory()) return fail(QStringLiteral("It is a folder"));
+    if (const int fault = FaultBefore(WriteStep::Open, path_)) return fail(qt_error_string(fault));
     auto file = std::make_unique<QSaveFile>(path_);
-    if (!file->open(QIODevice::WriteOnly)) return fail(file->errorString());
+    // Unbuffered: every Write reaches the system, which says then why it fails.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file->errorString());
     return std::make_unique<TextOutputStream>(std::move(file));
 }
 
@@ -173,10 +190,16 @@ TextOutputStream::~TextOutputStream() {
 
 void TextOutputStream::Write(const QString& text) {
     if (!file_ || failed_) return;
+    if (const int fault = FaultBefore(WriteStep::Write, file_->fileName())) {
+        return Fail(qt_error_string(fault));
+    }
     const QByteArray bytes = text.toUtf8();
-    if (file_->write(bytes) != bytes.size()) {
-        failed_ = true;
-        error_ = file_->errorString();
+    // A write that the disk cuts short is tried again for the rest: Qt gives no reason for a
+    // short write, the next one fails with the system's.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = file_->write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) return Fail(file_->errorString());
+        done += n;
     }
 }
 
@@ -184,19 +207,37 @@ void TextOutputStream::WriteLine(const QString& text) {
     Write(text + u'\n');
 }
 
+void TextOutputStream::Fail(const QString& why) {
+    failed_ = true;
+    error_ = why;
+}
+
 bool TextOutputStream::Close(QString* error) {
     if (!file_) return false;
-    // Qt's commit does not look at the last flush: a full disk would put an empty file in
-    // place of the good one.
-    bool ok = !failed_ && file_->flush();
-    if (ok) {
-        ok = file_->commit();
-    } else {
-        file_->cancelWriting();
+    const QString path = file_->fileName();
+    // Qt's commit looks neither at the last flush nor at the sync to disk: a full disk would
+    // put an empty or short file in place of the good one.
+    if (!failed_) {
+        if (const int fault = FaultBefore(WriteStep::Flush, path)) {
+            Fail(qt_error_string(fault));
+        } else if (!file_->flush()) {
+            Fail(file_->errorString());
+        } else if (::fsync(file_->handle()) != 0 && errno != EINVAL) {
+            Fail(qt_error_string(errno));
+        }
     }
-    if (!ok && error) *error = failed_ ? error_ : file_->errorString();
+    if (!failed_) {
+        if (const int fault = FaultBefore(WriteStep::Commit, path)) {
+            Fail(qt_error_string(fault));
+        } else if (!file_->commit()) {
+            Fail(file_->errorString());
+        }
+    }
+    // Dropping an uncommitted file removes the temporary one, the old file as it was.
+    if (failed_) file_->cancelWriting();
     file_.reset();
-    return ok;
+    if (failed_ && error) *error = error_;
+    return !failed_;
 }
 
 }  // namespace fw

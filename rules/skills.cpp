@@ -308,7 +308,7 @@ bool SubSkillNameFits(const QString& name) {
     return true;
 }
 
-bool UpdateSubSkills(const QString& skill, const QStringList& subs) {
+bool UpdateSubSkills(const QString& skill, const QStringList& subs, bool* written) {
     const SkillPtr r = skillData.Lookup(skill);
     if (!r || !r->subskill) return false;
     for (const QString& sub : subs) {
@@ -317,7 +317,8 @@ bool UpdateSubSkills(const QString& skill, const QStringList& subs) {
     // Every name carries its skill's, so only this skill's names can come or go.
     const QStringList before = SubSkillNames(*r);
     r->subskills = Join(subs, ";");
-    WriteSubSkills();
+    const bool wrote = WriteSubSkills();
+    if (written) *written = wrote;
     const QStringList after = SubSkillNames(*r);
     const QStringList added = Missing(after, before);
     const QStringList removed = Missing(before, after);
@@ -325,7 +326,7 @@ bool UpdateSubSkills(const QString& skill, const QStringList& subs) {
     return true;
 }
 
-void WriteSubSkills() {
+bool WriteSubSkills() {
     // CreateTextFile writes beside the old file and swaps it in only once all is written.
     auto out = rules::DataFolder().Child("SubSkills.txt").CreateTextFile();
     bool written = false;
@@ -342,6 +343,7 @@ void WriteSubSkills() {
         written = out->Close();
     }
     if (!written) MsgBox("Could not write subskill list to file");
+    return written;
 }
 
 Dictionary<SkillPtr>& SkillTable() {

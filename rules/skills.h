@@ -81,12 +81,13 @@ QStringList GetSubSkillList(const QString& skill);
 // breaks, ":", "[", "]", ",", "=", "_" for a blank, the apostrophe).
 bool SubSkillNameFits(const QString& name);
 // Replaces a skill's sub-skills, rewrites the sub-skills file and tells the listener what was
-// added and removed. False, with nothing changed, for a skill that is unknown or takes no
-// sub-skills, and for a name that does not fit (SubSkillNameFits).
-bool UpdateSubSkills(const QString& skill, const QStringList& subs);
+// added and removed; written, if given, says whether the file was rewritten (the table keeps
+// the new list either way). False, with nothing changed, for a skill that is unknown or takes
+// no sub-skills, and for a name that does not fit (SubSkillNameFits).
+bool UpdateSubSkills(const QString& skill, const QStringList& subs, bool* written = nullptr);
 // Writes the whole sub-skills file from the table; says so when it cannot, and then leaves
-// the old file as it was.
-void WriteSubSkills();
+// the old file as it was. False then.
+bool WriteSubSkills();
 
 // The skills table itself, for the loader, tests and benchmarks.
 fw::Dictionary<SkillPtr>& SkillTable();

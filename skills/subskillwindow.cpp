@@ -166,7 +166,10 @@ bool SubSkillWindow::DoUpdate(const QString& mother) {
         }
         subs << name;
     }
-    Skills::UpdateSubSkills(mother, subs);
+    bool written = true;
+    Skills::UpdateSubSkills(mother, subs, &written);
+    // The file could not be rewritten (the user has been told): Update stays on to try again.
+    if (!written) return false;
     updated = false;
     UpdateBtn->SetEnabled(false);
     return true;

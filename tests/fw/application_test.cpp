@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 #include <thread>
 
@@ -148,6 +153,35 @@ TEST(Dialogs, ModalWindowReturnsWhenHidden) {
     EXPECT_FALSE(sheet.Visible());
     ASSERT_EQ(dialogs.modalParents.size(), 1u);
     EXPECT_EQ(dialogs.modalParents[0], &parent);
+}
+
+// The real message box: Escape and the close box choose the cancel button only where that is
+// allowed; otherwise the box stays until a button is clicked.
+TEST(Dialogs, EscapeChoosesCancelOnlyWhereAllowed) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        fw::MessageDialogSpec spec;
+        spec.message = "Do you wish to save changes to this character?";
+        spec.actionCaption = "Save";
+        spec.cancelCaption = "Don't Save";
+        spec.cancelVisible = true;
+        spec.escapeChoosesCancel = allowed;
+        bool stayedAfterEscape = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            stayedAfterEscape = box->isVisible();
+            // Still up, it is answered with Save.
+            for (QAbstractButton* b : box->buttons()) {
+                if (box->isVisible() && b->text() == "Save") b->click();
+            }
+        });
+        const fw::DialogButton answer = fw::Dialogs().ShowMessageDialog(spec, nullptr);
+        EXPECT_EQ(stayedAfterEscape, !allowed);
+        EXPECT_EQ(answer, allowed ? fw::DialogButton::Cancel : fw::DialogButton::Action);
+    }
 }
 
 TEST(Dialogs, HeldMessagesWaitOnTheirOwnThread) {
