@@ -40,6 +40,19 @@ TEST(Files, ReadsEveryLineEnding) {
     }
 }
 
+// Long lines are searched several characters at a time: a line end at every offset.
+TEST(Files, FindsLineEndsAnywhereInLongLines) {
+    for (int n = 0; n < 12; ++n) {
+        const QString a(n, u'a'), b(n + 3, u'\t'), c(2 * n + 1, u'\x0b');
+        fw::TextInputStream in(a + "\r\n" + b + "\r" + c + "\n\n" + a + "z");
+        QStringList lines;
+        do {
+            lines << in.ReadLineView().toString();
+        } while (!in.EndOfFile());
+        EXPECT_EQ(lines, (QStringList{a, b, c, "", a + "z"})) << n;
+    }
+}
+
 TEST(Files, DecodesUtf8AndFallsBackToMacRoman) {
     EXPECT_EQ(fw::DecodeText("\xEF\xBB\xBF"
                              "Elf"),
