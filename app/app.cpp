@@ -68,8 +68,7 @@ void App::Event_Open() {
     }
     rules::SetDataFolder(QVFolder);
 
-    rules::InitAll();
-    if (const std::int32_t status = rules::LoadAll(); status != 0) {
+    if (const std::int32_t status = rules::InitAndLoadAll(); status != 0) {
         Quit(status);
         return;
     }
@@ -80,8 +79,6 @@ void App::Event_Open() {
     mainCW = std::make_shared<CharListWindow>();
     mainCW->Show();
     classWindowMain->Show();
-    abt = std::make_shared<AboutWdw>();
-    prefs = std::make_shared<PrefsWdw>();
 }
 
 void App::Event_OpenDocument(const fw::FolderItem& item) {

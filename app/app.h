@@ -43,6 +43,8 @@ public:
     fw::FolderItem QVFolder;
     std::shared_ptr<ClassWindow> classWindowMain;
     QString ArrowKeys;
+    // Made the first time their menu items are chosen after start-up, so that start-up does
+    // not build windows nobody may open; then hidden and shown, never replaced.
     std::shared_ptr<AboutWdw> abt;
     std::shared_ptr<PrefsWdw> prefs;
 

@@ -85,6 +85,8 @@ bool App::_FileOpenCharacter_Action() {
 }
 
 bool App::_FileAboutTallivar_Action() {
+    // Made the first time it is asked for, once start-up is done; hidden, never replaced.
+    if (mainCW && !abt) abt = std::make_shared<AboutWdw>();
     if (abt) abt->Show();
     return false;
 }
@@ -102,6 +104,7 @@ bool App::_FileQuit_Action() {
 }
 
 bool App::_FilePreferences_Action() {
+    if (mainCW && !prefs) prefs = std::make_shared<PrefsWdw>();
     if (prefs) prefs->Show();
     return false;
 }

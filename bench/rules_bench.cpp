@@ -98,8 +98,15 @@ BENCHMARK(BM_LoadSkillsSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadSkillsLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFeatsSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFeatsLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAllRulesSample)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadAllRulesLarge)->Unit(benchmark::kMillisecond);
+// The loaders run on threads of their own: wall time, and the CPU time of them all.
+BENCHMARK(BM_LoadAllRulesSample)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadAllRulesLarge)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // names names joined by ";", as the rules queries hand their lists out.
 QString NameList(std::int64_t names) {

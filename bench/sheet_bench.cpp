@@ -92,7 +92,14 @@ void BM_NewCharacter(benchmark::State& state) {
     rules::ReleaseAll();
 }
 
-BENCHMARK(BM_StartUpWork)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+// Start-up loads the rules on threads: wall time, and the CPU time of them all.
+BENCHMARK(BM_StartUpWork)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_ClassesPalette)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewCharacter)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 

@@ -60,6 +60,11 @@ int Application::Run(const QStringList& documentPaths) {
         }
         opened_ = true;
         DeliverReceived();
+        if (quitAfterOpen_ && !quitStatus_) {
+            // Posted now, it runs after what showing the first windows posted.
+            QTimer::singleShot(0, timerContext_.get(),
+                               [this] { Guard("Quit", [this] { Quit(0); }); });
+        }
     });
     const int rc = QCoreApplication::exec();
     channel_.reset();

@@ -35,6 +35,9 @@ public:
     // The name of the socket through which runs keep to one instance (for the program:
     // InstanceChannel::PerUserName()); empty, the default, lets every run go its own way.
     void SetInstanceName(const QString& name) { instanceName_ = name; }
+    // Makes Run quit with status 0 once Open and the documents are done and the event loop
+    // has nothing left to do, for timing start-up.
+    void SetQuitAfterOpen(bool quit) { quitAfterOpen_ = quit; }
 
     // Closes every window, each asked with the quitting flag set, and ends the run with
     // status. When it goes ahead it does not return: QuitRequested unwinds the caller to the
@@ -77,6 +80,7 @@ private:
     std::optional<int> quitStatus_;
 
     QString instanceName_;
+    bool quitAfterOpen_ = false;
     std::unique_ptr<InstanceChannel> channel_;
     // Paths from later launches, and whether one asked for the program without documents.
     QStringList received_;

@@ -23,11 +23,17 @@ QString NameFilters(const std::vector<FileTypeFilter>& filters) {
     return parts.join(";;");
 }
 
+// Palettes and drawers stay above documents; a dialog must stand above them, or they hide it.
+void KeepAboveFloatingWindows(QWidget& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 class QtDialogs : public DialogSeam {
 public:
     void MsgBox(const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                         QMessageBox::Ok);
+        KeepAboveFloatingWindows(box);
         box.exec();
     }
 
@@ -44,11 +50,15 @@ public:
         if (spec.alternateVisible) {
             alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
         }
-        if (spec.cancelVisible) {
+        if (spec.cancelVisible && spec.escapeChoosesCancel) {
             cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
             box.setEscapeButton(cancel);
+        } else if (spec.cancelVisible) {
+            // No button has a role Escape or the close box would take.
+            cancel = box.addButton(spec.cancelCaption, QMessageBox::ActionRole);
         }
         box.setDefaultButton(action);
+        KeepAboveFloatingWindows(box);
         box.exec();
         const QAbstractButton* clicked = box.clickedButton();
         if (alternate && clicked == alternate) return DialogButton::Alternate;
@@ -62,6 +72,7 @@ public:
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, spec.prompt);
+        KeepAboveFloatingWindows(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return FolderItem();
         }
@@ -76,6 +87,7 @@ public:
         if (!spec.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(spec.defaultSuffix);
         if (!spec.suggestedName.isEmpty()) dialog.selectFile(spec.suggestedName);
         if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::FileName, spec.prompt);
+        KeepAboveFloatingWindows(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return FolderItem();
         }
@@ -119,7 +131,27 @@ void InstallDialogs(DialogSeam* seam) {
     g_installed = seam;
 }
 
+namespace {
+thread_local HeldMessages* t_held = nullptr;
+}
+
+HeldMessages::HeldMessages() : outer_(t_held) {
+    t_held = this;
+}
+
+HeldMessages::~HeldMessages() {
+    t_held = outer_;
+}
+
+void HeldMessages::Show(const QStringList& texts) {
+    for (const QString& text : texts) MsgBox(text);
+}
+
 void MsgBox(const QString& text) {
+    if (t_held) {
+        t_held->texts_ << text;
+        return;
+    }
     Dialogs().MsgBox(text);
 }
 

@@ -27,6 +27,9 @@ struct MessageDialogSpec {
     QString cancelCaption = "Cancel";
     bool alternateVisible = false;
     bool cancelVisible = false;
+    // Escape and the close box choose the cancel button. Off where that button throws work
+    // away: the user must then pick a button.
+    bool escapeChoosesCancel = true;
 };
 
 struct FileTypeFilter {
@@ -65,6 +68,25 @@ void InstallDialogs(DialogSeam* seam);
 
 void MsgBox(const QString& text);
 void Beep();
+
+// While one lives, MsgBox on its thread keeps the text instead of showing it: work done away
+// from the main thread shows its messages afterwards, on the main thread, with Show.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    const QStringList& Texts() const { return texts_; }
+    // Shows texts one after another as MsgBox does: held ones, once their hold is over.
+    static void Show(const QStringList& texts);
+
+private:
+    friend void MsgBox(const QString& text);
+    QStringList texts_;
+    HeldMessages* outer_;
+};
 
 // A seam for tests: records what would have been shown and answers from queues. A message
 // dialog without a queued answer is answered with its cancel button if visible, else its

@@ -3,9 +3,11 @@
 // A table keyed by text that ignores case and keeps its entries in insertion order; a
 // replaced value keeps its place. Missing keys raise KeyNotFoundException.
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -15,47 +17,44 @@ namespace fw {
 
 namespace detail {
 
-// A key as written, hashed and compared by its case-folded characters without making a
-// folded copy: a look-up costs no allocation.
-struct CaseFreeKey {
-    QString text;
+// Keys compare by their case-folded characters without a folded copy being made. Folding
+// keeps every character in its plane, so texts of other lengths differ. ASCII is compared
+// here, where only a letter's two cases match: Qt's comparison folds each character through
+// its tables.
+inline bool SameKey(const QString& a, QStringView b) noexcept {
+    const qsizetype n = a.size();
+    if (b.size() != n) return false;
+    const char16_t* p = QStringView(a).utf16();
+    const char16_t* q = b.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == q[i]) continue;
+        if ((p[i] | q[i]) >= 0x80) return QStringView(a).compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lower = p[i] | 0x20;
+        if (lower != (q[i] | 0x20) || lower < u'a' || lower > u'z') return false;
+    }
+    return true;
+}
 
-    // Folding keeps every character in its plane, so texts of other lengths differ. ASCII is
-    // compared here, where only a letter's two cases match: Qt's comparison folds each
-    // character through its tables.
-    friend bool operator==(const CaseFreeKey& a, const CaseFreeKey& b) noexcept {
-        const qsizetype n = a.text.size();
-        if (b.text.size() != n) return false;
-        const char16_t* p = QStringView(a.text).utf16();
-        const char16_t* q = QStringView(b.text).utf16();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (p[i] == q[i]) continue;
-            if ((p[i] | q[i]) >= 0x80) return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
-            const char16_t lower = p[i] | 0x20;
-            if (lower != (q[i] | 0x20) || lower < u'a' || lower > u'z') return false;
+// A hash of the case-folded characters, agreeing with SameKey.
+inline size_t FoldedHash(QStringView k) noexcept {
+    size_t h = 0xcbf29ce484222325u;
+    const QChar* p = k.data();
+    const qsizetype n = k.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = p[i].unicode();
+        if (c < 0x80) {
+            h = (h ^ (c >= 'A' && c <= 'Z' ? c + 32 : c)) * 0x100000001b3u;
+            continue;
         }
-        return true;
-    }
-    friend size_t qHash(const CaseFreeKey& k, size_t seed = 0) noexcept {
-        size_t h = seed ^ 0xcbf29ce484222325u;
-        const QChar* p = k.text.constData();
-        const qsizetype n = k.text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            char32_t c = p[i].unicode();
-            if (c < 0x80) {
-                h = (h ^ (c >= 'A' && c <= 'Z' ? c + 32 : c)) * 0x100000001b3u;
-                continue;
-            }
-            // Folded as whole characters, as the comparison folds them.
-            if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(p[i], p[i + 1]);
-                ++i;
-            }
-            h = (h ^ QChar::toCaseFolded(c)) * 0x100000001b3u;
+        // Folded as whole characters, as the comparison folds them.
+        if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(p[i], p[i + 1]);
+            ++i;
         }
-        return h;
+        h = (h ^ QChar::toCaseFolded(c)) * 0x100000001b3u;
     }
-};
+    return h ^ (h >> 29);
+}
 
 }  // namespace detail
 
@@ -65,33 +64,39 @@ public:
     using Entry = std::pair<QString, V>;
 
     int Count() const { return static_cast<int>(entries_.size()); }
-    bool HasKey(const QString& key) const { return index_.contains(detail::CaseFreeKey{key}); }
+    bool HasKey(const QString& key) const { return Find(key) != kNone; }
 
     const V& Value(const QString& key) const { return entries_[IndexOf(key)].second; }
     V& Value(const QString& key) { return entries_[IndexOf(key)].second; }
 
     // The value under key, or fallback when there is none.
     V Lookup(const QString& key, const V& fallback = V()) const {
-        const auto it = index_.constFind(detail::CaseFreeKey{key});
-        return it == index_.cend() ? fallback : entries_[*it].second;
+        const size_t at = Find(key);
+        return at == kNone ? fallback : entries_[at].second;
     }
 
     void SetValue(const QString& key, V value) {
-        // One look-up finds the key or makes its place.
-        const qsizetype before = index_.size();
-        size_t& at = index_[detail::CaseFreeKey{key}];
-        if (index_.size() == before) {
+        if (const size_t at = Find(key); at != kNone) {
             entries_[at].second = std::move(value);
             return;
         }
-        at = entries_.size();
         entries_.emplace_back(key, std::move(value));
+        if (slots_.empty()) {
+            if (Indexed()) Reindex();
+        } else if (entries_.size() * 2 > slots_.size()) {
+            Reindex();
+        } else {
+            Place(entries_.size() - 1);
+        }
     }
 
     // Room for count entries, for a table about to be filled.
     void Reserve(int count) {
+        if (count <= 0) return;
         entries_.reserve(static_cast<size_t>(count));
-        index_.reserve(count);
+        if (static_cast<size_t>(count) > kUnindexed && SlotsFor(count) > slots_.size()) {
+            Reindex(SlotsFor(count));
+        }
     }
 
     void Remove(const QString& key) {
@@ -102,7 +107,7 @@ public:
 
     void Clear() {
         entries_.clear();
-        index_.clear();
+        slots_.clear();
     }
 
     const QString& Key(int i) const { return entries_.at(CheckIndex(i)).first; }
@@ -111,6 +116,7 @@ public:
 
     QStringList Keys() const {
         QStringList out;
+        out.reserve(static_cast<qsizetype>(entries_.size()));
         for (const auto& e : entries_) out << e.first;
         return out;
     }
@@ -127,10 +133,59 @@ public:
     auto end() { return entries_.end(); }
 
 private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // Tables this small (a race's skill bonuses, a feat's) are searched in order: an index
+    // would cost them more memory than their entries.
+    static constexpr size_t kUnindexed = 8;
+
+    bool Indexed() const { return entries_.size() > kUnindexed; }
+
+    // A power of two at least twice count, so that probes stay short.
+    static size_t SlotsFor(size_t count) {
+        size_t n = 32;
+        while (n < count * 2) n *= 2;
+        return n;
+    }
+
+    size_t Find(QStringView key) const {
+        if (slots_.empty()) {
+            for (size_t i = 0; i < entries_.size(); ++i) {
+                if (detail::SameKey(entries_[i].first, key)) return i;
+            }
+            return kNone;
+        }
+        const size_t mask = slots_.size() - 1;
+        for (size_t s = detail::FoldedHash(key) & mask; slots_[s] != 0; s = (s + 1) & mask) {
+            const size_t at = slots_[s] - 1;
+            if (detail::SameKey(entries_[at].first, key)) return at;
+        }
+        return kNone;
+    }
+
+    // Puts entry at into the first free slot of its probe sequence.
+    void Place(size_t at) {
+        const size_t mask = slots_.size() - 1;
+        size_t s = detail::FoldedHash(entries_[at].first) & mask;
+        while (slots_[s] != 0) s = (s + 1) & mask;
+        slots_[s] = static_cast<std::uint32_t>(at + 1);
+    }
+
+    // Indexes every entry afresh, in at least minSlots slots; a small table gets no index
+    // unless room was asked for.
+    void Reindex(size_t minSlots = 0) {
+        slots_.clear();
+        if (!Indexed() && minSlots == 0) {
+            slots_.shrink_to_fit();
+            return;
+        }
+        slots_.assign(std::max(minSlots, SlotsFor(entries_.size())), 0);
+        for (size_t i = 0; i < entries_.size(); ++i) Place(i);
+    }
+
     size_t IndexOf(const QString& key) const {
-        const auto it = index_.constFind(detail::CaseFreeKey{key});
-        if (it == index_.cend()) throw KeyNotFoundException(key.toStdString());
-        return *it;
+        const size_t at = Find(key);
+        if (at == kNone) throw KeyNotFoundException(key.toStdString());
+        return at;
     }
 
     size_t CheckIndex(int i) const {
@@ -138,15 +193,10 @@ private:
         return static_cast<size_t>(i);
     }
 
-    void Reindex() {
-        index_.clear();
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            index_.insert(detail::CaseFreeKey{entries_[i].first}, i);
-        }
-    }
-
     std::vector<Entry> entries_;
-    QHash<detail::CaseFreeKey, size_t> index_;
+    // Open addressing: each slot holds an entry's number plus one, 0 when free. Empty while
+    // the table is small enough to search in order.
+    std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace fw

@@ -1,11 +1,17 @@
 #include "fw/files.h"
 
+#include <unistd.h>
+#include <cstdint>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <atomic>
+#include <cerrno>
 
 namespace fw {
 
@@ -26,6 +32,14 @@ constexpr char16_t kMacRomanHigh[128] = {
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
+std::atomic<WriteFaults*> writeFaults{nullptr};
+
+// The errno value an installed WriteFaults gives the step, 0 to run it.
+int FaultBefore(WriteStep step, const QString& path) {
+    WriteFaults* const faults = writeFaults.load(std::memory_order_relaxed);
+    return faults ? faults->Before(step, path) : 0;
+}
+
 QString DecodeMacRoman(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
@@ -37,6 +51,10 @@ QString DecodeMacRoman(const QByteArray& bytes) {
 }
 
 }  // namespace
+
+void SetWriteFaults(WriteFaults* faults) {
+    writeFaults.store(faults, std::memory_order_relaxed);
+}
 
 QString DecodeText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -109,8 +127,10 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) con
     };
     if (IsNull()) return fail(QStringLiteral("No file was named"));
     if (Directory()) return fail(QStringLiteral("It is a folder"));
+    if (const int fault = FaultBefore(WriteStep::Open, path_)) return fail(qt_error_string(fault));
     auto file = std::make_unique<QSaveFile>(path_);
-    if (!file->open(QIODevice::WriteOnly)) return fail(file->errorString());
+    // Unbuffered: every Write reaches the system, which says then why it fails.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file->errorString());
     return std::make_unique<TextOutputStream>(std::move(file));
 }
 
@@ -126,13 +146,25 @@ bool operator==(const FolderItem& a, const FolderItem& b) {
 TextInputStream::TextInputStream(const QString& text) : text_(text) {}
 
 QString TextInputStream::ReadLine() {
+    return ReadLineView().toString();
+}
+
+QStringView TextInputStream::ReadLineView() {
     readOnce_ = true;
-    const qsizetype n = text_.size();
+    const QStringView text(text_);
+    const qsizetype n = text.size();
     qsizetype i = pos_;
-    while (i < n && text_[i] != u'\n' && text_[i] != u'\r') ++i;
-    const QString line = text_.mid(pos_, i - pos_);
+    // Four characters at a time while none of them is a line end.
+    constexpr std::uint64_t kOnes = 0x0001000100010001u, kHighs = 0x8000800080008000u;
+    const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    for (std::uint64_t block; i + 4 <= n; i += 4) {
+        std::memcpy(&block, text.utf16() + i, sizeof block);
+        if (hasZero(block ^ (kOnes * u'\n')) || hasZero(block ^ (kOnes * u'\r'))) break;
+    }
+    while (i < n && text[i] != u'\n' && text[i] != u'\r') ++i;
+    const QStringView line = text.sliced(pos_, i - pos_);
     if (i < n) {
-        if (text_[i] == u'\r' && i + 1 < n && text_[i + 1] == u'\n') ++i;
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
         ++i;
     }
     pos_ = i;
@@ -158,10 +190,16 @@ TextOutputStream::~TextOutputStream() {
 
 void TextOutputStream::Write(const QString& text) {
     if (!file_ || failed_) return;
+    if (const int fault = FaultBefore(WriteStep::Write, file_->fileName())) {
+        return Fail(qt_error_string(fault));
+    }
     const QByteArray bytes = text.toUtf8();
-    if (file_->write(bytes) != bytes.size()) {
-        failed_ = true;
-        error_ = file_->errorString();
+    // A write that the disk cuts short is tried again for the rest: Qt gives no reason for a
+    // short write, the next one fails with the system's.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = file_->write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) return Fail(file_->errorString());
+        done += n;
     }
 }
 
@@ -169,19 +207,37 @@ void TextOutputStream::WriteLine(const QString& text) {
     Write(text + u'\n');
 }
 
+void TextOutputStream::Fail(const QString& why) {
+    failed_ = true;
+    error_ = why;
+}
+
 bool TextOutputStream::Close(QString* error) {
     if (!file_) return false;
-    // Qt's commit does not look at the last flush: a full disk would put an empty file in
-    // place of the good one.
-    bool ok = !failed_ && file_->flush();
-    if (ok) {
-        ok = file_->commit();
-    } else {
-        file_->cancelWriting();
+    const QString path = file_->fileName();
+    // Qt's commit looks neither at the last flush nor at the sync to disk: a full disk would
+    // put an empty or short file in place of the good one.
+    if (!failed_) {
+        if (const int fault = FaultBefore(WriteStep::Flush, path)) {
+            Fail(qt_error_string(fault));
+        } else if (!file_->flush()) {
+            Fail(file_->errorString());
+        } else if (::fsync(file_->handle()) != 0 && errno != EINVAL) {
+            Fail(qt_error_string(errno));
+        }
     }
-    if (!ok && error) *error = failed_ ? error_ : file_->errorString();
+    if (!failed_) {
+        if (const int fault = FaultBefore(WriteStep::Commit, path)) {
+            Fail(qt_error_string(fault));
+        } else if (!file_->commit()) {
+            Fail(file_->errorString());
+        }
+    }
+    // Dropping an uncommitted file removes the temporary one, the old file as it was.
+    if (failed_) file_->cancelWriting();
     file_.reset();
-    return ok;
+    if (failed_ && error) *error = error_;
+    return !failed_;
 }
 
 }  // namespace fw

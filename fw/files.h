@@ -53,6 +53,21 @@ private:
     QString path_;
 };
 
+// The steps of writing a file through CreateTextFile: creating the temporary file beside it,
+// each Write, the flush in Close, and the commit that renames it over the old one.
+enum class WriteStep { Open, Write, Flush, Commit };
+
+// Tests install one to make a step fail as the system would: asked before each step with the
+// file's path, it answers an errno value (ENOSPC, EACCES, EIO ...) for the step to fail with,
+// or 0 to let it run. While none is installed no step asks anything.
+class WriteFaults {
+public:
+    virtual ~WriteFaults() = default;
+    virtual int Before(WriteStep step, const QString& path) = 0;
+};
+// Installs faults for every file written from now on; nullptr removes them.
+void SetWriteFaults(WriteFaults* faults);
+
 // Decodes file bytes: UTF-8 (a leading byte-order mark dropped), or Mac Roman when the bytes
 // are not valid UTF-8.
 QString DecodeText(const QByteArray& bytes);
@@ -63,6 +78,8 @@ public:
 
     // The next line without its ending. Reading at the end gives "".
     QString ReadLine();
+    // The same as a view into the stream's text, valid while the stream lives.
+    QStringView ReadLineView();
     // True once the last line has been read; a file that is empty is at its end after its one
     // (empty) line.
     bool EndOfFile() const;
@@ -83,14 +100,16 @@ public:
 
     void Write(const QString& text);
     void WriteLine(const QString& text);
-    // Puts the new file in place of the old one; false when that or a write failed (the old
-    // file stays), with the reason in error if given.
+    // Flushes the new file to disk and puts it in place of the old one; false when that or a
+    // write failed (the old file stays), with the reason in error if given.
     bool Close(QString* error = nullptr);
 
 private:
+    void Fail(const QString& why);
+
     std::unique_ptr<QSaveFile> file_;
     bool failed_ = false;
-    QString error_;  // why the first failed write failed
+    QString error_;  // why the first failed step failed
 };
 
 }  // namespace fw

@@ -2,13 +2,13 @@
 
 // One running program per user: a later launch hands its document paths to the running one
 // over a local socket and ends, so that two programs never hold the same rules and files.
+// Plain sockets of the system, watched by the event loop: Qt's network module, with the
+// libraries it brings, costs every start more than this needs.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
-
-class QLocalServer;
 
 namespace fw {
 
@@ -42,11 +42,10 @@ public:
     static Sent Send(const QString& name, const QStringList& paths, int timeoutMs = 30000);
 
 private:
-    bool Listen(const QString& name);
-    void Accept();
+    class Listener;
 
     Receiver receiver_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<Listener> listener_;
 };
 
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <algorithm>
 
 #include "fw/exceptions.h"
@@ -13,6 +14,9 @@ namespace fw {
 PopupMenu::PopupMenu(Window& window, const QString& name, int index)
     : Control(window, new QComboBox(window.Content()), name, index),
       combo_(static_cast<QComboBox*>(Widget())) {
+    // Rows are texts only: held as a list of texts, a long menu (every class of the rules)
+    // takes a quarter of the memory an item per row takes.
+    combo_->setModel(new QStringListModel(combo_));
     combo_->setCurrentIndex(-1);
     QObject::connect(combo_, &QComboBox::activated, combo_, [this](int row) {
         listIndex_ = row;

@@ -1,11 +1,9 @@
 #include "fw/text.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace fw {
@@ -16,70 +14,14 @@ bool Same(const String& a, const String& b) {
 
 namespace {
 
-char16_t AsciiLower(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? c + 32 : c;
-}
-
-// Qt's case folding of one character of a text searched for ASCII: a letter of another
-// alphabet may fold to an ASCII one (the Kelvin sign to "k"), one half of a surrogate pair
-// never does.
-char16_t FoldForAscii(char16_t c) {
-    return c < 0x80 ? AsciiLower(c) : QChar::toCaseFolded(c);
-}
-
-// The case-free search for ASCII, where only A-Z and a-z fold to one another, instead of
-// folding every character through Qt's tables, which is many times slower. The skill lists
-// ask it of every skill, so eight places are tried at a time, by the first and the last
-// character; a character beyond ASCII is compared as Qt folds it. -1: none.
-qsizetype FindAsciiCaseFree(QStringView source, QStringView find, qsizetype from) {
-    const char16_t* s = source.utf16();
-    const char16_t* f = find.utf16();
-    const qsizetype n = find.size();
-    const qsizetype last = source.size() - n;
-    auto matchesAt = [&](qsizetype i) {
-        for (qsizetype j = 0; j < n; ++j) {
-            if (FoldForAscii(s[i + j]) != AsciiLower(f[j])) return false;
-        }
-        return true;
-    };
-    // A letter's two cases differ only in bit 0x20.
-    auto foldBit = [](char16_t lower) -> char16_t {
-        return lower >= u'a' && lower <= u'z' ? 0x20 : 0;
-    };
-    const char16_t first = AsciiLower(f[0]);
-    const char16_t end = AsciiLower(f[n - 1]);
-    qsizetype i = from;
-#ifdef __SSE2__
-    auto candidates = [](const char16_t* at, char16_t wanted, char16_t fold) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i same =
-            _mm_cmpeq_epi16(_mm_or_si128(chunk, _mm_set1_epi16(static_cast<short>(fold))),
-                            _mm_set1_epi16(static_cast<short>(wanted)));
-        const __m128i ascii = _mm_cmpeq_epi16(
-            _mm_and_si128(chunk, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
-        return static_cast<unsigned>(_mm_movemask_epi8(same)) |
-               (~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFFu);
-    };
-    for (; i + 8 <= last + 1; i += 8) {
-        unsigned hits =
-            candidates(s + i, first, foldBit(first)) & candidates(s + i + n - 1, end, foldBit(end));
-        while (hits != 0) {
-            const int k = __builtin_ctz(hits) / 2;
-            if (matchesAt(i + k)) return i + k;
-            hits &= ~(3u << (2 * k));
-        }
-    }
-#endif
-    for (; i <= last; ++i) {
-        if (matchesAt(i)) return i;
-    }
-    return -1;
-}
-
 int Find(int start, const String& source, const String& find, Qt::CaseSensitivity cs) {
     if (find.isEmpty() || start < 1 || start > source.size()) return 0;
+    // An ASCII find, as the skill lists ask of every skill, needs no folding tables.
     if (cs == Qt::CaseInsensitive && QtPrivate::isAscii(QStringView(find))) {
-        return static_cast<int>(FindAsciiCaseFree(source, find, start - 1)) + 1;
+        QVarLengthArray<char, 64> ascii(find.size());
+        for (qsizetype i = 0; i < find.size(); ++i) ascii[i] = static_cast<char>(find[i].unicode());
+        const QLatin1StringView view(ascii.data(), ascii.size());
+        return static_cast<int>(IndexOfAscii(source, view, start - 1)) + 1;
     }
     return static_cast<int>(source.indexOf(find, start - 1, cs)) + 1;
 }
@@ -100,6 +42,89 @@ int InStrB(const String& source, const String& find) {
 
 int InStrB(int start, const String& source, const String& find) {
     return Find(start, source, find, Qt::CaseSensitive);
+}
+
+namespace {
+
+// c as the ASCII character it folds to ignoring case (a letter in lower case); kNoAscii for a
+// character that folds to none.
+constexpr char16_t kNoAscii = 0xFFFF;
+char16_t AsciiFolded(char16_t c) {
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? c + 32 : c;
+    if (c == 0x017F) return u's';  // long s
+    if (c == 0x212A) return u'k';  // Kelvin sign
+    return kNoAscii;
+}
+
+// The folded form of a character of an ASCII find; one beyond ASCII matches nothing.
+char16_t FindFolded(QLatin1Char c) {
+    const unsigned char u = static_cast<unsigned char>(c.toLatin1());
+    return u < 0x80 ? AsciiFolded(u) : 0xFFFE;
+}
+
+bool MatchesAsciiAt(QStringView text, qsizetype at, QLatin1StringView find) {
+    for (qsizetype j = 0; j < find.size(); ++j) {
+        if (AsciiFolded(text[at + j].unicode()) != FindFolded(find[j])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0001000100010001u;
+constexpr std::uint64_t kHighs = 0x8000800080008000u;
+
+// Whether one of four characters read as a word is 0.
+bool HasZero(std::uint64_t v) {
+    return ((v - kOnes) & ~v & kHighs) != 0;
+}
+
+// The position of c in text from at on, or -1; four characters at a time while none is c.
+qsizetype IndexOfCharFrom(const char16_t* text, qsizetype size, char16_t c, qsizetype at) {
+    const std::uint64_t pattern = kOnes * c;
+    for (std::uint64_t block; at + 4 <= size; at += 4) {
+        std::memcpy(&block, text + at, sizeof block);
+        if (HasZero(block ^ pattern)) break;
+    }
+    for (; at < size; ++at) {
+        if (text[at] == c) return at;
+    }
+    return -1;
+}
+
+}  // namespace
+
+qsizetype IndexOfAscii(QStringView source, QLatin1StringView find, qsizetype from) {
+    if (find.isEmpty() || from < 0) return -1;
+    const qsizetype last = source.size() - find.size();
+    const char16_t* text = source.utf16();
+    // A character of find that no other folds to ("=", "[") is looked for as it is: each
+    // place it stands is where a match could.
+    for (qsizetype k = find.size() - 1; k >= 0; --k) {
+        const char16_t anchor = static_cast<unsigned char>(find[k].toLatin1());
+        if (anchor >= 0x80 || QChar::isLetter(anchor)) continue;
+        for (qsizetype at = IndexOfCharFrom(text, source.size(), anchor, from + k); at >= 0;
+             at = IndexOfCharFrom(text, source.size(), anchor, at + 1)) {
+            if (at - k > last) return -1;
+            if (MatchesAsciiAt(source, at - k, find)) return at - k;
+        }
+        return -1;
+    }
+    // Otherwise each place its first character stands, in either case or folded to it.
+    const char16_t first = FindFolded(find[0]);
+    const char16_t upper = first >= u'a' && first <= u'z' ? first - 32 : first;
+    for (qsizetype i = from; i <= last; ++i) {
+        const char16_t c = text[i];
+        if (c != first && c != upper && (c < 0x80 || AsciiFolded(c) != first)) continue;
+        if (MatchesAsciiAt(source, i, find)) return i;
+    }
+    return -1;
+}
+
+bool StartsWithAscii(QStringView text, QLatin1StringView find) {
+    return text.size() >= find.size() && MatchesAsciiAt(text, 0, find);
 }
 
 int Len(const String& s) {
@@ -215,6 +240,10 @@ String ReplaceAll(const String& s, const String& find, const String& with) {
 }
 
 double Val(const String& s) {
+    return Val(QStringView(s));
+}
+
+double Val(QStringView s) {
     qsizetype i = 0;
     const qsizetype n = s.size();
     double sign = 1.0;

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <algorithm>
 #include <cstdint>
 
 namespace fw {
@@ -22,6 +24,22 @@ int InStr(int start, const String& source, const String& find);
 // As InStr, but exact (case matters).
 int InStrB(const String& source, const String& find);
 int InStrB(int start, const String& source, const String& find);
+
+// InStr for a find of ASCII characters over a view, counted from 0: the position of find in
+// source at or after from, case ignored, or -1. No character is folded to compare: the only
+// ones beyond ASCII that fold into it (long s, the Kelvin sign) are matched as such.
+qsizetype IndexOfAscii(QStringView source, QLatin1StringView find, qsizetype from = 0);
+// Whether text begins with the ASCII find, case ignored as IndexOfAscii ignores it.
+bool StartsWithAscii(QStringView text, QLatin1StringView find);
+// The position (from 0) of c in text at or after from, or -1: a character compared as it is,
+// without the detour of QStringView::indexOf through a text search.
+inline qsizetype IndexOfChar(QStringView text, char16_t c, qsizetype from = 0) {
+    const char16_t* p = text.utf16();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < text.size(); ++i) {
+        if (p[i] == c) return i;
+    }
+    return -1;
+}
 
 int Len(const String& s);
 String Left(const String& s, int count);
@@ -49,6 +67,7 @@ String ReplaceAll(const String& s, const String& find, const String& with);
 // none, a leading blank included. No exponent, no inf or nan; a number beyond the Double range
 // gives the largest Double of its sign.
 double Val(const String& s);
+double Val(QStringView s);
 
 // A Double to Int32 loses its fraction toward zero and saturates instead of overflowing.
 std::int32_t ToInt32(double d);

@@ -1,5 +1,7 @@
 #include "rules/charclasses.h"
 
+#include <algorithm>
+
 #include "fw/dialogs.h"
 #include "fw/text.h"
 #include "rules/datafolder.h"
@@ -8,20 +10,100 @@
 #include "rules/stringstuff.h"
 
 using namespace fw;
+using namespace Qt::StringLiterals;
 
 namespace CharClasses {
 
 namespace {
 
 Dictionary<CharClassPtr> classes;
-QStringList classLines;
 
-const QString kBlankTab = QStringLiteral(" \t");
+constexpr QStringView kBlankTab = u" \t";
 
 // A script is a file of the data folder itself; anything that could reach elsewhere is none.
-bool NamesADataFile(const QString& name) {
-    return !name.isEmpty() && InStr(name, "/") == 0 && InStr(name, "\\") == 0 &&
-           InStr(name, "..") == 0;
+bool NamesADataFile(QStringView name) {
+    return !name.isEmpty() && IndexOfChar(name, u'/') < 0 && IndexOfChar(name, u'\\') < 0 &&
+           !name.contains(QStringView(u".."));
+}
+
+// What parsing one file keeps from line to line: the scripts read, by file name, so that
+// classes naming one script read it once; the skill lists classes repeat; a working copy.
+struct ClassParse {
+    std::vector<std::pair<QString, QString>> scripts;
+    rules::SharedTexts texts;
+    QString list;
+};
+
+void ParseClass(QStringView line, ClassParse& parse) {
+    const qsizetype p = IndexOfChar(line, u':');
+    if (p < 0) return;
+    auto data = std::make_shared<CharClassData>();
+    data->name = line.first(p).toString();
+    const QStringView rest = StringStuff::StripLeading(line.sliced(p + 1), kBlankTab);
+
+    data->PointsPerLevel = 2;
+    if (const qsizetype q = IndexOfAscii(rest, "PerLevel="_L1); q >= 0) {
+        const std::int32_t n = ToInt32(Val(StringStuff::FindUntil(rest.sliced(q + 9), kBlankTab)));
+        if (n > 0) data->PointsPerLevel = n;
+    }
+
+    if (const qsizetype q = IndexOfAscii(rest, "skills["_L1); q >= 0) {
+        const QStringView b = rest.sliced(q + 7);
+        const qsizetype e = IndexOfChar(b, u']');
+        QStringView list;
+        if (e < 0) {
+            MsgBox("Class skill list is missing a ']'");
+        } else {
+            list = b.first(e);
+        }
+        // Each item followed by ";".
+        QString& skills = parse.list;
+        skills.resize(0);
+        StringStuff::ForEachField(list, u',', [&skills](QStringView item) {
+            skills += StringStuff::StripTrailingChars(StringStuff::StripLeading(item, kBlankTab),
+                                                      kBlankTab);
+            skills += u';';
+        });
+        data->classSkillsAsString = parse.texts.Get(skills);
+    }
+
+    data->usesDomains = IndexOfAscii(rest, "Domains"_L1) >= 0;
+
+    if (const qsizetype q = IndexOfAscii(rest, "scriptFile="_L1); q >= 0) {
+        const QStringView name = StringStuff::FindUntil(rest.sliced(q + 11), kBlankTab);
+        if (NamesADataFile(name)) {
+            const auto read = std::find_if(parse.scripts.cbegin(), parse.scripts.cend(),
+                                           [name](const auto& s) { return s.first == name; });
+            if (read != parse.scripts.cend()) {
+                data->classScript = read->second;
+            } else {
+                const FolderItem f = rules::DataFolder().Child(name.toString());
+                if (f.Exists()) LoadScript(f, *data);
+                parse.scripts.emplace_back(name.toString(), data->classScript);
+            }
+        }
+    }
+
+    classes.SetValue(data->name, data);
+}
+
+void ParseClasses(const std::vector<QStringView>& lines) {
+    // Each line of the section; any other marker, a comment included, ends it.
+    const auto walk = [&lines](auto&& f) {
+        bool inSection = false;
+        for (const QStringView line : lines) {
+            if (line.startsWith(u'#')) {
+                inSection = StartsWithAscii(line, "#class_skills"_L1);
+            } else if (inSection) {
+                f(line);
+            }
+        }
+    };
+    int count = 0;
+    walk([&count](QStringView) { ++count; });
+    classes.Reserve(classes.Count() + count);
+    ClassParse parse;
+    walk([&parse](QStringView line) { ParseClass(line, parse); });
 }
 
 }  // namespace
@@ -36,66 +118,19 @@ std::int32_t LoadClasses() {
         MsgBox("The 'Class_Skills.txt' file is missing. Tallivar cannot proceed without it");
         return 1;
     }
-    QStringList lines;
-    if (!rules::ReadRulesLines(f, lines)) return 1;
-    classLines = lines;
-    ParseClassLines(classLines);
+    rules::RulesText text;
+    if (!text.Read(f)) return 1;
+    ParseClasses(text.Lines());
     return 0;
 }
 
 void ParseClassLines(const QStringList& lines) {
-    bool inSection = false;
-    for (const QString& line : lines) {
-        if (line.startsWith(u'#')) {
-            // Any other marker, a comment included, ends the section.
-            inSection = InStr(line, "#class_skills") == 1;
-        } else if (inSection) {
-            ParseClassLine(line);
-        }
-    }
+    ParseClasses(rules::RulesText(lines).Lines());
 }
 
 void ParseClassLine(const QString& line) {
-    const int p = InStr(line, ":");
-    if (p == 0) return;
-    auto data = std::make_shared<CharClassData>();
-    data->name = Left(line, p - 1);
-    const QString rest = StringStuff::StripLeading(Mid(line, p + 1), kBlankTab);
-
-    data->PointsPerLevel = 2;
-    if (const int q = InStr(rest, "PerLevel="); q > 0) {
-        const std::int32_t n = ToInt32(Val(StringStuff::FindUntil(Mid(rest, q + 9), kBlankTab)));
-        if (n > 0) data->PointsPerLevel = n;
-    }
-
-    if (const int q = InStr(rest, "skills["); q > 0) {
-        const QString b = Mid(rest, q + 7);
-        const int e = InStr(b, "]");
-        QString list;
-        if (e == 0) {
-            MsgBox("Class skill list is missing a ']'");
-        } else {
-            list = Left(b, e - 1);
-        }
-        for (const QString& item : Split(list, ",")) {
-            data->classSkillsAsString +=
-                StringStuff::StripTrailingChars(StringStuff::StripLeading(item, kBlankTab),
-                                                kBlankTab) +
-                ";";
-        }
-    }
-
-    data->usesDomains = InStr(rest, "Domains") > 0;
-
-    if (const int q = InStr(rest, "scriptFile="); q > 0) {
-        const QString name = StringStuff::FindUntil(Mid(rest, q + 11), kBlankTab);
-        if (NamesADataFile(name)) {
-            const FolderItem f = rules::DataFolder().Child(name);
-            if (f.Exists()) LoadScript(f, *data);
-        }
-    }
-
-    classes.SetValue(data->name, data);
+    ClassParse parse;
+    ParseClass(line, parse);
 }
 
 void LoadScript(const FolderItem& f, CharClassData& data) {
@@ -107,7 +142,6 @@ void LoadScript(const FolderItem& f, CharClassData& data) {
 }
 
 void Release() {
-    classLines.clear();
     classes.Clear();
 }
 

@@ -14,10 +14,17 @@ namespace FeatMod {
 void Init();
 // 0 when the file was read or is missing (after its warning); 1 when it cannot be opened.
 std::int32_t LoadAllFeats();
+// LoadAllFeats in two steps, so that the first can run while the skills load: it reads the
+// file, its status and messages those of LoadAllFeats; once the skills are loaded, the second
+// gives the feats their bonuses, keeping those that name a skill exactly ("Hide[2]") only
+// when the skills hold it.
+std::int32_t ReadFeatsFile();
+void CheckFeatSkills();
 // Walks the lines of a feats file as the loader does, without reading one.
 void ParseFeatsLines(const QStringList& lines);
 void ParseFeatLine(const QString& line);
-// Releases the table and the sources at the end of the run.
+// Releases the table and the sources at the end of the run, or when start-up stops before
+// the feats are read.
 void Release();
 
 // Appends every feat name to names, which is not emptied first.

@@ -1,6 +1,8 @@
 #include "rules/races.h"
 
+#include <QHash>
 #include <algorithm>
+#include <cstring>
 
 #include "fw/dialogs.h"
 #include "fw/text.h"
@@ -10,6 +12,7 @@
 #include "rules/stringstuff.h"
 
 using namespace fw;
+using namespace Qt::StringLiterals;
 
 namespace racesModule {
 
@@ -17,101 +20,182 @@ namespace {
 
 Dictionary<RaceInfoPtr> races;
 Dictionary<RaceTypePtr> raceTypes;
-QStringList racesLines;
 
-const QString kBlankTab = QStringLiteral(" \t");
+constexpr QStringView kBlankTab = u" \t";
 
-// Cuts the keyword found at q (1-based) and its value out of text; what follows stays.
-QString CutOut(const QString& text, int q, const QString& keyword, const QString& value) {
-    return Left(text, q - 1) + Mid(text, q + Len(keyword) + Len(value));
+// What parsing one file keeps from line to line: the texts races repeat (types, sizes, the
+// skills they name, their lists) and working copies.
+struct RaceParse {
+    rules::SharedTexts texts;
+    QString rest;
+    QString list;
+    // Races with the same bonuses share one table of them (no bonuses, most often), found by
+    // the bonuses written out.
+    QHash<QString, std::shared_ptr<Dictionary<double>>> bonusTables;
+    QString bonuses;
+};
+
+// Appends the bits of d to key, four characters that may be anything.
+void AppendBits(QString& key, double d) {
+    char16_t bits[4];
+    static_assert(sizeof bits == sizeof d);
+    std::memcpy(bits, &d, sizeof d);
+    key.append(reinterpret_cast<const QChar*>(bits), 4);
 }
 
-void ParseRaceLine(const QString& line) {
+void ParseRaceLine(QStringView line, RaceParse& parse) {
     auto r = std::make_shared<RaceInfoClass>();
-    const int p = InStr(line, ":");
-    if (p == 0) {
+    const qsizetype p = IndexOfChar(line, u':');
+    if (p < 0) {
         MsgBox("Race line has no name");
         return;
     }
-    r->name = Left(line, p - 1);
-    QString a = StringStuff::StripTrailingChars(Mid(line, p + 1), kBlankTab);
+    r->name = line.first(p).toString();
+    // The keywords below are cut out of a as they are read: what follows one is read without it.
+    QString& a = parse.rest;
+    a.resize(0);
+    a.append(StringStuff::StripTrailingChars(line.sliced(p + 1), kBlankTab));
 
-    r->raceType = "Humanoid";
-    if (const int q = InStr(a, "type="); q > 0) {
-        const QString v = StringStuff::FindUntil(Mid(a, q + 5), "\t");
-        r->raceType = v;
-        a = CutOut(a, q, "type=", v);
+    static const QString kHumanoid = QStringLiteral("Humanoid");
+    r->raceType = kHumanoid;
+    if (const qsizetype q = IndexOfAscii(a, "type="_L1); q >= 0) {
+        const QStringView v = StringStuff::FindUntil(QStringView(a).sliced(q + 5), u"\t");
+        r->raceType = parse.texts.Get(v);
+        a.remove(q, 5 + v.size());
     }
 
-    r->size = "M";
-    if (const int q = InStr(a, "size="); q > 0) {
-        const QString v = StringStuff::FindUntil(Mid(a, q + 5), kBlankTab);
-        r->size = Left(v, 1);
-        if (InStr("FDTSMLHCGV", v) == 0) {
+    static const QString kMedium = QStringLiteral("M");
+    r->size = kMedium;
+    if (const qsizetype q = IndexOfAscii(a, "size="_L1); q >= 0) {
+        const QStringView v = StringStuff::FindUntil(QStringView(a).sliced(q + 5), kBlankTab);
+        r->size = parse.texts.Get(v.first(std::min<qsizetype>(v.size(), 1)));
+        if (v.isEmpty() || QStringView(u"FDTSMLHCGV").indexOf(v, 0, Qt::CaseInsensitive) < 0) {
             MsgBox(r->name + " race has invalid size");
             return;
         }
-        a = CutOut(a, q, "size=", v);
+        a.remove(q, 5 + v.size());
     }
 
     r->HD = 1;
-    if (const int q = InStr(a, "HD="); q > 0) {
-        const QString v = StringStuff::FindUntil(Mid(a, q + 3), kBlankTab);
-        if (Same(Left(v, 1), "V")) {
+    if (const qsizetype q = IndexOfAscii(a, "HD="_L1); q >= 0) {
+        const QStringView v = StringStuff::FindUntil(QStringView(a).sliced(q + 3), kBlankTab);
+        if (StartsWithAscii(v, "V"_L1)) {
             r->HDVariable = true;
         } else {
             r->HDVariable = false;
             // Below 1 would give every character of the race hit dice its document can't hold.
             r->HD = std::max(1, ToInt32(Val(v)));
         }
-        a = CutOut(a, q, "HD=", v);
+        a.remove(q, 3 + v.size());
     }
 
-    r->PointBonus = InStr(a, "PointBonus") > 0;
+    r->PointBonus = IndexOfAscii(a, "PointBonus"_L1) >= 0;
 
-    if (const int q = InStr(a, "skills["); q > 0) {
-        const QString b = Mid(a, q + 7);
-        const int e = InStr(b, "]");
-        if (e == 0) {
+    if (const qsizetype q = IndexOfAscii(a, "skills["_L1); q >= 0) {
+        const QStringView b = QStringView(a).sliced(q + 7);
+        const qsizetype e = IndexOfChar(b, u']');
+        if (e < 0) {
             MsgBox(r->name + " race skill list is missing a ']'");
             return;
         }
-        for (const QString& field : Split(Left(b, e - 1), ",")) {
-            r->racialSkillsAsString +=
-                ";" + StringStuff::StripTrailingChars(StringStuff::StripLeading(field, " "), " ");
-        }
-        a = Left(a, q - 1) + Mid(b, e + 1);
+        QString& list = parse.list;
+        list.resize(0);
+        StringStuff::ForEachField(b.first(e), u',', [&list](QStringView field) {
+            list += u';';
+            list += StringStuff::StripTrailingChars(StringStuff::StripLeading(field, u" "), u" ");
+        });
+        r->racialSkillsAsString = parse.texts.Get(list);
+        a.remove(q, 7 + e + 1);
     }
 
-    r->RacialSkillModifier = std::make_shared<Dictionary<double>>();
-    a = StringStuff::StripTrailingChars(StringStuff::StripLeading(a, kBlankTab), kBlankTab);
-    a = ReplaceAll(a, "\t", "~");
-    const QStringList fields = Split(a, "~");
-    for (const QString& field : fields) {
-        const int e = InStr(field, "=");
-        if (e == 0) continue;
-        const double n = Val(Mid(field, e + 1));
-        if (n != 0) r->RacialSkillModifier->SetValue(Left(field, e - 1), n);
+    const QStringView fields =
+        StringStuff::StripTrailingChars(StringStuff::StripLeading(a, kBlankTab), kBlankTab);
+    // A field ends at a TAB or a "~"; one with "=" and a number other than 0 is a bonus. Each
+    // is written out as its name, a TAB, the number's bits and a line end.
+    QString& bonuses = parse.bonuses;
+    bonuses.resize(0);
+    int count = 0;
+    for (qsizetype start = 0; !fields.isEmpty();) {
+        qsizetype end = start;
+        while (end < fields.size() && fields[end] != u'\t' && fields[end] != u'~') ++end;
+        const QStringView field = fields.sliced(start, end - start);
+        if (const qsizetype e = IndexOfChar(field, u'='); e >= 0) {
+            if (const double n = Val(field.sliced(e + 1)); n != 0) {
+                bonuses.append(field.first(e)).append(u'\t');
+                AppendBits(bonuses, n);
+                bonuses.append(u'\n');
+                ++count;
+            }
+        }
+        if (end == fields.size()) break;
+        start = end + 1;
     }
+    std::shared_ptr<Dictionary<double>>& table = parse.bonusTables[bonuses];
+    if (!table) {
+        table = std::make_shared<Dictionary<double>>();
+        table->Reserve(count);
+        for (QStringView rest = bonuses; !rest.isEmpty();) {
+            const qsizetype tab = IndexOfChar(rest, u'\t');
+            double n = 0;
+            std::memcpy(&n, rest.utf16() + tab + 1, sizeof n);
+            table->SetValue(parse.texts.Get(rest.first(tab)), n);
+            rest = rest.sliced(tab + 6);
+        }
+    }
+    r->RacialSkillModifier = table;
 
     races.SetValue(r->name, r);
 }
 
-void ParseTypeLine(const QString& line) {
+void ParseTypeLine(QStringView line) {
+    const qsizetype p = IndexOfChar(line, u':');
+    if (p < 0) return;
     auto t = std::make_shared<raceTypeInfoClass>();
-    const int p = InStr(line, ":");
-    if (p == 0) return;
-    t->name = Left(line, p - 1);
-    const QString a = StringStuff::StripLeading(Mid(line, p + 1), kBlankTab);
+    t->name = line.first(p).toString();
+    const QStringView a = StringStuff::StripLeading(line.sliced(p + 1), kBlankTab);
     t->PerLevel = 2;
-    if (const int q = InStr(a, "PerLevel="); q > 0) {
-        t->PerLevel = ToInt32(Val(StringStuff::FindUntil(Mid(a, q + 9), "\t")));
+    if (const qsizetype q = IndexOfAscii(a, "PerLevel="_L1); q >= 0) {
+        t->PerLevel = ToInt32(Val(StringStuff::FindUntil(a.sliced(q + 9), u"\t")));
     }
     raceTypes.SetValue(t->name, t);
 }
 
 RaceInfoPtr Find(const QString& race) {
     return races.Lookup(race);
+}
+
+void ParseRaces(const std::vector<QStringView>& lines) {
+    enum class Section { None, Race, Type };
+    // Each line of a section, with its section.
+    const auto walk = [&lines](auto&& f) {
+        Section section = Section::None;
+        for (const QStringView line : lines) {
+            if (line.startsWith(u'#')) {
+                if (StartsWithAscii(line, "#race"_L1)) {
+                    section = Section::Race;
+                } else if (StartsWithAscii(line, "#type"_L1)) {
+                    section = Section::Type;
+                }
+            } else if (section != Section::None) {
+                f(section, line);
+            }
+        }
+    };
+    // The tables take room for every line of their section first.
+    int raceLines = 0, typeLines = 0;
+    walk([&](Section section, QStringView) {
+        ++(section == Section::Race ? raceLines : typeLines);
+    });
+    races.Reserve(races.Count() + raceLines);
+    raceTypes.Reserve(raceTypes.Count() + typeLines);
+    RaceParse parse;
+    walk([&parse](Section section, QStringView line) {
+        if (section == Section::Race) {
+            ParseRaceLine(line, parse);
+        } else {
+            ParseTypeLine(line);
+        }
+    });
 }
 
 }  // namespace
@@ -127,34 +211,17 @@ std::int32_t LoadRaces() {
         MsgBox("The 'Races.txt' file is missing. Tallivar cannot proceed without it.");
         return 1;
     }
-    QStringList lines;
-    if (!rules::ReadRulesLines(f, lines)) return 1;
-    racesLines += lines;
-    ParseRacesLines(lines);
+    rules::RulesText text;
+    if (!text.Read(f)) return 1;
+    ParseRaces(text.Lines());
     return 0;
 }
 
 void ParseRacesLines(const QStringList& lines) {
-    enum class Section { None, Race, Type } section = Section::None;
-    for (const QString& line : lines) {
-        if (line.startsWith(u'#')) {
-            if (InStr(line, "#race") == 1) {
-                section = Section::Race;
-            } else if (InStr(line, "#type") == 1) {
-                section = Section::Type;
-            }
-            continue;
-        }
-        if (section == Section::Race) {
-            ParseRaceLine(line);
-        } else if (section == Section::Type) {
-            ParseTypeLine(line);
-        }
-    }
+    ParseRaces(rules::RulesText(lines).Lines());
 }
 
 void Release() {
-    racesLines.clear();
     races.Clear();
     raceTypes.Clear();
 }

@@ -4,6 +4,7 @@
 // their own objects; callers only read them (the sub-skills update alone writes subskills).
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <memory>
 
@@ -49,6 +50,7 @@ public:
     bool IsSubSkill() const { return subskill; }
     // Sets subskills from one line of the sub-skills file; an empty line changes nothing.
     void LoadSubSkills(const QString& line);
+    void LoadSubSkills(QStringView line);
 };
 
 class SkillFeatData {

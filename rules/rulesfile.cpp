@@ -16,4 +16,36 @@ void ReadRulesLines(fw::TextInputStream& in, QStringList& lines) {
     } while (!in.EndOfFile());
 }
 
+RulesText::RulesText(const QStringList& lines) {
+    qsizetype size = 0;
+    for (const QString& line : lines) size += line.size();
+    joined_.reserve(size);
+    for (const QString& line : lines) joined_ += line;
+    lines_.reserve(static_cast<size_t>(lines.size()));
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        lines_.push_back(QStringView(joined_).sliced(at, line.size()));
+        at += line.size();
+    }
+}
+
+bool RulesText::Read(const fw::FolderItem& file) {
+    lines_.clear();
+    joined_.clear();
+    in_ = file.OpenAsTextFile();
+    if (!in_) return false;
+    do {
+        lines_.push_back(in_->ReadLineView());
+    } while (!in_->EndOfFile());
+    return true;
+}
+
+QString SharedTexts::Get(QStringView text) {
+    if (text.isEmpty()) return QString();
+    if (const auto it = known_.constFind(text); it != known_.cend()) return *it;
+    const QString made = text.toString();
+    known_.insert(made, made);
+    return made;
+}
+
 }  // namespace rules

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <memory>
+#include <vector>
 
 #include "fw/files.h"
 
@@ -12,5 +16,36 @@ namespace rules {
 bool ReadRulesLines(const fw::FolderItem& file, QStringList& lines);
 // The same from a stream already open, such as one over text held in memory.
 void ReadRulesLines(fw::TextInputStream& in, QStringList& lines);
+
+// A rules file's lines, the ones ReadRulesLines gives, as views into the file's text: the
+// loaders walk them without a copy of each line.
+class RulesText {
+public:
+    RulesText() = default;
+    // Lines given one by one, as the tests and the fuzz targets give them.
+    explicit RulesText(const QStringList& lines);
+    RulesText(RulesText&&) = default;
+    RulesText& operator=(RulesText&&) = default;
+
+    // Reads the file in place of what was held; false, with nothing held, when it cannot be
+    // opened.
+    bool Read(const fw::FolderItem& file);
+    const std::vector<QStringView>& Lines() const { return lines_; }
+
+private:
+    std::unique_ptr<fw::TextInputStream> in_;  // the text the lines are views into
+    QString joined_;                           // or this, for lines given as a list
+    std::vector<QStringView> lines_;
+};
+
+// Gives one text for all equal texts it is given, so that what the rules repeat (a type, a
+// skill named in many bonuses) is held once. Kept while one file is read.
+class SharedTexts {
+public:
+    QString Get(QStringView text);
+
+private:
+    QHash<QStringView, QString> known_;  // each key a view of its own value
+};
 
 }  // namespace rules

@@ -10,19 +10,35 @@
 #include "rules/stringstuff.h"
 
 using namespace fw;
+using namespace Qt::StringLiterals;
 
 namespace {
-const QString kBlankTab = QStringLiteral(" \t");
+constexpr QStringView kBlankTab = u" \t";
 }
 
 void SkillClass::LoadSubSkills(const QString& line) {
+    LoadSubSkills(QStringView(line));
+}
+
+void SkillClass::LoadSubSkills(QStringView line) {
     if (line.isEmpty()) return;
-    const int p = InStr(line, ":");
-    QString t = StringStuff::StripLeading(p > 0 ? Mid(line, p + 1) : line, kBlankTab);
-    t.replace(u'\t', u';');
-    if (t.endsWith(u';')) t.chop(1);
-    t.remove(u'\'');
-    subskills = t;
+    const qsizetype p = IndexOfChar(line, u':');
+    QStringView t = StringStuff::StripLeading(p >= 0 ? line.sliced(p + 1) : line, kBlankTab);
+    // A TAB (or ";") at the end ends the last name; TABs part names; quotes are dropped.
+    if (t.endsWith(u'\t') || t.endsWith(u';')) t.chop(1);
+    if (t.isEmpty()) {
+        subskills = QString();
+        return;
+    }
+    QString list(t.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(list.data());
+    qsizetype n = 0;
+    for (const QChar c : t) {
+        if (c == u'\'') continue;
+        out[n++] = c == u'\t' ? u';' : c.unicode();
+    }
+    list.truncate(n);
+    subskills = list;
 }
 
 namespace Skills {
@@ -30,8 +46,8 @@ namespace Skills {
 namespace {
 
 Dictionary<SkillPtr> skillData;
-QStringList skillLines;
-QStringList subSkillLines;
+// The sub-skills file's lines, which the skills take their lists from.
+rules::RulesText subSkillText;
 // Folded name before ":" of each sub-skills line to the first line of that name.
 QHash<QString, std::int32_t> subSkillLineByName;
 
@@ -39,18 +55,80 @@ SubSkillsViewFactory viewFactory;
 std::shared_ptr<SubSkillsView> ssWindow;
 SubSkillsListener subSkillsListener;
 
-QString LineKey(const QString& name) {
-    return StringStuff::StripTrailingChars(name, kBlankTab).toCaseFolded();
+const std::vector<QStringView>& SubSkillLines() {
+    return subSkillText.Lines();
+}
+
+QString LineKey(QStringView name) {
+    return StringStuff::StripTrailingChars(name, kBlankTab).toString().toCaseFolded();
 }
 
 void IndexSubSkillLines() {
     subSkillLineByName.clear();
-    for (std::int32_t i = 0; i < subSkillLines.size(); ++i) {
-        const int p = InStr(subSkillLines[i], ":");
-        if (p == 0) continue;
-        const QString key = LineKey(Left(subSkillLines[i], p - 1));
+    const std::vector<QStringView>& lines = SubSkillLines();
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
+        const qsizetype p = IndexOfChar(lines[i], u':');
+        if (p < 0) continue;
+        const QString key = LineKey(lines[i].first(p));
         if (!subSkillLineByName.contains(key)) subSkillLineByName.insert(key, i);  // first wins
     }
+}
+
+std::int32_t Ability(QStringView s) {
+    static const QLatin1StringView kAbilities[] = {"str"_L1, "dex"_L1, "con"_L1,
+                                                   "int"_L1, "wis"_L1, "cha"_L1};
+    const QStringView head = s.first(std::min<qsizetype>(s.size(), 3));
+    for (std::int32_t i = 0; i < 6; ++i) {
+        if (head.size() == 3 && StartsWithAscii(head, kAbilities[i])) return i;
+    }
+    return -1;
+}
+
+// Skills that take the same sub-skills share their list.
+void ParseSkill(QStringView line, rules::SharedTexts& lists) {
+    const qsizetype p = IndexOfChar(line, u':');
+    if (p < 0) return;
+    auto r = std::make_shared<SkillClass>();
+    r->name = line.first(p).toString();
+    const QStringView attrs = StringStuff::StripLeading(line.sliced(p + 1), kBlankTab);
+
+    r->ability = -1;
+    if (const qsizetype q = IndexOfAscii(attrs, "Ability="_L1); q >= 0) {
+        r->ability = Ability(StringStuff::FindUntil(attrs.sliced(q + 8), kBlankTab));
+    }
+    r->subskill = IndexOfAscii(attrs, "subskill"_L1) >= 0;
+    if (r->subskill) {
+        if (const std::int32_t i = FindSubSkillIndex(r->name); i >= 0) {
+            r->LoadSubSkills(SubSkillLines().at(static_cast<size_t>(i)));
+            r->subskills = lists.Get(r->subskills);
+        }
+    }
+    r->armourpenalty =
+        IndexOfAscii(attrs, "armourpenalty"_L1) >= 0 || IndexOfAscii(attrs, "armorpenalty"_L1) >= 0;
+    r->sizemod = IndexOfAscii(attrs, "sizemod"_L1) >= 0;
+    r->untrained = IndexOfAscii(attrs, "untrained=no"_L1) >= 0;
+    skillData.SetValue(r->name, r);
+}
+
+// Walks a skills file's lines against the sub-skills lines held.
+void ParseSkills(const std::vector<QStringView>& lines) {
+    IndexSubSkillLines();
+    // Each line of the section; any other marker, a comment included, ends it.
+    const auto walk = [&lines](auto&& f) {
+        bool inSection = false;
+        for (const QStringView line : lines) {
+            if (line.startsWith(u'#')) {
+                inSection = StartsWithAscii(line, "#skills"_L1);
+            } else if (inSection) {
+                f(line);
+            }
+        }
+    };
+    int count = 0;
+    walk([&count](QStringView) { ++count; });
+    skillData.Reserve(skillData.Count() + count);
+    rules::SharedTexts lists;
+    walk([&lists](QStringView line) { ParseSkill(line, lists); });
 }
 
 // The skill's sub-skill names, as "Skill(sub)", in list order.
@@ -91,72 +169,57 @@ void SetSubSkillsListener(SubSkillsListener listener) {
 }
 
 void Init() {
+    InitTable();
+    MakeSubSkillsView();
+}
+
+void InitTable() {
     skillData = Dictionary<SkillPtr>();
+}
+
+void MakeSubSkillsView() {
     ssWindow = viewFactory ? viewFactory() : nullptr;
 }
 
 std::int32_t LoadSkills() {
+    const std::int32_t status = ReadSkillFiles();
+    if (status == 0 && ssWindow) ssWindow->Relist();
+    return status;
+}
+
+std::int32_t ReadSkillFiles() {
     const FolderItem f = rules::DataFolder().Child("Skills-3.5.txt");
     if (!f.Exists()) {
         MsgBox("The 'Skills-3.5.txt' file is missing. Tallivar cannot proceed without it");
         return 1;
     }
-    QStringList lines;
-    if (!rules::ReadRulesLines(f, lines)) return 1;
-    // The sub-skills file is optional: without it the skills simply have none.
-    QStringList subs;
-    if (!rules::ReadRulesLines(rules::DataFolder().Child("SubSkills.txt"), subs)) {
-        subs = subSkillLines;
-    }
-    ParseSkillsLines(lines, subs);
-    if (ssWindow) ssWindow->Relist();
+    rules::RulesText skills;
+    if (!skills.Read(f)) return 1;
+    // The sub-skills file is optional: without it the skills keep the lines held, if any.
+    rules::RulesText subs;
+    if (subs.Read(rules::DataFolder().Child("SubSkills.txt"))) subSkillText = std::move(subs);
+    ParseSkills(skills.Lines());
     return 0;
 }
 
+void Unload() {
+    skillData.Clear();
+    subSkillText = rules::RulesText();
+    subSkillLineByName.clear();
+}
+
 void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
-    skillLines = lines;
-    subSkillLines = subLines;
-    IndexSubSkillLines();
-    bool inSection = false;
-    for (const QString& line : skillLines) {
-        if (line.startsWith(u'#')) {
-            inSection = InStr(line, "#skills") == 1;
-        } else if (inSection) {
-            ParseSkillLine(line);
-        }
-    }
+    subSkillText = rules::RulesText(subLines);
+    ParseSkills(rules::RulesText(lines).Lines());
 }
 
 void ParseSkillLine(const QString& line) {
-    const int p = InStr(line, ":");
-    if (p == 0) return;
-    auto r = std::make_shared<SkillClass>();
-    r->name = Left(line, p - 1);
-    const QString attrs = StringStuff::StripLeading(Mid(line, p + 1), kBlankTab);
-
-    r->ability = -1;
-    if (const int q = InStr(attrs, "Ability="); q > 0) {
-        r->ability = GetConstForAbility(StringStuff::FindUntil(Mid(attrs, q + 8), kBlankTab));
-    }
-    r->subskill = InStr(attrs, "subskill") > 0;
-    if (r->subskill) {
-        if (const std::int32_t i = FindSubSkillIndex(r->name); i >= 0) {
-            r->LoadSubSkills(subSkillLines.at(i));
-        }
-    }
-    r->armourpenalty = InStr(attrs, "armourpenalty") > 0 || InStr(attrs, "armorpenalty") > 0;
-    r->sizemod = InStr(attrs, "sizemod") > 0;
-    r->untrained = InStr(attrs, "untrained=no") > 0;
-    skillData.SetValue(r->name, r);
+    rules::SharedTexts lists;
+    ParseSkill(line, lists);
 }
 
 std::int32_t GetConstForAbility(const QString& s) {
-    static const char* const kAbilities[] = {"str", "dex", "con", "int", "wis", "cha"};
-    const QString head = Left(s, 3);
-    for (std::int32_t i = 0; i < 6; ++i) {
-        if (Same(head, kAbilities[i])) return i;
-    }
-    return -1;
+    return Ability(s);
 }
 
 std::int32_t FindSubSkillIndex(const QString& name) {
@@ -165,18 +228,19 @@ std::int32_t FindSubSkillIndex(const QString& name) {
         it != subSkillLineByName.cend()) {
         return *it;
     }
-    const int n = Len(name);
-    for (std::int32_t i = 0; i < subSkillLines.size(); ++i) {
-        if (Same(Left(subSkillLines[i], n), name)) return i;
+    const std::vector<QStringView>& lines = SubSkillLines();
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
+        if (lines[i]
+                .first(std::min(lines[i].size(), name.size()))
+                .compare(name, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
     }
     return -1;
 }
 
 void Release() {
-    skillData.Clear();
-    skillLines.clear();
-    subSkillLines.clear();
-    subSkillLineByName.clear();
+    Unload();
     ssWindow.reset();
 }
 
@@ -288,7 +352,7 @@ bool SubSkillNameFits(const QString& name) {
     return true;
 }
 
-bool UpdateSubSkills(const QString& skill, const QStringList& subs) {
+bool UpdateSubSkills(const QString& skill, const QStringList& subs, bool* written) {
     const SkillPtr r = skillData.Lookup(skill);
     if (!r || !r->subskill) return false;
     for (const QString& sub : subs) {
@@ -297,7 +361,8 @@ bool UpdateSubSkills(const QString& skill, const QStringList& subs) {
     // Every name carries its skill's, so only this skill's names can come or go.
     const QStringList before = SubSkillNames(*r);
     r->subskills = Join(subs, ";");
-    WriteSubSkills();
+    const bool wrote = WriteSubSkills();
+    if (written) *written = wrote;
     const QStringList after = SubSkillNames(*r);
     const QStringList added = Missing(after, before);
     const QStringList removed = Missing(before, after);
@@ -305,7 +370,7 @@ bool UpdateSubSkills(const QString& skill, const QStringList& subs) {
     return true;
 }
 
-void WriteSubSkills() {
+bool WriteSubSkills() {
     // CreateTextFile writes beside the old file and swaps it in only once all is written.
     auto out = rules::DataFolder().Child("SubSkills.txt").CreateTextFile();
     bool written = false;
@@ -322,6 +387,7 @@ void WriteSubSkills() {
         written = out->Close();
     }
     if (!written) MsgBox("Could not write subskill list to file");
+    return written;
 }
 
 Dictionary<SkillPtr>& SkillTable() {

@@ -36,9 +36,18 @@ void SetSubSkillsListener(SubSkillsListener listener);
 
 // Makes the empty table, and the sub-skills window when a factory is installed.
 void Init();
+// Init's two halves, so that the window can be made while the files are read.
+void InitTable();
+void MakeSubSkillsView();
 // 0 when the skills file was read; 1 when it is missing (after its message) or cannot be
 // opened. The sub-skills file is optional. Relists the sub-skills window.
 std::int32_t LoadSkills();
+// LoadSkills without the window, which it leaves to the caller: what can run away from the
+// main thread.
+std::int32_t ReadSkillFiles();
+// Empties the table and forgets the sub-skills lines, keeping the window: the state of a
+// start-up that stopped before the skills were read.
+void Unload();
 // Takes the sub-skills file's lines and walks the skills file's lines as the loader does.
 void ParseSkillsLines(const QStringList& skillLines, const QStringList& subSkillLines);
 void ParseSkillLine(const QString& line);
@@ -88,12 +97,13 @@ QStringList GetSubSkillList(const QString& skill);
 // breaks, ":", "[", "]", ",", "=", "_" for a blank, the apostrophe).
 bool SubSkillNameFits(const QString& name);
 // Replaces a skill's sub-skills, rewrites the sub-skills file and tells the listener what was
-// added and removed. False, with nothing changed, for a skill that is unknown or takes no
-// sub-skills, and for a name that does not fit (SubSkillNameFits).
-bool UpdateSubSkills(const QString& skill, const QStringList& subs);
+// added and removed; written, if given, says whether the file was rewritten (the table keeps
+// the new list either way). False, with nothing changed, for a skill that is unknown or takes
+// no sub-skills, and for a name that does not fit (SubSkillNameFits).
+bool UpdateSubSkills(const QString& skill, const QStringList& subs, bool* written = nullptr);
 // Writes the whole sub-skills file from the table; says so when it cannot, and then leaves
-// the old file as it was.
-void WriteSubSkills();
+// the old file as it was. False then.
+bool WriteSubSkills();
 
 // The skills table itself, for the loader, tests and benchmarks.
 fw::Dictionary<SkillPtr>& SkillTable();

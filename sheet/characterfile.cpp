@@ -109,4 +109,6 @@ void CharacterWdw::ShowModel() {
         if (skillWdwDrawer && rec) skillWdwDrawer->NewClass(cls, rec);
     }
     CalcSkillPoints();
+    // The Skill line was read before the drawer knew the classes: what it shows counts them now.
+    if (skillWdwDrawer) skillWdwDrawer->Relist();
 }

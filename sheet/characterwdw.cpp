@@ -258,6 +258,8 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     }
     spec.cancelCaption = "Don't Save";
     spec.cancelVisible = true;
+    // A dismissed prompt must not throw the character's changes away.
+    spec.escapeChoosesCancel = false;
 
     // The prompt is about this character: it must stand over it, not over another sheet.
     Show();

@@ -1,5 +1,7 @@
 #include "skills/subskillwindow.h"
 
+#include <vector>
+
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/text.h"
@@ -61,7 +63,10 @@ void SubSkillWindow::AddMenuHandlers() {
 }
 
 void SubSkillWindow::Relist() {
-    for (const QString& skill : Skills::GetSubSkillList("")) SkillList->AddRow(skill);
+    // One insertion for the whole list: the rules may name many skills with sub-skills.
+    std::vector<QStringList> rows;
+    for (const QString& skill : Skills::GetSubSkillList("")) rows.push_back({skill});
+    if (!rows.empty()) SkillList->AddRows(rows);
 }
 
 void SubSkillWindow::SkillList_Change() {
@@ -161,7 +166,10 @@ bool SubSkillWindow::DoUpdate(const QString& mother) {
         }
         subs << name;
     }
-    Skills::UpdateSubSkills(mother, subs);
+    bool written = true;
+    Skills::UpdateSubSkills(mother, subs, &written);
+    // The file could not be rewritten (the user has been told): Update stays on to try again.
+    if (!written) return false;
     updated = false;
     UpdateBtn->SetEnabled(false);
     return true;

@@ -47,7 +47,8 @@ public:
     // Appends every skill that takes sub-skills to the left list; the loader calls it once.
     void Relist() override;
     // Saves the right list's rows as mother's sub-skills. A row whose name the files could not
-    // carry back is refused with a message, and the edits stay pending: false then.
+    // carry back is refused with a message, and the edits stay pending: false then. So do
+    // they, the rules holding the rows all the same, when the sub-skills file cannot be written.
     bool DoUpdate(const QString& mother);
     // Adds "subskill " and the next number as a row and opens it for editing.
     void NewSubSkill();

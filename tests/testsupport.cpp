@@ -1,7 +1,11 @@
 #include "testsupport.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <csignal>
 
 namespace testsupport {
 
@@ -48,6 +52,75 @@ ScopedEnv::~ScopedEnv() {
             qputenv(it->first, it->second);
         }
     }
+}
+
+std::string Describe(const WriteFault& fault) {
+    static const char* const kNames[] = {"open", "write", "flush", "commit"};
+    std::string text = kNames[static_cast<int>(fault.step)];
+    if (fault.step == fw::WriteStep::Write) text += " " + std::to_string(fault.nth);
+    return text + ": " + qt_error_string(fault.error).toStdString();
+}
+
+FailingWrites::FailingWrites() {
+    fw::SetWriteFaults(this);
+}
+
+FailingWrites::FailingWrites(const WriteFault& fault) : fault_(fault) {
+    fw::SetWriteFaults(this);
+}
+
+FailingWrites::~FailingWrites() {
+    fw::SetWriteFaults(nullptr);
+}
+
+int FailingWrites::Before(fw::WriteStep step, const QString& path) {
+    int nth = 1;
+    for (const WriteFault& a : asked) nth += a.step == step;
+    asked.push_back({step, nth, 0});
+    paths << path;
+    if (!fault_ || fault_->step != step || fault_->nth != nth) return 0;
+    failed = true;
+    return fault_->error;
+}
+
+std::vector<WriteFault> EveryWriteFault(const std::function<void()>& save) {
+    static const int kErrors[] = {EACCES, ENOSPC, EIO, EBUSY};
+    std::vector<WriteFault> faults;
+    {
+        const FailingWrites recorder;
+        save();
+        faults = recorder.asked;
+    }
+    for (WriteFault& f : faults) f.error = kErrors[static_cast<int>(f.step)];
+    return faults;
+}
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& path) : path_(path) {
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                     QFileDevice::ReadOther | QFileDevice::ExeOther);
+    if (geteuid() == 0) asNobody_ = seteuid(65534) == 0;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (asNobody_) (void)!seteuid(0);
+    QFile::setPermissions(path_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 }  // namespace testsupport

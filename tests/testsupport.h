@@ -1,7 +1,13 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,6 +45,73 @@ public:
 
 private:
     std::vector<std::pair<const char*, QByteArray>> old_;
+};
+
+// A failure of one step of writing a file: the step by its kind and its count among the
+// steps of that kind (from 1; the second Write is {Write, 2}), and the errno value it fails
+// with.
+struct WriteFault {
+    fw::WriteStep step = fw::WriteStep::Open;
+    int nth = 1;
+    int error = 0;
+};
+// "write 2: No space left on device"
+std::string Describe(const WriteFault& fault);
+
+// Fails one step of the files written while it lives, and records every step asked; without
+// a fault it only records.
+class FailingWrites : public fw::WriteFaults {
+public:
+    FailingWrites();
+    explicit FailingWrites(const WriteFault& fault);
+    ~FailingWrites() override;
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+
+    int Before(fw::WriteStep step, const QString& path) override;
+
+    std::vector<WriteFault> asked;
+    QStringList paths;  // the path each step was asked with
+    bool failed = false;
+
+private:
+    std::optional<WriteFault> fault_;
+};
+
+// A failure for every step that writing with save goes through (recorded in a run where none
+// fails), each with an errno value the system gives for that step: the folder refused at the
+// open, a full disk at a write, an I/O error at the flush, a busy target at the rename.
+std::vector<WriteFault> EveryWriteFault(const std::function<void()>& save);
+
+// The names of the files in a folder, hidden ones too.
+QStringList FilesIn(const QString& folder);
+
+// A folder nobody may write into while this lives. Permissions do not stop root, so root
+// acts as nobody meanwhile (the folder can then be entered by others).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    QString path_;
+    bool asNobody_ = false;
+};
+
+// A limit on the size of the files this process writes while it lives, as a full disk would
+// stop them; the writes fail instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    void (*oldHandler_)(int);
+    rlimit saved_{};
 };
 
 }  // namespace testsupport

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/aboutwdw.h"
 #include "app/app.h"
 #include "app/charlistwindow.h"
+#include "app/prefswdw.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/listbox.h"
@@ -191,6 +193,30 @@ TEST_F(Startup, TheSubSkillsWindowComesFirstAndTheWindowMenuBringsItBack) {
     } catch (const fw::QuitRequested&) {
     }
     EXPECT_TRUE(window->IsClosed());
+}
+
+// Start-up makes neither window; each is made the first time its menu item is chosen, then
+// only hidden and shown again.
+TEST_F(Startup, TheAboutAndPreferencesWindowsAreMadeWhenFirstAskedFor) {
+    InstallSample();
+    App app;
+    fw::MenuBar* bar = fw::TheMenuBar();
+    bar->Choose("FileAboutTallivar");  // before start-up: nothing to show
+    EXPECT_FALSE(app.abt);
+    ASSERT_EQ(Open(app), std::nullopt);
+    EXPECT_FALSE(app.abt);
+    EXPECT_FALSE(app.prefs);
+    const auto shown = [bar](const char* item, auto& window) -> fw::Window* {
+        bar->Choose(item);
+        if (!window || !window->Visible()) return nullptr;
+        fw::Window* const made = window.get();
+        EXPECT_FALSE(window->Close());  // hides it
+        bar->Choose(item);
+        EXPECT_TRUE(window->Visible());
+        return made == window.get() ? made : nullptr;
+    };
+    EXPECT_TRUE(shown("FileAboutTallivar", app.abt));
+    EXPECT_TRUE(shown("FilePreferences", app.prefs));
 }
 
 // The Skills menu's items belong to the sub-skills window while it is in front.

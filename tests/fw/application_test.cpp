@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <thread>
+
 #include "fw/application.h"
 #include "fw/dialogs.h"
 #include "fw/guard.h"
@@ -73,6 +81,23 @@ TEST(Application, RunDeliversOpenThenDocumentsAndReturnsTheQuitStatus) {
     EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc", "b.tlvc"}));
 }
 
+TEST(Application, QuitAfterOpenEndsTheRunOnceTheWindowsAreUp) {
+    struct Opener : fw::Application {
+        std::unique_ptr<HidingWindow> palette;
+        QStringList events;
+        void Event_Open() override {
+            palette = std::make_unique<HidingWindow>();
+            palette->Show();
+            events << "open";
+        }
+        void Event_OpenDocument(const fw::FolderItem& item) override { events << item.Name(); }
+    } app;
+    app.SetQuitAfterOpen(true);
+    EXPECT_EQ(app.Run({"/tmp/a.tlvc"}), 0);
+    EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc"}));
+    EXPECT_EQ(app.palette->closes, 1);  // closed as a quit closes it
+}
+
 namespace {
 
 QStringList g_warnings;
@@ -128,4 +153,59 @@ TEST(Dialogs, ModalWindowReturnsWhenHidden) {
     EXPECT_FALSE(sheet.Visible());
     ASSERT_EQ(dialogs.modalParents.size(), 1u);
     EXPECT_EQ(dialogs.modalParents[0], &parent);
+}
+
+// The real message box: Escape and the close box choose the cancel button only where that is
+// allowed; otherwise the box stays until a button is clicked.
+TEST(Dialogs, EscapeChoosesCancelOnlyWhereAllowed) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        fw::MessageDialogSpec spec;
+        spec.message = "Do you wish to save changes to this character?";
+        spec.actionCaption = "Save";
+        spec.cancelCaption = "Don't Save";
+        spec.cancelVisible = true;
+        spec.escapeChoosesCancel = allowed;
+        bool stayedAfterEscape = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            stayedAfterEscape = box->isVisible();
+            // Still up, it is answered with Save.
+            for (QAbstractButton* b : box->buttons()) {
+                if (box->isVisible() && b->text() == "Save") b->click();
+            }
+        });
+        const fw::DialogButton answer = fw::Dialogs().ShowMessageDialog(spec, nullptr);
+        EXPECT_EQ(stayedAfterEscape, !allowed);
+        EXPECT_EQ(answer, allowed ? fw::DialogButton::Cancel : fw::DialogButton::Action);
+    }
+}
+
+TEST(Dialogs, HeldMessagesWaitOnTheirOwnThread) {
+    fw::ScriptedDialogs dialogs;
+    QStringList away;
+    {
+        const fw::HeldMessages held;
+        fw::MsgBox("one");
+        std::thread([&away] {
+            const fw::HeldMessages heldThere;
+            fw::MsgBox("there");
+            away = heldThere.Texts();
+        }).join();
+        {
+            const fw::HeldMessages inner;
+            fw::MsgBox("two");
+            EXPECT_EQ(inner.Texts(), QStringList{"two"});
+        }
+        fw::MsgBox("three");
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(held.Texts(), (QStringList{"one", "three"}));
+        fw::HeldMessages::Show(away);  // still held: shows nothing yet
+        EXPECT_EQ(held.Texts(), (QStringList{"one", "three", "there"}));
+    }
+    fw::HeldMessages::Show({"four", "five"});
+    EXPECT_EQ(dialogs.messages, (std::vector<QString>{"four", "five"}));
 }

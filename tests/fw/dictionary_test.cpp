@@ -56,3 +56,34 @@ TEST(Dictionary, OnlyLettersMatchAcrossCase) {
     d.SetValue(QString("Spea") + QChar(0x212A), 2);  // the Kelvin sign folds to "k"
     EXPECT_EQ(d.Lookup("SPEAK", 0), 2);
 }
+
+TEST(Dictionary, LargeAndSmallTablesAnswerAlike) {
+    // Small tables are searched in order, larger ones through an index: grow one across the
+    // border and shrink it back, checking every key each time.
+    Dictionary<int> d;
+    QStringList keys;
+    auto check = [&](const char* when) {
+        ASSERT_EQ(d.Keys(), keys) << when;
+        for (int i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(d.Lookup(keys[i].toUpper(), -1), keys[i].mid(1).toInt()) << when;
+        }
+        EXPECT_FALSE(d.HasKey("k99")) << when;
+    };
+    for (int i = 0; i < 20; ++i) {
+        keys << QString("k%1").arg(i);
+        d.SetValue(keys.back(), i);
+        d.SetValue(keys.back().toUpper(), i);  // replaces, in place
+        check("growing");
+    }
+    while (!keys.isEmpty()) {
+        d.Remove(keys.takeAt(keys.size() / 2));
+        check("shrinking");
+    }
+    // Room asked for ahead: small or large, the table answers the same.
+    d.Reserve(100);
+    for (int i = 0; i < 40; ++i) {
+        keys << QString("k%1").arg(i);
+        d.SetValue(keys.back(), i);
+        check("reserved");
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "fw/files.h"
 #include "testsupport.h"
@@ -36,6 +37,19 @@ TEST(Files, ReadsEveryLineEnding) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadLines(tmp.WriteBytes(c.name, c.bytes)), c.lines) << c.name;
+    }
+}
+
+// Long lines are searched several characters at a time: a line end at every offset.
+TEST(Files, FindsLineEndsAnywhereInLongLines) {
+    for (int n = 0; n < 12; ++n) {
+        const QString a(n, u'a'), b(n + 3, u'\t'), c(2 * n + 1, u'\x0b');
+        fw::TextInputStream in(a + "\r\n" + b + "\r" + c + "\n\n" + a + "z");
+        QStringList lines;
+        do {
+            lines << in.ReadLineView().toString();
+        } while (!in.EndOfFile());
+        EXPECT_EQ(lines, (QStringList{a, b, c, "", a + "z"})) << n;
     }
 }
 
@@ -80,6 +94,67 @@ TEST(Files, WritingReplacesTheFileOnlyWhenClosed) {
     out->WriteLine("");
     EXPECT_TRUE(out->Close());
     EXPECT_EQ(testsupport::ReadBytes(f), "K\xC3\xA4se\n");
+}
+
+TEST(Files, AFailureAtAnyStepOfAWriteKeepsTheOldFileAndSaysWhy) {
+    TempFolder tmp;
+    const FolderItem f = tmp.Write("doc.txt", "old\n");
+    QString error;
+    auto write = [&] {
+        auto out = f.CreateTextFile(&error);
+        if (!out) return false;
+        out->Write("new");
+        out->WriteLine("");
+        return out->Close(&error);
+    };
+    const auto faults = testsupport::EveryWriteFault([&] { write(); });
+    const auto kinds = [&] {
+        std::vector<std::pair<fw::WriteStep, int>> k;
+        for (const auto& fault : faults) k.emplace_back(fault.step, fault.nth);
+        return k;
+    }();
+    using enum fw::WriteStep;
+    EXPECT_EQ(kinds, (std::vector<std::pair<fw::WriteStep, int>>{
+                         {Open, 1}, {Write, 1}, {Write, 2}, {Flush, 1}, {Commit, 1}}));
+    for (const testsupport::WriteFault& fault : faults) {
+        SCOPED_TRACE(testsupport::Describe(fault));
+        tmp.Write("doc.txt", "old\n");
+        error.clear();
+        {
+            const testsupport::FailingWrites failing(fault);
+            EXPECT_FALSE(write());
+            EXPECT_TRUE(failing.failed);
+            for (const QString& path : failing.paths) EXPECT_EQ(FolderItem(path), f);
+        }
+        EXPECT_EQ(error.toStdString(), qt_error_string(fault.error).toStdString());
+        EXPECT_EQ(testsupport::ReadBytes(f), "old\n");
+        EXPECT_EQ(testsupport::FilesIn(tmp.Path()), QStringList{"doc.txt"});
+    }
+    EXPECT_TRUE(write());
+    EXPECT_EQ(testsupport::ReadBytes(f), "new\n");
+}
+
+// The system's own failures: a file-size limit stops a write as a full disk does, whether
+// the write is small or large enough to be cut short.
+TEST(Files, AWriteTheDiskRefusesSaysWhy) {
+    TempFolder tmp;
+    const FolderItem f = tmp.Write("doc.txt", "old\n");
+    for (const qsizetype size : {20, 100000}) {
+        SCOPED_TRACE(size);
+        bool closed = true;
+        QString error;
+        {
+            const testsupport::FileSizeLimit full(8);
+            auto out = f.CreateTextFile(&error);
+            ASSERT_TRUE(out);
+            out->Write(QString(size, u'x'));
+            closed = out->Close(&error);
+        }
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(error.toStdString(), qt_error_string(EFBIG).toStdString());
+        EXPECT_EQ(testsupport::ReadBytes(f), "old\n");
+        EXPECT_EQ(testsupport::FilesIn(tmp.Path()), QStringList{"doc.txt"});
+    }
 }
 
 TEST(Files, OpeningAMissingFileOrAFolderGivesNil) {

@@ -4,10 +4,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -129,4 +132,76 @@ TEST(InstanceChannel, EachDisplayHasItsOwnInstanceInTheRuntimeFolder) {
         EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(runtime.Path()).absoluteFilePath())
             << name.toStdString();
     }
+}
+
+namespace {
+
+// A client of the running instance's socket that writes what it is given, as it is given.
+class RawClient {
+public:
+    explicit RawClient(const QString& name) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        connected = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    void Write(const QByteArray& bytes) {
+        (void)!::send(fd_, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL);
+    }
+    void EndWriting() { ::shutdown(fd_, SHUT_WR); }
+    // The answer byte, or -1 when the instance closed without one.
+    int Answer() {
+        char answer = 0;
+        return ::recv(fd_, &answer, 1, 0) == 1 ? answer : -1;
+    }
+    bool connected = false;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+TEST(InstanceChannel, AMessageMayArriveInPiecesAndWhatIsNoMessageIsDropped) {
+    testsupport::TempFolder dir;
+    const QString name = dir.Path() + "/instance";
+    struct Listening : fw::Application {
+        QString name;
+        QStringList opened;
+        int garbageAnswer = 0, piecesAnswer = 0;
+        std::thread clients;
+        void Event_Open() override {
+            clients = std::thread([this] {
+                RawClient garbage(name);
+                garbage.Write(QByteArray("\xff\xff\xff\xf0 no message", 16));
+                garbage.EndWriting();
+                garbageAnswer = garbage.Answer();
+
+                QByteArray message;
+                QDataStream out(&message, QIODevice::WriteOnly);
+                out.setVersion(QDataStream::Qt_6_0);
+                out << QStringList{"/tmp/pieces.tlvc"};
+                RawClient pieces(name);
+                pieces.Write(message.left(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                pieces.Write(message.mid(5));
+                piecesAnswer = pieces.Answer();
+            });
+        }
+        void Event_OpenDocument(const fw::FolderItem& item) override {
+            opened << item.AbsolutePath();
+            Quit(0);
+        }
+    } app;
+    app.name = name;
+    app.SetInstanceName(name);
+    QObject timer;
+    QTimer::singleShot(20000, &timer, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(app.Run({}), 0);
+    app.clients.join();
+    EXPECT_EQ(app.garbageAnswer, -1);
+    EXPECT_EQ(app.piecesAnswer, 1);
+    EXPECT_EQ(app.opened, QStringList{"/tmp/pieces.tlvc"});
 }

@@ -39,6 +39,44 @@ TEST(Text, InStrFindsWhatTheCaseFreeSearchFinds) {
     }
 }
 
+// The keyword search the rules loaders use finds what InStr finds, the characters beyond
+// ASCII that fold into it included.
+TEST(Text, IndexOfAsciiAgreesWithInStr) {
+    const QString sources[] = {
+        "",
+        "type=Fey\tsize=M",
+        "TYPE=x SIZE=y",
+        QString::fromUtf8("\u017fize=M"),              // long s folds to s
+        QString::fromUtf8("\u212aills[a] skills[b]"),  // Kelvin sign folds to k
+        QString::fromUtf8("\u00dfize=M \u0130ype=x"),  // sharp s and dotted I do not
+        QString::fromUtf8("\xf0\x9f\x98\x80size=S"),   // a surrogate pair first
+        "siz",
+        "size",
+        "size=",
+    };
+    for (const char* find : {"size=", "skills[", "type=", "s", "=", "Size=S"}) {
+        for (const QString& source : sources) {
+            EXPECT_EQ(IndexOfAscii(source, QLatin1StringView(find)), InStr(source, find) - 1)
+                << source.toStdString() << " / " << find;
+            EXPECT_EQ(StartsWithAscii(source, QLatin1StringView(find)), InStr(source, find) == 1)
+                << source.toStdString() << " / " << find;
+        }
+    }
+    // Long texts are searched several characters at a time: a find at every offset.
+    for (int at = 0; at < 24; ++at) {
+        for (const QString& found : {QString("SkIlls["), QString::fromUtf8("\u017fkills[")}) {
+            const QString source = QString(at, u'k') + found + QString(at % 5, u's');
+            EXPECT_EQ(IndexOfAscii(source, QLatin1StringView("skills[")),
+                      InStr(source, "skills[") - 1)
+                << source.toStdString();
+            EXPECT_EQ(IndexOfAscii(source, QLatin1StringView("skills["), at + 1), -1);
+        }
+    }
+    EXPECT_EQ(IndexOfAscii(u"abcabc", QLatin1StringView("A"), 1), 3);
+    EXPECT_EQ(IndexOfAscii(u"abc", QLatin1StringView("")), -1);
+    EXPECT_EQ(IndexOfAscii(u"abc", QLatin1StringView("abcd")), -1);
+}
+
 TEST(Text, LeftMidRightGiveEmptyOutsideTheText) {
     EXPECT_EQ(Left("abc", 2), "ab");
     EXPECT_EQ(Left("abc", 9), "abc");

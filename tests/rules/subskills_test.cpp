@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
 #include <QDir>
-#include <QFile>
-#include <csignal>
+#include <cerrno>
 
 #include "rules/skills.h"
 #include "rulestesting.h"
@@ -52,45 +49,6 @@ const char* const kSubSkills =
     "Craft:\t'Alchemy'\t'Bowmaking'\n"
     "Lore:\t'Ships'\n"
     "Old Lore:\t'Ships'";
-
-// A folder nobody may write into. Permissions do not stop root, so root acts as nobody
-// while this lives.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString& path) : path_(path) {
-        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                         QFileDevice::ReadOther | QFileDevice::ExeOther);
-        if (geteuid() == 0) asNobody_ = seteuid(65534) == 0;
-    }
-    ~ReadOnlyFolder() {
-        if (asNobody_) (void)!seteuid(0);
-        QFile::setPermissions(
-            path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-private:
-    QString path_;
-    bool asNobody_ = false;
-};
-
-// A disk that fills up once a file is open: every write to a file fails.
-class NoRoomToWrite {
-public:
-    NoRoomToWrite() : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit none = saved_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoRoomToWrite() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    void (*oldHandler_)(int);
-    rlimit saved_{};
-};
 
 }  // namespace
 
@@ -241,7 +199,7 @@ TEST_F(SubSkills, AFailedWriteKeepsTheOldFileAndTheUpdateGoesOn) {
 
     bool updated = false;
     {
-        ReadOnlyFolder readOnly(tmp.Path());
+        testsupport::ReadOnlyFolder readOnly(tmp.Path());
         updated = UpdateSubSkills("Craft", {"Weaving"});
     }
 
@@ -260,11 +218,47 @@ TEST_F(SubSkills, AWriteThatFailsMidwayKeepsTheOldFile) {
     const QByteArray old = "#Predefined sub skills\nCraft:\t'Alchemy'\t'Bowmaking'\n";
     tmp.WriteBytes("SubSkills.txt", old);
     {
-        NoRoomToWrite full;
+        testsupport::FileSizeLimit full(0);
         UpdateSubSkills("Craft", {"Weaving"});
     }
     EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
     EXPECT_EQ(File(), old);
+}
+
+TEST_F(SubSkills, AFailureAtAnyStepOfTheWriteKeepsTheOldFileAndSaysSo) {
+    Parse(kSkills, kSubSkills);
+    const QByteArray old = "#Predefined sub skills\nCraft:\t'Alchemy'\t'Bowmaking'\n";
+    const auto faults = testsupport::EveryWriteFault([] { WriteSubSkills(); });
+    // Opened, a line each for the heading and the four skills, flushed and put in place.
+    ASSERT_EQ(faults.size(), 8u);
+    int n = 0;
+    for (const testsupport::WriteFault& fault : faults) {
+        SCOPED_TRACE(testsupport::Describe(fault));
+        tmp.WriteBytes("SubSkills.txt", old);
+        dialogs.messages.clear();
+        announcements.clear();
+        const QString sub = "Weaving " + QString::number(++n);
+        bool written = true;
+        {
+            const testsupport::FailingWrites failing(fault);
+            EXPECT_TRUE(UpdateSubSkills("Craft", {sub}, &written));
+            EXPECT_TRUE(failing.failed);
+            EXPECT_EQ(failing.paths.last(), tmp.Folder().Child("SubSkills.txt").AbsolutePath());
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
+        EXPECT_EQ(File(), old);
+        EXPECT_EQ(testsupport::FilesIn(tmp.Path()), QStringList{"SubSkills.txt"});
+        // The rules hold the new list, and the characters were told.
+        EXPECT_EQ(SubSkillsOf("Craft"), sub);
+        ASSERT_EQ(announcements.size(), 1u);
+        EXPECT_EQ(announcements[0].added, QStringList{"Craft(" + sub + ")"});
+    }
+    // The next write that succeeds writes it.
+    bool written = false;
+    EXPECT_TRUE(UpdateSubSkills("Craft", {"Weaving"}, &written));
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(File().contains("Craft:\t'Weaving'\n"));
 }
 
 TEST_F(SubSkills, WithoutADataFolderTheWriteFailsWithItsMessage) {

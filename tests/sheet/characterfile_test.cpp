@@ -60,6 +60,11 @@ TEST_F(SheetTest, ASheetBuiltFromADocumentShowsItAndWritesItBack) {
     EXPECT_EQ(sheet->TotalPtText->Text(), fw::Str(sheet->Model().TotalPoints()));
     EXPECT_EQ(sheet->skillWdwDrawer->ClassPopup->ListIndex(), 0);
     EXPECT_EQ(sheet->skillWdwDrawer->ClassPopup->Text(), "Half-Elf");
+    // The drawer shows the ranks read, over every class, from the start.
+    const fw::Listbox& drawerList = *sheet->skillWdwDrawer->SkillList;
+    const int sleight = Column(drawerList, 0).indexOf("Sleight of Hand");
+    ASSERT_GE(sleight, 0);
+    EXPECT_EQ(drawerList.Cell(sleight, 2), "4");
     EXPECT_EQ(sheet->skillWdwDrawer->GetSkillStringForSave(),
               SkillLine::GetSkillStringForSave(sheet->Model()));
 

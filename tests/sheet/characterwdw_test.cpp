@@ -301,6 +301,8 @@ TEST_F(SheetTest, TheClosePromptOffersWhatTheCharacterHas) {
         }
         EXPECT_TRUE(spec.cancelVisible);
         EXPECT_EQ(spec.cancelCaption, "Don't Save");
+        // Escape or the close box must not stand for "Don't Save".
+        EXPECT_FALSE(spec.escapeChoosesCancel);
     }
 }
 

@@ -2,11 +2,11 @@
 
 // Saves into a folder that fail while the object lives, the folder's files left as they were.
 
-#include <sys/resource.h>
-
 #include <QFile>
 #include <QString>
-#include <csignal>
+#include <optional>
+
+#include "testsupport.h"
 
 namespace sheettesting {
 
@@ -25,18 +25,10 @@ public:
         probe.remove();
         Writable();
         how = "a limit on the size of files (a read-only folder does not stop this process)";
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = 8;
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        limited_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-        if (!limited_) std::signal(SIGXFSZ, previous_);
+        limit_.emplace(8);
     }
     ~FailingSaves() {
-        if (limited_) {
-            setrlimit(RLIMIT_FSIZE, &old_);
-            std::signal(SIGXFSZ, previous_);
-        }
+        limit_.reset();
         Writable();
     }
     FailingSaves(const FailingSaves&) = delete;
@@ -51,9 +43,7 @@ private:
     }
 
     QString folder_;
-    bool limited_ = false;
-    rlimit old_{};
-    void (*previous_)(int) = SIG_DFL;
+    std::optional<testsupport::FileSizeLimit> limit_;
 };
 
 }  // namespace sheettesting

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTreeWidget>
+#include <cerrno>
 
 #include "fw/application.h"
 #include "fw/dialogs.h"
@@ -298,4 +299,38 @@ TEST_F(SubSkillEditor, ClosingOnlyHidesItAndKeepsThePendingEdits) {
     EXPECT_EQ(Rows().last(), "subskill 0");
     EXPECT_TRUE(w->AutoUpdateRadio->Value());
     EXPECT_TRUE(announcements.empty());
+}
+
+// The rules take the edit and the characters are told, but the file keeps the old list: the
+// edit stays pending, so Update can write it once the disk lets it.
+TEST_F(SubSkillEditor, AnEditTheFileCannotTakeStaysPending) {
+    const testsupport::WriteFault full{fw::WriteStep::Write, 1, ENOSPC};
+    Choose("Craft");
+    w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
+    {
+        const testsupport::FailingWrites failing(full);
+        w->UpdateBtn->Push();
+    }
+    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
+    EXPECT_TRUE(Pending());
+    EXPECT_EQ(File(), sampleFile);
+    EXPECT_EQ(Skills::GetSubSkillList("Craft").value(0), "Alchemistry");
+    ASSERT_EQ(announcements.size(), 1u);
+
+    // Auto Update keeps the skill chosen while the file refuses the edit.
+    w->AutoUpdateRadio->SetValue(true);
+    {
+        const testsupport::FailingWrites failing(full);
+        Choose("Knowledge");
+    }
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(w->prevMother, "Craft");
+    EXPECT_TRUE(Pending());
+    EXPECT_EQ(File(), sampleFile);
+
+    w->UpdateBtn->Push();
+    EXPECT_TRUE(Clean());
+    EXPECT_TRUE(FileLine("Craft").startsWith("Craft:\t'Alchemistry'\t"))
+        << FileLine("Craft").toStdString();
+    EXPECT_EQ(dialogs.messages.size(), 2u);
 }
