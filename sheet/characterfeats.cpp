@@ -155,15 +155,16 @@ QString CharacterFeats::FeatLineBody() const {
 }
 
 void CharacterFeats::ReadFeatLine(const QString& value) {
-    QString rest = value;
-    if (const int colon = fw::InStr(rest, ":"); colon > 0) rest = fw::Mid(rest, colon + 1);
+    // Only the line's own key: a ":" inside an item is part of the item.
+    const QString rest = fw::InStr(value, "Feat:") == 1 ? fw::Mid(value, 6) : value;
     for (const QString& field : fw::Split(rest, "\t")) {
         const QString item = fw::ReplaceAll(field, "_", " ");
-        if (item.trimmed().isEmpty()) continue;
         QString name = item;
         if (const int open = fw::InStr(item, "["); open > 0) {
             name = fw::Left(item, open - 1);
-            const QString inner = fw::Replace(fw::Mid(item, open + 1), "]", "");
+            // Up to the closing bracket the writer puts, so that a "]" inside stays.
+            QString inner = fw::Mid(item, open + 1);
+            if (inner.endsWith(u']')) inner.chop(1);
             if (fw::InStr(name, "Mercantile Background") > 0) mercantileFeatSkill = inner;
             if (fw::InStr(name, "Artist") > 0) artistFeatSkill = inner;
             if (fw::InStr(name, "Education") > 0) {
@@ -176,6 +177,8 @@ void CharacterFeats::ReadFeatLine(const QString& value) {
                 name += "[" + inner + "]";
             }
         }
+        // An empty item, or a bracket without a name, records nothing.
+        if (name.trimmed().isEmpty()) continue;
         // A Skill Focus without a skill of the rules is no row and gives nothing.
         if (fw::InStr(name, "Skill Focus") > 0 && fw::InStr(name, "[") == 0) continue;
         featValue.SetValue(name, true);

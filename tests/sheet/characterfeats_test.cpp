@@ -176,6 +176,18 @@ TEST_F(CharacterFeatsTest, ReadingSkipsWhatIsNoFeatAndCountsAnItemOnce) {
     EXPECT_EQ(f.EducationFeatSkillOne, "Knowledge(Arcana)");
     EXPECT_EQ(f.EducationFeatSkillTwo, "");
     EXPECT_TRUE(f.featValue.Value("Education"));
+
+    // A ":" inside an item belongs to the item: the items before it stay. A bracket without
+    // a name is no feat.
+    CharacterFeats colon;
+    colon.ReadFeatLine("\tAlertness\tOdd:Name\t_[Hide]\t[Hide]\tRun\t");
+    EXPECT_EQ(colon.GetSelectedFeats(), (QStringList{"Alertness", "Odd:Name", "Run"}));
+
+    // So does a "]" inside a chosen skill: only the closing one is dropped.
+    CharacterFeats bracket;
+    bracket.ReadFeatLine("\tArtist[Craft(a]b)]\t");
+    EXPECT_EQ(bracket.artistFeatSkill, "Craft(a]b)");
+    EXPECT_EQ(bracket.FeatLineBody(), "Artist[Craft(a]b)]\t");
 }
 
 }  // namespace
