@@ -165,9 +165,10 @@ void CharacterFeats::ReadFeatLine(const QString& value) {
             // Up to the closing bracket the writer puts, so that a "]" inside stays.
             QString inner = fw::Mid(item, open + 1);
             if (inner.endsWith(u']')) inner.chop(1);
-            if (fw::InStr(name, "Mercantile Background") > 0) mercantileFeatSkill = inner;
-            if (fw::InStr(name, "Artist") > 0) artistFeatSkill = inner;
-            if (fw::InStr(name, "Education") > 0) {
+            // Only the items the writer puts a chosen skill in: "Artistry[x]" chooses nothing.
+            if (fw::Same(name, "Mercantile Background")) mercantileFeatSkill = inner;
+            if (fw::Same(name, "Artist")) artistFeatSkill = inner;
+            if (fw::Same(name, "Education")) {
                 EducationFeatSkillOne = fw::NthField(inner, ";", 1);
                 EducationFeatSkillTwo = fw::NthField(inner, ";", 2);
             }

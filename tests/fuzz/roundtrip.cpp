@@ -12,9 +12,17 @@
 
 namespace {
 
+// Texts are written whole: a document may hold any character, NUL included.
+void Print(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
 [[noreturn]] void Fail(const char* what, const QString& first, const QString& second) {
-    std::fprintf(stderr, "%s\n--- first written:\n%s--- second written:\n%s", what,
-                 first.toUtf8().constData(), second.toUtf8().constData());
+    std::fprintf(stderr, "%s\n--- first written:\n", what);
+    Print(first);
+    std::fprintf(stderr, "--- second written:\n");
+    Print(second);
     std::abort();
 }
 

@@ -188,6 +188,14 @@ TEST_F(CharacterFeatsTest, ReadingSkipsWhatIsNoFeatAndCountsAnItemOnce) {
     bracket.ReadFeatLine("\tArtist[Craft(a]b)]\t");
     EXPECT_EQ(bracket.artistFeatSkill, "Craft(a]b)");
     EXPECT_EQ(bracket.FeatLineBody(), "Artist[Craft(a]b)]\t");
+
+    // Only the feat's own item chooses its skill, wherever the others stand.
+    CharacterFeats own;
+    own.ReadFeatLine("\tArtistry[Hide]\tArtist[Perform(Sing)]\tNo_Education[a;b]\t");
+    EXPECT_EQ(own.artistFeatSkill, "Perform(Sing)");
+    EXPECT_TRUE(own.EducationFeatSkillOne.isEmpty());
+    own.ReadFeatLine("\tArtistry[Hide]\t");
+    EXPECT_EQ(own.artistFeatSkill, "Perform(Sing)");
 }
 
 }  // namespace
