@@ -9,7 +9,8 @@
 #   scripts/fuzz.sh [seconds] [target...]
 #
 # TALLIVAR_FUZZ_PARALLEL caps how many targets run at once (all of them unless set); the
-# others wait their turn. Exits 1 when any target found anything.
+# others wait their turn. TALLIVAR_FUZZ_RUNS stops a target once it has run that many inputs,
+# before its time is up. Exits 1 when any target found anything.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
@@ -27,6 +28,7 @@ else
     mapfile -t targets < <(find "$seeds" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort)
 fi
 parallel=${TALLIVAR_FUZZ_PARALLEL:-${#targets[@]}}
+runs=${TALLIVAR_FUZZ_RUNS:-0}
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTALLIVAR_FUZZ=ON -DTALLIVAR_BENCH=OFF -DTALLIVAR_TESTS=ON >/dev/null
@@ -34,14 +36,17 @@ cmake --build "$build" -j"$parallel" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
-# Undefined behaviour is a finding, not a warning.
+# Undefined behaviour is a finding, not a warning. A smaller quarantine of freed memory keeps
+# a long run's memory within its limit; it still catches a use after free at once.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export ASAN_OPTIONS="quarantine_size_mb=64"
 
-# The longest input worth trying: a rules or document file of a few dozen lines; the
-# sub-skills targets write and read files, and find as much in shorter ones.
+# The longest input worth trying: a rules file of a hundred lines, a document of a few dozen;
+# sub-skills lines are short, and those targets write and read a file for every input.
 max_len() {
     case "$1" in
-        subskills | subskillsfile) echo 2048 ;;
+        subskills | subskillsfile) echo 1024 ;;
+        chardoc | roundtrip) echo 2048 ;;
         *) echo 4096 ;;
     esac
 }
@@ -61,12 +66,17 @@ fuzz_target() {
     local start=$SECONDS
     local end=$((SECONDS + seconds))
     local executions=0 round=0 findings=0
-    # A fault stops libFuzzer; fuzzing goes on for the time left, up to ten findings.
+    # A fault stops libFuzzer; fuzzing goes on for the time and runs left, up to ten findings.
     while [ $((end - SECONDS)) -gt 0 ] && [ "$findings" -lt 10 ]; do
+        local left=-1
+        if [ "$runs" -gt 0 ]; then
+            left=$((runs - executions))
+            [ "$left" -gt 0 ] || break
+        fi
         round=$((round + 1))
         local log="$dir/log.$round"
         # shellcheck disable=SC2046
-        "$build/tests/fuzz/fuzz_$name" -max_total_time=$((end - SECONDS)) \
+        "$build/tests/fuzz/fuzz_$name" -max_total_time=$((end - SECONDS)) -runs="$left" \
             -max_len="$(max_len "$name")" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$dir/findings/" $(dict "$name") \
             "$dir/corpus" >"$log" 2>&1 || true

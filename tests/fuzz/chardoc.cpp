@@ -16,13 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const fw::RuntimeException&) {
         return 0;  // InvalidRaceException and InvalidCharFormatException among them
     }
-    // What the sheet and its drawer ask of a character just read, of every skill it holds.
+    // What the sheet and its drawer ask of a character just read, of the first skills it
+    // holds (the answers read the rules, not the document).
     character.TotalPoints();
     character.GetTotalHD();
     character.GetIntModForSkillPoints();
     QStringList skills = character.raceSkillPoints->pointsForSkill.Keys();
     for (const auto& [cls, pool] : character.charSkillPoints) skills += pool->pointsForSkill.Keys();
-    for (const QString& skill : skills) {
+    for (const QString& skill : skills.mid(0, 32)) {
         character.Feats->GetModiferForSkill(skill);
         for (const QString& cls : character.Classes()) character.IsClassSkill(cls, skill);
     }

@@ -45,10 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CharClasses::ClassExists(cls);
         CharClassPtr record;
         CharClasses::GetClassData(cls, record);
-        // The class's own entries, each also as its skill alone.
+        // The class's first entries, each also as its skill alone: each test reads the whole
+        // list, so asking every entry of a long one would only slow the fuzzing.
         QStringList skills = fixed;
         if (record) {
-            for (const QString& entry : fw::Split(record->classSkillsAsString, ";")) {
+            for (const QString& entry : fw::Split(record->classSkillsAsString, ";").mid(0, 16)) {
                 skills << entry << fw::NthField(entry, "(", 1);
             }
         }

@@ -11,11 +11,12 @@
 
 namespace {
 
-// The names a race's skills are asked by: those of its own lines, and each as a sub-skill of
-// any kind ("Knowledge(...)") and without its sub-skill.
+// The names a race's skills are asked by: the first of its own lines (each test reads the
+// whole list), and each as a sub-skill of any kind ("Knowledge(...)") and without its
+// sub-skill.
 QStringList SkillNamesOf(const RaceInfoClass& race) {
-    QStringList names = fw::Split(race.racialSkillsAsString, ";");
-    if (race.RacialSkillModifier) names += race.RacialSkillModifier->Keys();
+    QStringList names = fw::Split(race.racialSkillsAsString, ";").mid(0, 16);
+    if (race.RacialSkillModifier) names += race.RacialSkillModifier->Keys().mid(0, 16);
     for (const QString& name : QStringList(names)) {
         const int open = fw::InStr(name, "(");
         if (open > 0) {
