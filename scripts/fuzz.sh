@@ -36,10 +36,12 @@ cmake --build "$build" -j"$parallel" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
-# Undefined behaviour is a finding, not a warning. A smaller quarantine of freed memory keeps
-# a long run's memory within its limit; it still catches a use after free at once.
+# Undefined behaviour is a finding, not a warning. Allocations keep no call stack: Qt is built
+# without frame pointers, so the fast unwinder's stacks through it are garbage, each one new,
+# and keeping them all outgrows any memory limit within the hour. Run a finding's input alone
+# (fuzz_<target> <file>) for its full report.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export ASAN_OPTIONS="quarantine_size_mb=64"
+export ASAN_OPTIONS="malloc_context_size=0"
 
 # The longest input worth trying: a rules file of a hundred lines, a document of a few dozen;
 # sub-skills lines are short, and those targets write and read a file for every input.

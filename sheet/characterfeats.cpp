@@ -165,16 +165,18 @@ void CharacterFeats::ReadFeatLine(const QString& value) {
             // Up to the closing bracket the writer puts, so that a "]" inside stays.
             QString inner = fw::Mid(item, open + 1);
             if (inner.endsWith(u']')) inner.chop(1);
-            // Only the items the writer puts a chosen skill in: "Artistry[x]" chooses nothing.
+            // Only the items the writer puts a skill in choose one: "Artistry[x]" and
+            // "Lesser Skill Focus[x]" choose nothing.
             if (fw::Same(name, "Mercantile Background")) mercantileFeatSkill = inner;
             if (fw::Same(name, "Artist")) artistFeatSkill = inner;
             if (fw::Same(name, "Education")) {
                 EducationFeatSkillOne = fw::NthField(inner, ";", 1);
                 EducationFeatSkillTwo = fw::NthField(inner, ";", 2);
             }
-            if (fw::InStr(name, "Skill Focus") > 0 && Skills::SkillExists(inner)) {
+            const bool epic = fw::Same(name, "Epic Skill Focus");
+            if ((epic || fw::Same(name, "Skill Focus")) && Skills::SkillExists(inner)) {
                 AddFocusSkill(inner);
-                SetFocusBonus(inner, fw::InStr(name, "Epic Skill Focus") > 0 ? 10 : 3, true);
+                SetFocusBonus(inner, epic ? 10 : 3, true);
                 name += "[" + inner + "]";
             }
         }

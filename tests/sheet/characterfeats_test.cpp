@@ -196,6 +196,11 @@ TEST_F(CharacterFeatsTest, ReadingSkipsWhatIsNoFeatAndCountsAnItemOnce) {
     EXPECT_TRUE(own.EducationFeatSkillOne.isEmpty());
     own.ReadFeatLine("\tArtistry[Hide]\t");
     EXPECT_EQ(own.artistFeatSkill, "Perform(Sing)");
+    // So does a Skill Focus: another name holding the words is no row and gives no bonus.
+    CharacterFeats focus;
+    focus.ReadFeatLine("\tEpic_Skill_Focus[Hide]\tLesser_Skill_Focus[HIDE]\t");
+    EXPECT_EQ(focus.FeatLineBody(), "Epic Skill Focus[Hide]\t");
+    EXPECT_EQ(focus.GetModiferForSkill("Hide"), 10);
 }
 
 }  // namespace
