@@ -4,7 +4,7 @@
 
 namespace fw {
 
-void LogDroppedAction(const QString& handler, const std::source_location& where,
+void LogDroppedAction(const QString& handler, const SourceLocation& where,
                       const char* what) noexcept {
     try {
         const QString file = QString::fromUtf8(where.file_name()).section(u'/', -2);

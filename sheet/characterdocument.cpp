@@ -23,12 +23,17 @@ QString Underscored(const QString& text) {
     return fw::ReplaceAll(text, " ", "_");
 }
 
-// The value of a Race or Ability field: from just after its name (found anywhere, case
-// ignored) to the first blank or TAB; none when the name does not occur.
+// The value of a Race or Ability field: from just after its name (case ignored) to the first
+// blank or TAB; none when the name does not occur. The name counts only at the start of the
+// text or after a blank or TAB, so a value holding another field's name ("Dex=1Con=5") is not
+// taken for that field.
 std::optional<QString> Field(const QString& value, const QString& name) {
-    const int p = fw::InStr(value, name);
-    if (p == 0) return std::nullopt;
-    return StringStuff::FindUntil(fw::Mid(value, p + fw::Len(name)), kBlanks);
+    for (int p = fw::InStr(value, name); p > 0; p = fw::InStr(p + 1, value, name)) {
+        if (p == 1 || kBlanks.contains(value[p - 2])) {
+            return StringStuff::FindUntil(fw::Mid(value, p + fw::Len(name)), kBlanks);
+        }
+    }
+    return std::nullopt;
 }
 
 // The row of list (";"-joined) that equals name, case ignored; none when no row does.

@@ -156,27 +156,33 @@ QString CharacterFeats::FeatLineBody() const {
 }
 
 void CharacterFeats::ReadFeatLine(const QString& value) {
-    QString rest = value;
-    if (const int colon = fw::InStr(rest, ":"); colon > 0) rest = fw::Mid(rest, colon + 1);
+    // Only the line's own key: a ":" inside an item is part of the item.
+    const QString rest = fw::InStr(value, "Feat:") == 1 ? fw::Mid(value, 6) : value;
     for (const QString& field : fw::Split(rest, "\t")) {
         const QString item = fw::ReplaceAll(field, "_", " ");
-        if (item.trimmed().isEmpty()) continue;
         QString name = item;
         if (const int open = fw::InStr(item, "["); open > 0) {
             name = fw::Left(item, open - 1);
-            const QString inner = fw::Replace(fw::Mid(item, open + 1), "]", "");
-            if (fw::InStr(name, "Mercantile Background") > 0) mercantileFeatSkill = inner;
-            if (fw::InStr(name, "Artist") > 0) artistFeatSkill = inner;
-            if (fw::InStr(name, "Education") > 0) {
+            // Up to the closing bracket the writer puts, so that a "]" inside stays.
+            QString inner = fw::Mid(item, open + 1);
+            if (inner.endsWith(u']')) inner.chop(1);
+            // Only the items the writer puts a skill in choose one: "Artistry[x]" and
+            // "Lesser Skill Focus[x]" choose nothing.
+            if (fw::Same(name, "Mercantile Background")) mercantileFeatSkill = inner;
+            if (fw::Same(name, "Artist")) artistFeatSkill = inner;
+            if (fw::Same(name, "Education")) {
                 EducationFeatSkillOne = fw::NthField(inner, ";", 1);
                 EducationFeatSkillTwo = fw::NthField(inner, ";", 2);
             }
-            if (fw::InStr(name, "Skill Focus") > 0 && Skills::SkillExists(inner)) {
+            const bool epic = fw::Same(name, "Epic Skill Focus");
+            if ((epic || fw::Same(name, "Skill Focus")) && Skills::SkillExists(inner)) {
                 AddFocusSkill(inner);
-                SetFocusBonus(inner, fw::InStr(name, "Epic Skill Focus") > 0 ? 10 : 3, true);
+                SetFocusBonus(inner, epic ? 10 : 3, true);
                 name += "[" + inner + "]";
             }
         }
+        // An empty item, or a bracket without a name, records nothing.
+        if (name.trimmed().isEmpty()) continue;
         // A Skill Focus without a skill of the rules is no row and gives nothing.
         if (fw::InStr(name, "Skill Focus") > 0 && fw::InStr(name, "[") == 0) continue;
         featValue.SetValue(name, true);

@@ -357,6 +357,17 @@ TEST_F(Document, TheReadersLines) {
              EXPECT_EQ(c.ScoreText(1), "10");
          }},
         {"a negative ability", {"Ability:\tStr=12\tDex=-1"}, InvalidFormat, {}},
+        {"values holding another field's name",
+         {"Race:\ttype=Humanoid\trace=Elf\tHD=2size=Large\tsize=Small",
+          "Ability:\tStr=1Con=5\tCon=12\tDex=Int=-3"},
+         Reads,
+         [](const Character& c) {
+             EXPECT_EQ(c.HitDiceText(), "2size=Large");
+             EXPECT_EQ(c.SizeName(), "Small");
+             EXPECT_EQ(c.ScoreText(0), "1Con=5");
+             EXPECT_EQ(c.ScoreText(2), "12");
+             EXPECT_EQ(c.ScoreText(3), "10");
+         }},
         // Class line
         {"a class of no rules", {"Class:\tNecromancer=2\t"}, InvalidFormat, {}},
         {"levels below 1 and none",

@@ -176,6 +176,31 @@ TEST_F(CharacterFeatsTest, ReadingSkipsWhatIsNoFeatAndCountsAnItemOnce) {
     EXPECT_EQ(f.EducationFeatSkillOne, "Knowledge(Arcana)");
     EXPECT_EQ(f.EducationFeatSkillTwo, "");
     EXPECT_TRUE(f.featValue.Value("Education"));
+
+    // A ":" inside an item belongs to the item: the items before it stay. A bracket without
+    // a name is no feat.
+    CharacterFeats colon;
+    colon.ReadFeatLine("\tAlertness\tOdd:Name\t_[Hide]\t[Hide]\tRun\t");
+    EXPECT_EQ(colon.GetSelectedFeats(), (QStringList{"Alertness", "Odd:Name", "Run"}));
+
+    // So does a "]" inside a chosen skill: only the closing one is dropped.
+    CharacterFeats bracket;
+    bracket.ReadFeatLine("\tArtist[Craft(a]b)]\t");
+    EXPECT_EQ(bracket.artistFeatSkill, "Craft(a]b)");
+    EXPECT_EQ(bracket.FeatLineBody(), "Artist[Craft(a]b)]\t");
+
+    // Only the feat's own item chooses its skill, wherever the others stand.
+    CharacterFeats own;
+    own.ReadFeatLine("\tArtistry[Hide]\tArtist[Perform(Sing)]\tNo_Education[a;b]\t");
+    EXPECT_EQ(own.artistFeatSkill, "Perform(Sing)");
+    EXPECT_TRUE(own.EducationFeatSkillOne.isEmpty());
+    own.ReadFeatLine("\tArtistry[Hide]\t");
+    EXPECT_EQ(own.artistFeatSkill, "Perform(Sing)");
+    // So does a Skill Focus: another name holding the words is no row and gives no bonus.
+    CharacterFeats focus;
+    focus.ReadFeatLine("\tEpic_Skill_Focus[Hide]\tLesser_Skill_Focus[HIDE]\t");
+    EXPECT_EQ(focus.FeatLineBody(), "Epic Skill Focus[Hide]\t");
+    EXPECT_EQ(focus.GetModiferForSkill("Hide"), 10);
 }
 
 }  // namespace
