@@ -134,10 +134,12 @@ void SkillAllocation::AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnow
             ranks.SetValue(skill, (std::isnan(before) ? 0.0 : before) + Ranks(points, full(skill)));
         }
     };
-    for (const auto& [cls, pool] : classSkillPoints) {
+    for (const auto& entry : classSkillPoints) {
+        const QString& cls = entry.first;
         // The class found once for all its pool's skills.
         const Character::ClassSkills classSkills = character_.ClassSkillsOf(cls);
-        add(*pool, [&](const QString& skill) { return ClassPoolFull(classSkills, cls, skill); });
+        add(*entry.second,
+            [&](const QString& skill) { return ClassPoolFull(classSkills, cls, skill); });
     }
     if (raceInfo) add(*raceInfo, [&](const QString& skill) { return RacePoolFull(skill); });
 }
