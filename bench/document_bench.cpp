@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
@@ -81,12 +80,3 @@ BENCHMARK(BM_ReadDocument)->Apply(benchdata::Scales)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_OpenDocument)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QWidget>
 #include <memory>
 
@@ -75,12 +74,3 @@ BENCHMARK(BM_BuildFeatsSheet)->Apply(benchdata::Scales)->Unit(benchmark::kMillis
 BENCHMARK(BM_FeatModifiersForEverySkill)->Apply(benchdata::Scales)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

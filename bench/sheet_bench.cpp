@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QEvent>
 #include <memory>
 
@@ -36,6 +36,16 @@ void ReleaseWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The Classes palette built and timed, then let go with the clock stopped.
+void BuildPalette(benchmark::State& state) {
+    auto palette = std::make_unique<ClassWindow>();
+    benchmark::DoNotOptimize(palette->ClassPopup->ListCount());
+    state.PauseTiming();
+    palette.reset();
+    ReleaseWindows();
+    state.ResumeTiming();
+}
+
 // What start-up does once the data folder is known: load every rules file, then build the
 // Classes palette, which lists every class.
 void BM_StartUpWork(benchmark::State& state) {
@@ -50,12 +60,7 @@ void BM_StartUpWork(benchmark::State& state) {
             state.SkipWithError("a loader failed");
             break;
         }
-        auto palette = std::make_unique<ClassWindow>();
-        benchmark::DoNotOptimize(palette->ClassPopup->ListCount());
-        state.PauseTiming();
-        palette.reset();
-        ReleaseWindows();
-        state.ResumeTiming();
+        BuildPalette(state);
     }
     state.counters["classes"] = CharClasses::Classes().Count();
     rules::ReleaseAll();
@@ -65,12 +70,7 @@ void BM_ClassesPalette(benchmark::State& state) {
     fw::ScriptedDialogs dialogs;
     if (!LoadRules(state, state.range(0))) return;
     for (auto _ : state) {
-        auto palette = std::make_unique<ClassWindow>();
-        benchmark::DoNotOptimize(palette->ClassPopup->ListCount());
-        state.PauseTiming();
-        palette.reset();
-        ReleaseWindows();
-        state.ResumeTiming();
+        BuildPalette(state);
     }
     state.counters["classes"] = CharClasses::Classes().Count();
     rules::ReleaseAll();
@@ -104,12 +104,3 @@ BENCHMARK(BM_ClassesPalette)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillis
 BENCHMARK(BM_NewCharacter)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "bench/benchcharacter.h"
 #include "fw/buttons.h"
 #include "fw/listbox.h"
@@ -143,12 +141,3 @@ BENCHMARK(BM_CopyRelist)->ArgsProduct({{1, 10, 100}, {0, 1}})->Unit(benchmark::k
 BENCHMARK(BM_CopyOpen)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
