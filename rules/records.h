@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "fw/dictionary.h"
 
@@ -51,6 +53,20 @@ public:
     // Sets subskills from one line of the sub-skills file; an empty line changes nothing.
     void LoadSubSkills(const QString& line);
     void LoadSubSkills(QStringView line);
+    // The list one line of the sub-skills file gives; none for an empty line.
+    static std::optional<QString> SubSkillListOf(QStringView line);
+    // Replaces the list and orders it for HasSubSkill.
+    void SetSubSkills(const QString& list);
+    // Whether sub is a whole entry of subskills, case ignored; "" is one only where the list
+    // holds an empty entry.
+    bool HasSubSkill(QStringView sub) const;
+    // Orders subskills for HasSubSkill: run whenever subskills is set directly. A skill whose
+    // list is the same text as another's (same data) may share that one's order.
+    void IndexSubSkills(const SkillClass* sameList = nullptr);
+
+private:
+    // The start of each entry of subskills, in case-free order of the entries.
+    std::shared_ptr<const std::vector<std::uint32_t>> subskillOrder_;
 };
 
 class SkillFeatData {

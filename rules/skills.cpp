@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <optional>
 
 #include "fw/dialogs.h"
 #include "fw/text.h"
@@ -21,15 +23,16 @@ void SkillClass::LoadSubSkills(const QString& line) {
 }
 
 void SkillClass::LoadSubSkills(QStringView line) {
-    if (line.isEmpty()) return;
+    if (std::optional<QString> list = SubSkillListOf(line)) SetSubSkills(*list);
+}
+
+std::optional<QString> SkillClass::SubSkillListOf(QStringView line) {
+    if (line.isEmpty()) return std::nullopt;
     const qsizetype p = IndexOfChar(line, u':');
     QStringView t = StringStuff::StripLeading(p >= 0 ? line.sliced(p + 1) : line, kBlankTab);
     // A TAB (or ";") at the end ends the last name; TABs part names; quotes are dropped.
     if (t.endsWith(u'\t') || t.endsWith(u';')) t.chop(1);
-    if (t.isEmpty()) {
-        subskills = QString();
-        return;
-    }
+    if (t.isEmpty()) return QString();
     QString list(t.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(list.data());
     qsizetype n = 0;
@@ -38,7 +41,56 @@ void SkillClass::LoadSubSkills(QStringView line) {
         out[n++] = c == u'\t' ? u';' : c.unicode();
     }
     list.truncate(n);
+    return list;
+}
+
+void SkillClass::SetSubSkills(const QString& list) {
     subskills = list;
+    IndexSubSkills();
+}
+
+namespace {
+
+// The entry of list that starts at start: up to the next ";" or the end.
+QStringView EntryAt(const QString& list, std::uint32_t start) {
+    const QStringView rest = QStringView(list).sliced(start);
+    const qsizetype end = rest.indexOf(u';');
+    return end < 0 ? rest : rest.first(end);
+}
+
+int CompareEntries(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void SkillClass::IndexSubSkills(const SkillClass* sameList) {
+    if (sameList && sameList->subskillOrder_ &&
+        sameList->subskills.constData() == subskills.constData() &&
+        sameList->subskills.size() == subskills.size()) {
+        subskillOrder_ = sameList->subskillOrder_;
+        return;
+    }
+    auto order = std::make_shared<std::vector<std::uint32_t>>();
+    if (!subskills.isEmpty()) {
+        order->push_back(0);
+        for (qsizetype i = 0; i < subskills.size(); ++i) {
+            if (subskills[i] == u';') order->push_back(static_cast<std::uint32_t>(i + 1));
+        }
+        std::sort(order->begin(), order->end(), [this](std::uint32_t a, std::uint32_t b) {
+            return CompareEntries(EntryAt(subskills, a), EntryAt(subskills, b)) < 0;
+        });
+    }
+    subskillOrder_ = std::move(order);
+}
+
+bool SkillClass::HasSubSkill(QStringView sub) const {
+    if (!subskillOrder_) return false;
+    const auto it = std::lower_bound(subskillOrder_->begin(), subskillOrder_->end(), sub,
+                                     [this](std::uint32_t start, QStringView key) {
+                                         return CompareEntries(EntryAt(subskills, start), key) < 0;
+                                     });
+    return it != subskillOrder_->end() && CompareEntries(EntryAt(subskills, *it), sub) == 0;
 }
 
 namespace Skills {
@@ -84,8 +136,9 @@ std::int32_t Ability(QStringView s) {
     return -1;
 }
 
-// Skills that take the same sub-skills share their list.
-void ParseSkill(QStringView line, rules::SharedTexts& lists) {
+// Skills that take the same sub-skills share their list and its order.
+void ParseSkill(QStringView line, rules::SharedTexts& lists,
+                QHash<const QChar*, const SkillClass*>& ordered) {
     const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) return;
     auto r = std::make_shared<SkillClass>();
@@ -99,8 +152,12 @@ void ParseSkill(QStringView line, rules::SharedTexts& lists) {
     r->subskill = IndexOfAscii(attrs, "subskill"_L1) >= 0;
     if (r->subskill) {
         if (const std::int32_t i = FindSubSkillIndex(r->name); i >= 0) {
-            r->LoadSubSkills(SubSkillLines().at(static_cast<size_t>(i)));
-            r->subskills = lists.Get(r->subskills);
+            if (const std::optional<QString> list =
+                    SkillClass::SubSkillListOf(SubSkillLines().at(static_cast<size_t>(i))))
+                r->subskills = lists.Get(*list);
+            const SkillClass*& first = ordered[r->subskills.constData()];
+            r->IndexSubSkills(first);
+            if (!first) first = r.get();
         }
     }
     r->armourpenalty =
@@ -128,7 +185,8 @@ void ParseSkills(const std::vector<QStringView>& lines) {
     walk([&count](QStringView) { ++count; });
     skillData.Reserve(skillData.Count() + count);
     rules::SharedTexts lists;
-    walk([&lists](QStringView line) { ParseSkill(line, lists); });
+    QHash<const QChar*, const SkillClass*> ordered;
+    walk([&lists, &ordered](QStringView line) { ParseSkill(line, lists, ordered); });
 }
 
 // The skill's sub-skill names, as "Skill(sub)", in list order.
@@ -215,7 +273,8 @@ void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
 
 void ParseSkillLine(const QString& line) {
     rules::SharedTexts lists;
-    ParseSkill(line, lists);
+    QHash<const QChar*, const SkillClass*> ordered;
+    ParseSkill(line, lists, ordered);
 }
 
 std::int32_t GetConstForAbility(const QString& s) {
@@ -266,10 +325,8 @@ bool SkillExists(const QString& name) {
     if (open < 0) return skillData.HasKey(name);
     // A document names every skill a pool spent on: the head is looked up in place.
     const SkillPtr s = skillData.Lookup(QString::fromRawData(name.constData(), open));
-    if (!s || !s->subskill) return false;
-    QString sub = name.mid(open + 1);
-    sub.remove(u')');
-    return InStr(s->subskills, sub) > 0;
+    if (!s || !s->subskill || !name.endsWith(u')')) return false;
+    return s->HasSubSkill(QStringView(name).sliced(open + 1, name.size() - open - 2));
 }
 
 namespace {
@@ -345,22 +402,32 @@ QStringList GetSubSkillList(const QString& skill) {
 }
 
 bool SubSkillNameFits(const QString& name) {
-    static const QString kSeparators = QStringLiteral(";\t\r\n:[],=_'");
+    static const QString kSeparators = QStringLiteral(";\t\r\n:[],=_'()");
+    if (name.isEmpty()) return false;
     for (const QChar c : name) {
         if (kSeparators.contains(c)) return false;
     }
     return true;
 }
 
+qsizetype FirstUnfitSubSkill(const QStringList& subs) {
+    QSet<QString> seen;
+    seen.reserve(subs.size());
+    for (qsizetype i = 0; i < subs.size(); ++i) {
+        if (!SubSkillNameFits(subs[i])) return i;
+        const QString folded = subs[i].toCaseFolded();
+        if (seen.contains(folded)) return i;
+        seen.insert(folded);
+    }
+    return -1;
+}
+
 bool UpdateSubSkills(const QString& skill, const QStringList& subs, bool* written) {
     const SkillPtr r = skillData.Lookup(skill);
-    if (!r || !r->subskill) return false;
-    for (const QString& sub : subs) {
-        if (!SubSkillNameFits(sub)) return false;
-    }
+    if (!r || !r->subskill || FirstUnfitSubSkill(subs) >= 0) return false;
     // Every name carries its skill's, so only this skill's names can come or go.
     const QStringList before = SubSkillNames(*r);
-    r->subskills = Join(subs, ";");
+    r->SetSubSkills(Join(subs, ";"));
     const bool wrote = WriteSubSkills();
     if (written) *written = wrote;
     const QStringList after = SubSkillNames(*r);

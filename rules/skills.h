@@ -93,13 +93,17 @@ void GetSkillStringArray(QStringList& names);
 QStringList GetSubSkillList(const QString& skill);
 
 // Whether a sub-skill's name comes back as it was from the sub-skills file and from the
-// "Skill:" line of a character document: it holds none of their separators (";", TAB, line
-// breaks, ":", "[", "]", ",", "=", "_" for a blank, the apostrophe).
+// "Skill:" and "Feat:" lines of a character document: it is not empty and holds none of
+// their separators (";", TAB, line breaks, ":", "[", "]", ",", "=", "_" for a blank, the
+// apostrophe, the parentheses around a sub-skill).
 bool SubSkillNameFits(const QString& name);
+// The first of a skill's sub-skills that does not fit or repeats an earlier one (case
+// ignored); -1 when all may be saved.
+qsizetype FirstUnfitSubSkill(const QStringList& subs);
 // Replaces a skill's sub-skills, rewrites the sub-skills file and tells the listener what was
 // added and removed; written, if given, says whether the file was rewritten (the table keeps
 // the new list either way). False, with nothing changed, for a skill that is unknown or takes
-// no sub-skills, and for a name that does not fit (SubSkillNameFits).
+// no sub-skills, and for a list with a name that does not fit or repeats (FirstUnfitSubSkill).
 bool UpdateSubSkills(const QString& skill, const QStringList& subs, bool* written = nullptr);
 // Writes the whole sub-skills file from the table; says so when it cannot, and then leaves
 // the old file as it was. False then.

@@ -154,17 +154,14 @@ void SubSkillWindow::UpdateBtn_Action() {
 bool SubSkillWindow::DoUpdate(const QString& mother) {
     if (mother.isEmpty()) return true;
     QStringList subs;
-    for (int row = 0; row < SubSkillList->ListCount(); ++row) {
-        const QString name = SubSkillList->List(row);
-        // The file or a character document would give such a name back changed.
-        if (!Skills::SubSkillNameFits(name)) {
-            SubSkillList->SetListIndex(row);
-            fw::MsgBox("The sub-skill \"" + name +
-                       "\" cannot be saved: a sub-skill's name may not hold a TAB, a line break "
-                       "or any of ; : [ ] , = _ '");
-            return false;
-        }
-        subs << name;
+    for (int row = 0; row < SubSkillList->ListCount(); ++row) subs << SubSkillList->List(row);
+    // The file or a character document would give such a name back changed, or not at all.
+    if (const qsizetype row = Skills::FirstUnfitSubSkill(subs); row >= 0) {
+        SubSkillList->SetListIndex(static_cast<int>(row));
+        fw::MsgBox("The sub-skill \"" + subs[row] +
+                   "\" cannot be saved: a sub-skill's name may not be empty, be another's of its "
+                   "skill, or hold a TAB, a line break or any of ; : [ ] , = _ ' ( )");
+        return false;
     }
     bool written = true;
     Skills::UpdateSubSkills(mother, subs, &written);

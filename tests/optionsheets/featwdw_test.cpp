@@ -171,7 +171,7 @@ TEST_F(SheetTest, EducationIsRefusedWithoutTwoKnowledgeSkillsToPick) {
     const auto sheet = NewSheet();
     featWdw& feats = *sheet->fw;
     feats.WFC[1]->SetValue(true);
-    Skills::GetSkillData("Knowledge")->subskills = "Arcana";
+    Skills::GetSkillData("Knowledge")->SetSubSkills("Arcana");
     sheet->Model().ClearChanged();
     const int education = RowOf(feats, "Education");
 

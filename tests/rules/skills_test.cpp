@@ -167,7 +167,10 @@ TEST_F(SkillsFile, QueriesOnSkillAndSubSkillNames) {
         {"HIDE", true, false},
         {"Craft", true, true},
         {"Craft(Alchemy)", true, true},
-        {"craft(alch", true, true},  // a part of a listed sub-skill passes
+        {"craft(ALCHEMY)", true, true},
+        {"craft(alch", false, true},  // only whole entries
+        {"Craft(Alch)", false, true},
+        {"Craft(Alchemy", false, true},
         {"Craft(Weaving)", false, true},
         {"Craft()", false, true},
         {"Craft(Alchemy)x)", false, true},

@@ -101,13 +101,13 @@ TEST_F(SubSkills, ASkillsLineIsTheOneOfItsOwnName) {
 
 TEST_F(SubSkills, AnUpdateRoundTripsThroughTheFile) {
     Parse(kSkills, kSubSkills);
-    ASSERT_TRUE(UpdateSubSkills("craft", {"Alchemy", "Weaving", "", "Alchemy"}));
-    EXPECT_EQ(SubSkillsOf("Craft"), "Alchemy;Weaving;;Alchemy");
+    ASSERT_TRUE(UpdateSubSkills("craft", {"Alchemy", "Weaving", "Zoë", "Old Ships"}));
+    EXPECT_EQ(SubSkillsOf("Craft"), "Alchemy;Weaving;Zoë;Old Ships");
     ASSERT_TRUE(UpdateSubSkills("Perform", {"Sing"}));
     ASSERT_TRUE(UpdateSubSkills("Lore", {}));
     EXPECT_EQ(File(),
               "#Predefined sub skills\n"
-              "Craft:\t'Alchemy'\t'Weaving'\t''\t'Alchemy'\n"
+              "Craft:\t'Alchemy'\t'Weaving'\t'Zoë'\t'Old Ships'\n"
               "Lore:\t\n"
               "Old Lore:\t'Ships'\n"
               "Perform:\t'Sing'\n");
@@ -119,7 +119,7 @@ TEST_F(SubSkills, AnUpdateRoundTripsThroughTheFile) {
     Init();
     tmp.Write("Skills-3.5.txt", skills);
     ASSERT_EQ(LoadSkills(), 0);
-    EXPECT_EQ(GetSubSkillList("Craft"), (QStringList{"Alchemy", "Weaving", "", "Alchemy"}));
+    EXPECT_EQ(GetSubSkillList("Craft"), (QStringList{"Alchemy", "Weaving", "Zoë", "Old Ships"}));
     EXPECT_EQ(GetSubSkillList("Lore"), QStringList());
     EXPECT_EQ(GetSubSkillList("Old Lore"), QStringList{"Ships"});
     EXPECT_EQ(GetSubSkillList("Perform"), QStringList{"Sing"});
@@ -136,8 +136,6 @@ TEST_F(SubSkills, WhatAnUpdateAnnounces) {
         {"Craft", {"Alchemistry", "Bowmaking"}, {"Craft(Alchemistry)"}, {"Craft(Alchemy)"}},
         {"Craft", {"alchemy", "BOWMAKING"}, {}, {}},
         {"Craft", {}, {}, {"Craft(Alchemy)", "Craft(Bowmaking)"}},
-        {"Craft", {"Alchemy", "Bowmaking", ""}, {"Craft()"}, {}},
-        {"Craft", {"Alchemy", "Bowmaking", "Glass", "Glass"}, {"Craft(Glass)", "Craft(Glass)"}, {}},
         // Whole names: Old Lore(Ships) neither hides the loss of Lore(Ships) nor its return.
         {"Lore", {}, {}, {"Lore(Ships)"}},
         {"Perform", {"Ships"}, {"Perform(Ships)"}, {}},
@@ -166,10 +164,17 @@ TEST_F(SubSkills, WhatAnUpdateAnnounces) {
 TEST_F(SubSkills, RefusedUpdatesChangeWriteAndAnnounceNothing) {
     Parse(kSkills, kSubSkills);
     const std::pair<const char*, QStringList> cases[] = {
-        {"Nothing", {"A"}},        {"Hide", {"A"}},
-        {"Craft(Alchemy)", {"A"}}, {"Craft", {"Two\nLines"}},
-        {"Craft", {"Old\r"}},      {"Craft", {"Alchemy", "Tab\tbed"}},
-        {"Craft", {"A;B"}},        {"Craft", {"Alchemy", "Ship's"}},
+        {"Nothing", {"A"}},
+        {"Hide", {"A"}},
+        {"Craft(Alchemy)", {"A"}},
+        {"Craft", {"Two\nLines"}},
+        {"Craft", {"Old\r"}},
+        {"Craft", {"Alchemy", "Tab\tbed"}},
+        {"Craft", {"A;B"}},
+        {"Craft", {"Alchemy", "Ship's"}},
+        {"Craft", {"Alchemy", ""}},
+        {"Craft", {"Glass", "glass"}},
+        {"Craft", {"Glass (coloured)"}},
     };
     for (const auto& [skill, subs] : cases) {
         EXPECT_FALSE(UpdateSubSkills(skill, subs)) << skill;
@@ -183,11 +188,11 @@ TEST_F(SubSkills, RefusedUpdatesChangeWriteAndAnnounceNothing) {
 
 // The names that the sub-skills file or the "Skill:" line would hand back changed.
 TEST(SubSkillNames, ThoseTheFilesCannotCarryBackDoNotFit) {
-    for (const char* name : {"Alchemy", "Old Lore", "", "Glass (coloured)", "Ölmalerei"}) {
+    for (const char* name : {"Alchemy", "Old Lore", "Ölmalerei", " Lead", "a...b"}) {
         EXPECT_TRUE(SubSkillNameFits(QString::fromUtf8(name))) << name;
     }
-    for (const char* name :
-         {"A;B", "A\tB", "A\nB", "A\rB", "A:B", "A[B", "A]B", "A,B", "A=B", "A_B", "Ship's"}) {
+    for (const char* name : {"A;B", "A\tB", "A\nB", "A\rB", "A:B", "A[B", "A]B", "A,B", "A=B",
+                             "A_B", "Ship's", "", "Glass (coloured)", "A)"}) {
         EXPECT_FALSE(SubSkillNameFits(name)) << name;
     }
 }

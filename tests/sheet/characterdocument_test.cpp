@@ -499,3 +499,63 @@ TEST_F(Document, TheSkillLineBody) {
     aldo.charSkillPoints.SetValue("Expert", {});
     EXPECT_THROW(SkillLine::GetSkillStringForSave(aldo), fw::RuntimeException);
 }
+
+// Whatever sub-skill name the editor lets through (it saves a list only when
+// Skills::FirstUnfitSubSkill finds nothing wrong) comes back from the sub-skills file and from
+// a document with its points and its Skill Focus.
+TEST_F(Document, EverySubSkillNameTheEditorAcceptsReadsBackWithItsPointsAndFeats) {
+    QStringList candidates = {" Lead", "Trail ", "In side", "Zoë", "日本", "a...b", "...",
+                              "x",     "Sing",   "Singing", "sin", "Ω",    "Craft", "Knowledge"};
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        candidates << QString(QChar(c)) << "Sub" + QString(QChar(c)) + "x";
+    }
+    QStringList names;
+    for (const QString& name : candidates) {
+        QStringList tried = names;
+        tried << name;
+        if (Skills::FirstUnfitSubSkill(tried) < 0) names = tried;
+    }
+    ASSERT_GT(names.size(), 100);
+
+    const testsupport::TempFolder rulesFolder;
+    const QDir sample(testsupport::SampleData().AbsolutePath());
+    for (const QString& file : sample.entryList(QDir::Files))
+        rulesFolder.WriteBytes(file, testsupport::ReadBytes(fw::FolderItem(sample.filePath(file))));
+    sheettesting::ReleaseRules();
+    rules::SetDataFolder(rulesFolder.Folder());
+    rules::InitAll();
+    ASSERT_EQ(rules::LoadAll(), 0);
+    bool written = false;
+    ASSERT_TRUE(Skills::UpdateSubSkills("Craft", names, &written));
+    ASSERT_TRUE(written);
+    // The next run reads them from the file.
+    rules::ReleaseAll();
+    rules::InitAll();
+    ASSERT_EQ(rules::LoadAll(), 0);
+    ASSERT_EQ(Skills::GetSubSkillList("Craft"), names);
+
+    Character c;
+    c.SetName("Crafty");
+    ChooseRace(c, "Humanoid", "Human");
+    c.AddClass("Expert", 20);
+    int points = 0;
+    for (const QString& name : names) {
+        const QString skill = "Craft(" + name + ")";
+        c.charSkillPoints.Value("Expert")->pointsForSkill.SetValue(skill, ++points % 7 + 1);
+        c.Feats->AddFocusSkill(skill);
+        c.Feats->SetRowTicked(CharacterFeats::FocusRow(skill), true);
+    }
+    const QString text = CharacterDocument(c).Text();
+    const fw::FolderItem file = rulesFolder.Write("Crafty.tlvc", text);
+    Character read;
+    read.SetName(CharacterDocument::ReadHeader(*file.OpenAsTextFile()));
+    CharacterDocument(read).Open(file);
+    for (const QString& name : names) {
+        const QString skill = "Craft(" + name + ")";
+        SCOPED_TRACE(skill.toStdString());
+        EXPECT_EQ(read.charSkillPoints.Value("Expert")->pointsForSkill.Lookup(skill, -1),
+                  c.charSkillPoints.Value("Expert")->pointsForSkill.Value(skill));
+        EXPECT_EQ(read.Feats->GetModiferForSkill(skill), 3);
+    }
+    EXPECT_EQ(CharacterDocument(read).Text().toStdString(), text.toStdString());
+}

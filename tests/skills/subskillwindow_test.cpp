@@ -242,13 +242,16 @@ TEST_F(SubSkillEditor, ChoosingAnotherSkillDropsOrSavesThePendingEdits) {
 }
 
 // The sub-skills file and the "Skill:" line of a document use these characters as separators
-// (the line writes a blank as "_"): such a name would come back changed.
+// (the line writes a blank as "_"), a sub-skill stands in parentheses, and a document names it
+// by its name alone: such a name, an empty one or a second one of the same name would come
+// back changed, or not at all.
 TEST_F(SubSkillEditor, NamesTheFilesCannotCarryBackAreRefusedAndStayPending) {
     Choose("Craft");
     const int row = kCraft.indexOf("Cobbling");
     ASSERT_GE(row, 0);
-    for (const char* name : {"Glass;Stone", "A:B", "Ship[s]", "Ships]", "Glass,Stone", "A=B",
-                             "Glass_blowing", "Ship's", "Tab\tbed"}) {
+    for (const char* name :
+         {"Glass;Stone", "A:B", "Ship[s]", "Ships]", "Glass,Stone", "A=B", "Glass_blowing",
+          "Ship's", "", "Sing)", "(Sing", "alchemy", "Tab\tbed"}) {
         SCOPED_TRACE(name);
         dialogs.messages.clear();
         w->SubSkillList->SetCell(row, 0, "Cobbling");
@@ -259,8 +262,8 @@ TEST_F(SubSkillEditor, NamesTheFilesCannotCarryBackAreRefusedAndStayPending) {
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0],
                   "The sub-skill \"" + QString(name) +
-                      "\" cannot be saved: a sub-skill's name may not hold a TAB, a line break "
-                      "or any of ; : [ ] , = _ '");
+                      "\" cannot be saved: a sub-skill's name may not be empty, be another's of "
+                      "its skill, or hold a TAB, a line break or any of ; : [ ] , = _ ' ( )");
         EXPECT_TRUE(Pending());
         EXPECT_EQ(w->SubSkillList->ListIndex(), row);
         EXPECT_EQ(Skills::GetSubSkillList("Craft"), kCraft);
