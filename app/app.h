@@ -35,6 +35,8 @@ public:
     bool _FileAboutTallivar_Action();
     bool _FileNewCharacter_Action();
     bool _FileQuit_Action();
+    bool _FileSaveAs_Action();
+    bool _FileSaveAll_Action();
     bool _FilePreferences_Action();
     bool _WindowSubSkills_Action();
 
@@ -53,6 +55,8 @@ public:
     std::optional<int> CharListBottom() const override;
     void SheetClosed(const QString& name) override;
     QString ArrowKeyCharacters() const override;
+    QString CharacterUsingFile(const fw::FolderItem& file,
+                               const CharacterWdw* sheet) const override;
 
 private:
     void AddMenuHandlers();

@@ -8,6 +8,7 @@
 #include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "rules/skills.h"
+#include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 
 void App::AddMenuHandlers() {
@@ -18,6 +19,8 @@ void App::AddMenuHandlers() {
     BindMenuHandler("FileAboutTallivar", [this](int) { return _FileAboutTallivar_Action(); });
     BindMenuHandler("FileNewCharacter", [this](int) { return _FileNewCharacter_Action(); });
     BindMenuHandler("FileQuit", [this](int) { return _FileQuit_Action(); });
+    BindMenuHandler("FileSaveAs", [this](int) { return _FileSaveAs_Action(); });
+    BindMenuHandler("FileSaveAll", [this](int) { return _FileSaveAll_Action(); });
     BindMenuHandler("FilePreferences", [this](int) { return _FilePreferences_Action(); });
     BindMenuHandler("WindowSubSkills", [this](int) { return _WindowSubSkills_Action(); });
 }
@@ -101,6 +104,17 @@ bool App::_FileQuit_Action() {
     if (mainCW && !mainCW->DeleteAllWindows()) return true;
     Quit(0);
     return false;
+}
+
+// A sheet in front handles Save As itself; from any other window it saves the front sheet.
+bool App::_FileSaveAs_Action() {
+    if (const auto sheet = mainCW ? mainCW->FrontSheet() : nullptr) sheet->SaveCharAs();
+    return true;
+}
+
+bool App::_FileSaveAll_Action() {
+    if (mainCW) mainCW->SaveAll();
+    return true;
 }
 
 bool App::_FilePreferences_Action() {

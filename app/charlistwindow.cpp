@@ -182,16 +182,23 @@ std::int32_t CharListWindow::GetCharCount() const {
     return charList.Count();
 }
 
-void CharListWindow::OpenChar(const fw::FolderItem& f) {
+QString CharListWindow::NameOfSheetUsing(const fw::FolderItem& file,
+                                         const CharacterWdw* except) const {
     // The same file under another name (a link, "..") is the same document; two names that
     // differ only in case are two documents.
-    const QString path = f.CanonicalPath();
-    for (const auto& sheet : charList.Values()) {
+    const QString path = file.CanonicalPath();
+    for (const auto& [name, sheet] : charList) {
+        if (sheet.get() == except) continue;
         const fw::FolderItem doc = sheet->GetDocLocation();
-        if (!doc.IsNull() && doc.CanonicalPath() == path) {
-            sheet->Show();
-            return;
-        }
+        if (!doc.IsNull() && doc.CanonicalPath() == path) return name;
+    }
+    return QString();
+}
+
+void CharListWindow::OpenChar(const fw::FolderItem& f) {
+    if (const QString open = NameOfSheetUsing(f, nullptr); !open.isEmpty()) {
+        charList.Value(open)->Show();
+        return;
     }
 
     try {
@@ -256,11 +263,30 @@ QColor CharListWindow::GetACharColour() {
 }
 
 bool CharListWindow::DeleteAllWindows() {
-    bool allClosed = true;
     for (const auto& sheet : charList.Values()) {
-        if (!sheet->Close()) allClosed = false;
+        if (!sheet->Close()) return false;
     }
-    return allClosed;
+    return true;
+}
+
+bool CharListWindow::SaveAll() {
+    for (const auto& sheet : charList.Values()) {
+        if (!sheet->Model().Changed()) continue;
+        const fw::FolderItem file = sheet->GetDocLocation();
+        if (!(file.IsNull() ? sheet->SaveCharAs() : sheet->SaveChar(file))) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<CharacterWdw> CharListWindow::FrontSheet() const {
+    const fw::Application* app = fw::Application::Current();
+    if (!app) return nullptr;
+    for (fw::Window* w : app->Windows()) {
+        for (const auto& sheet : charList.Values()) {
+            if (sheet.get() == w) return sheet;
+        }
+    }
+    return nullptr;
 }
 
 void CharListWindow::ColorPrefChanged(bool useColour) {

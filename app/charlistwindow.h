@@ -51,9 +51,17 @@ public:
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
     // The next colour of the sixteen-colour cycle.
     QColor GetACharColour();
-    // Closes every sheet, each asking to save; false when one refused to close (the quit
-    // must stop then).
+    // Closes the sheets one by one, each asking to save, and stops at the first that refuses
+    // to close: false then, and every later sheet stays open and unasked.
     bool DeleteAllWindows();
+    // Saves every changed character, asking for a file only for one that has none, and stops
+    // at the first save that does not complete (false).
+    bool SaveAll();
+    // The sheet in front of the others; null when none is open.
+    std::shared_ptr<CharacterWdw> FrontSheet() const;
+    // The registered name of an open character other than except whose document is file (the
+    // same file under another path too); "" for none.
+    QString NameOfSheetUsing(const fw::FolderItem& file, const CharacterWdw* except) const;
     void ColorPrefChanged(bool useColour);
 
     const fw::Dictionary<std::shared_ptr<CharacterWdw>>& Registry() const { return charList; }

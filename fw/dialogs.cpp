@@ -46,22 +46,24 @@ public:
         if (parent) box.setWindowModality(Qt::WindowModal);
         QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
         QPushButton* alternate = nullptr;
+        QPushButton* discard = nullptr;
         QPushButton* cancel = nullptr;
         if (spec.alternateVisible) {
-            alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
+            alternate = box.addButton(spec.alternateCaption, QMessageBox::ActionRole);
         }
-        if (spec.cancelVisible && spec.escapeChoosesCancel) {
+        if (spec.discardVisible) {
+            discard = box.addButton(spec.discardCaption, QMessageBox::DestructiveRole);
+        }
+        if (spec.cancelVisible) {
             cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
             box.setEscapeButton(cancel);
-        } else if (spec.cancelVisible) {
-            // No button has a role Escape or the close box would take.
-            cancel = box.addButton(spec.cancelCaption, QMessageBox::ActionRole);
         }
         box.setDefaultButton(action);
         KeepAboveFloatingWindows(box);
         box.exec();
         const QAbstractButton* clicked = box.clickedButton();
         if (alternate && clicked == alternate) return DialogButton::Alternate;
+        if (discard && clicked == discard) return DialogButton::Discard;
         if (cancel && (clicked == cancel || clicked == nullptr)) return DialogButton::Cancel;
         return DialogButton::Action;
     }

@@ -16,20 +16,21 @@ namespace fw {
 
 class Window;
 
-enum class DialogButton { Action, Alternate, Cancel };
+enum class DialogButton { Action, Alternate, Discard, Cancel };
 
+// A message dialog's buttons: the action (the default), an alternate action, one that throws
+// work away (such as "Don't Save") and cancel, which Escape and the close box choose.
 struct MessageDialogSpec {
     QString title;
     QString message;
     QString explanation;
     QString actionCaption = "OK";
     QString alternateCaption;
+    QString discardCaption;
     QString cancelCaption = "Cancel";
     bool alternateVisible = false;
+    bool discardVisible = false;
     bool cancelVisible = false;
-    // Escape and the close box choose the cancel button. Off where that button throws work
-    // away: the user must then pick a button.
-    bool escapeChoosesCancel = true;
 };
 
 struct FileTypeFilter {

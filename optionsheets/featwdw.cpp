@@ -287,5 +287,9 @@ QString featWdw::GetFeatsStringForSave() const {
 
 void featWdw::SetFeatsFromFile(const QString& value) {
     Model().ReadFeatLine(value);
+    // The line may have shown sources: their boxes say so.
+    for (fw::CheckBox* box : WFC) {
+        if (Model().sourcesBool.Lookup(box->Caption(), false)) box->SetValue(true);
+    }
     UpdateFeatList();
 }

@@ -87,7 +87,8 @@ std::int32_t Character::IndexOfClass(const QString& cls) const {
 CharSkillDataPtr Character::AddClass(const QString& cls, std::int32_t level) {
     if (level < 1 || cls.isEmpty()) return nullptr;
     CharSkillDataPtr rec = charSkillPoints.Lookup(cls);
-    if (!rec) {
+    const bool isNew = !rec;
+    if (isNew) {
         rec = std::make_shared<charSkillData>();
         charSkillPoints.SetValue(cls, rec);
         classes_ << cls;
@@ -96,8 +97,9 @@ CharSkillDataPtr Character::AddClass(const QString& cls, std::int32_t level) {
     SelectFirstClass();
     CalcSkillPoints();
 
+    // A class added anew starts without domains; a new level keeps those chosen.
     CharClassPtr data;
-    if (CharClasses::GetClassData(cls, data) && data->usesDomains) {
+    if (isNew && CharClasses::GetClassData(cls, data) && data->usesDomains) {
         CWDomainData->SetValue(cls, std::make_shared<DomainData>());
     }
     return rec;

@@ -77,7 +77,8 @@ public:
     std::int32_t IndexOfClass(const QString& cls) const;
     // Adds the class at level, or sets the level of a class the character has (its record,
     // and the ranks bought with it, stay); chooses the first class and recomputes the points;
-    // a domain-using class gets a fresh domains record either way. Returns the class's
+    // a domain-using class added anew gets a fresh domains record, a new level keeps its
+    // domains. Returns the class's
     // record; null, with nothing changed, for a level below 1 or a nameless class (a nameless
     // class would make the document unreadable).
     CharSkillDataPtr AddClass(const QString& cls, std::int32_t level);

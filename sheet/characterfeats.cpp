@@ -134,6 +134,19 @@ void CharacterFeats::SetSourceShown(const QString& source, bool shown) {
     sourcesBool.SetValue(source, shown);
 }
 
+bool CharacterFeats::ForgetSkills(const QStringList& removed) {
+    bool taken = false;
+    for (const QString& skill : removed) {
+        if (!FocusSkills.HasKey(skill)) continue;
+        for (const QString& row : {FocusRow(skill), EpicFocusRow(skill)}) {
+            taken = featValue.Lookup(row, false) || taken;
+            featValue.Remove(row);
+        }
+        FocusSkills.Remove(skill);
+    }
+    return taken;
+}
+
 QString CharacterFeats::FeatLineBody() const {
     QStringList taken = GetSelectedFeats();
     std::stable_sort(taken.begin(), taken.end(), [](const QString& a, const QString& b) {
@@ -186,5 +199,7 @@ void CharacterFeats::ReadFeatLine(const QString& value) {
         // A Skill Focus without a skill of the rules is no row and gives nothing.
         if (fw::InStr(name, "Skill Focus") > 0 && fw::InStr(name, "[") == 0) continue;
         featValue.SetValue(name, true);
+        // Which sources are shown is not saved: a taken feat must count as it did.
+        if (const FeatPtr data = FeatMod::GetDataForFeat(name)) SetSourceShown(data->source, true);
     }
 }

@@ -66,6 +66,9 @@ public:
     // an empty name or a skill that has them.
     bool AddFocusSkill(const QString& skill);
     void SetSourceShown(const QString& source, bool shown);
+    // Drops the Skill Focus rows of sub-skills the rules no longer hold ("Perform(Sing)"), as
+    // the points spent on them go back. True when one of them was taken.
+    bool ForgetSkills(const QStringList& removed);
 
     // --- The "Feat:" line --------------------------------------------------------------------
     // The line's body: each taken entry in the sheet's order (case ignored), followed by a
@@ -73,8 +76,9 @@ public:
     // skills joined by ";". Blanks stay blanks; the document writes them as "_".
     QString FeatLineBody() const;
     // Applies a "Feat:" line's value (the whole line is accepted too) on top of what is
-    // recorded. Empty items, bare Skill Focus names and Skill Focus items of skills the rules
-    // do not hold record nothing; an item read twice counts once.
+    // recorded, and shows the source of every feat it takes. Empty items, bare Skill Focus
+    // names and Skill Focus items of skills the rules do not hold record nothing; an item
+    // read twice counts once.
     void ReadFeatLine(const QString& value);
 
 private:

@@ -4,41 +4,21 @@
 #include "rules/races.h"
 #include "sheet/character.h"
 #include "sheet/characterwdw.h"
-#include "sheet/sheethost.h"
+#include "sheet/numberfields.h"
 #include "skills/skilldrawer.h"
 
-namespace {
-
-const QString kDigits = QStringLiteral("0123456789");
-const QString kSignedDigits = QStringLiteral("-0123456789");
-
-QString ArrowKeys() {
-    const SheetHost* host = TheSheetHost();
-    return host ? host->ArrowKeyCharacters() : QString();
-}
-
-// A KeyDown answer: true swallows a key that is not in the accepted set.
-bool Refuse(const QString& accepted, const QString& key) {
-    return fw::InStr(accepted, key) == 0;
-}
-
-// Pasted or dropped text is held to the characters the keys may type, so that no negative
-// score or hit dice reach a document the reader would refuse.
-bool OnlyOf(const QString& accepted, const QString& text) {
-    for (const QChar c : text) {
-        if (!accepted.contains(c)) return false;
-    }
-    return true;
-}
-
-}  // namespace
+using numberfields::ArrowKeys;
+using numberfields::Digits;
+using numberfields::OnlyOf;
+using numberfields::Refuse;
+using numberfields::SignedDigits;
 
 void CharacterWdw::BindFieldFilters() {
-    HDEdit->AcceptEdit = [](const QString& text) { return OnlyOf(kDigits, text); };
+    HDEdit->AcceptEdit = [](const QString& text) { return OnlyOf(Digits(), text); };
     for (fw::EditField* e : StatEdit.Members()) {
-        e->AcceptEdit = [](const QString& text) { return OnlyOf(kDigits, text); };
+        e->AcceptEdit = [](const QString& text) { return OnlyOf(Digits(), text); };
     }
-    SkillPointMod->AcceptEdit = [](const QString& text) { return OnlyOf(kSignedDigits, text); };
+    SkillPointMod->AcceptEdit = [](const QString& text) { return OnlyOf(SignedDigits(), text); };
 }
 
 void CharacterWdw::TypePopup_Change() {
@@ -90,7 +70,7 @@ void CharacterWdw::HDEdit_TextChange() {
 }
 
 bool CharacterWdw::HDEdit_KeyDown(const QString& key) {
-    return Refuse(kDigits + fw::Chr(8) + fw::Chr(9) + fw::Chr(127) + ArrowKeys(), key);
+    return Refuse(Digits() + fw::Chr(8) + fw::Chr(9) + fw::Chr(127) + ArrowKeys(), key);
 }
 
 void CharacterWdw::StatEdit_TextChange(int index) {
@@ -106,11 +86,11 @@ void CharacterWdw::StatEdit_TextChange(int index) {
 
 bool CharacterWdw::StatEdit_KeyDown(int index, const QString& key) {
     (void)index;
-    return Refuse(kDigits + fw::Chr(8) + fw::Chr(9) + ArrowKeys(), key);
+    return Refuse(Digits() + fw::Chr(8) + fw::Chr(9) + ArrowKeys(), key);
 }
 
 bool CharacterWdw::SkillPointMod_KeyDown(const QString& key) {
-    return Refuse(kSignedDigits + fw::Chr(9) + fw::Chr(8) + fw::Chr(127), key);
+    return Refuse(SignedDigits() + fw::Chr(9) + fw::Chr(8) + fw::Chr(127), key);
 }
 
 void CharacterWdw::SkillPointMod_TextChange() {

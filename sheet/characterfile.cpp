@@ -9,6 +9,7 @@
 #include "optionsheets/featwdw.h"
 #include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
+#include "sheet/sheethost.h"
 #include "skills/skilldrawer.h"
 
 namespace {
@@ -52,13 +53,17 @@ void SelectRow(fw::PopupMenu& popup, const QString& text) {
 
 bool CharacterWdw::SaveChar(const fw::FolderItem& f) {
     QString error;
-    if (!SheetDocument(*this).Save(f, &error)) {
-        fw::MsgBox(
-            QString("Could not save the character to \"%1\": %2").arg(f.AbsolutePath(), error));
-        return false;
+    // Another open character would go on saving there, over this one.
+    const SheetHost* host = TheSheetHost();
+    const QString other = host ? host->CharacterUsingFile(f, this) : QString();
+    if (!other.isEmpty()) {
+        error = "it is the file of the open character \"" + other + "\"";
+    } else if (SheetDocument(*this).Save(f, &error)) {
+        model_.ClearChanged();
+        return true;
     }
-    model_.ClearChanged();
-    return true;
+    fw::MsgBox(QString("Could not save the character to \"%1\": %2").arg(f.AbsolutePath(), error));
+    return false;
 }
 
 bool CharacterWdw::SaveCharAs() {

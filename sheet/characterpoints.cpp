@@ -1,6 +1,7 @@
 // The classes of the character and their skill points. The model keeps and computes them;
 // the sheet shows them in its class list and total, and tells the palette and the drawer.
 
+#include "fw/dialogs.h"
 #include "fw/listbox.h"
 #include "fw/text.h"
 #include "fw/textcontrols.h"
@@ -16,6 +17,7 @@ void CharacterWdw::ShowPoints() {
         }
     }
     TotalPtText->SetText(fw::Str(model_.TotalPoints()));
+    if (skillWdwDrawer) skillWdwDrawer->ShowPointsLeft();
 }
 
 void CharacterWdw::AddClass(const QString& cls, std::int32_t level) {
@@ -29,6 +31,24 @@ void CharacterWdw::AddClass(const QString& cls, std::int32_t level) {
     }
     ShowPoints();
     if (skillWdwDrawer) skillWdwDrawer->NewClass(cls, rec);
+}
+
+bool CharacterWdw::AskRemoveClass(const QString& cls) {
+    const CharSkillDataPtr pool = model_.charSkillPoints.Lookup(cls);
+    if (pool && pool->pointsSpent > 0) {
+        fw::MessageDialogSpec spec;
+        spec.title = "Remove Class";
+        const QString points =
+            pool->pointsSpent == 1 ? QStringLiteral("skill point") : QStringLiteral("skill points");
+        spec.message = QString("Remove %1 and the %2 %3 spent from it?")
+                           .arg(model_.Classes().value(model_.IndexOfClass(cls), cls),
+                                fw::Str(pool->pointsSpent), points);
+        spec.actionCaption = "Remove";
+        spec.cancelVisible = true;
+        if (fw::Dialogs().ShowMessageDialog(spec, this) != fw::DialogButton::Action) return false;
+    }
+    RemoveClass(cls);
+    return true;
 }
 
 void CharacterWdw::RemoveClass(const QString& cls) {
@@ -50,6 +70,7 @@ void CharacterWdw::CalcPointsForClass(const QString& cls) {
     const CharSkillDataPtr rec = model_.charSkillPoints.Lookup(cls);
     if (const int row = GetIndexForClass(cls); rec && row >= 0)
         ClassList->SetCell(row, 2, fw::Str(rec->totalSkillPointsForClass));
+    if (skillWdwDrawer) skillWdwDrawer->ShowPointsLeft();
 }
 
 QString CharacterWdw::GetRace(charSkillData& csd) const {

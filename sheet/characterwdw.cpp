@@ -204,6 +204,7 @@ void CharacterWdw::CreateControls() {
 
 void CharacterWdw::AddMenuHandlers() {
     BindMenuHandler("FileSave", [this](int) { return _FileSave_Action(); });
+    BindMenuHandler("FileSaveAs", [this](int) { return _FileSaveAs_Action(); });
     BindMenuHandler("WindowFeatWindow", [this](int) { return _WindowFeatWindow_Action(); });
     BindMenuHandler("FileClose", [this](int) { return _FileClose_Action(); });
 }
@@ -256,26 +257,29 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
         spec.alternateCaption = "Save As...";
         spec.alternateVisible = true;
     }
-    spec.cancelCaption = "Don't Save";
+    spec.discardCaption = "Don't Save";
+    spec.discardVisible = true;
+    // Cancel, Escape and the close box keep the character open and stop a quit.
     spec.cancelVisible = true;
-    // A dismissed prompt must not throw the character's changes away.
-    spec.escapeChoosesCancel = false;
 
     // The prompt is about this character: it must stand over it, not over another sheet.
     Show();
-    bool saved = true;
+    bool closes = true;
     switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
         case fw::DialogButton::Action:
-            saved = hasFile ? SaveChar(charDocLocation) : SaveCharAs();
+            closes = hasFile ? SaveChar(charDocLocation) : SaveCharAs();
             break;
         case fw::DialogButton::Alternate:
-            saved = SaveCharAs();
+            closes = SaveCharAs();
+            break;
+        case fw::DialogButton::Discard:
             break;
         case fw::DialogButton::Cancel:
+            closes = false;
             break;
     }
     // A save the user chose that did not complete keeps the window, and stops a quit.
-    return !saved;
+    return !closes;
 }
 
 void CharacterWdw::Event_Close() {
@@ -298,6 +302,11 @@ bool CharacterWdw::_FileSave_Action() {
     } else {
         SaveChar(charDocLocation);
     }
+    return true;
+}
+
+bool CharacterWdw::_FileSaveAs_Action() {
+    SaveCharAs();
     return true;
 }
 
@@ -326,7 +335,7 @@ bool CharacterWdw::SkillList_CompareRows(int row1, int row2, int column, int& re
 bool CharacterWdw::ClassList_KeyDown(const QString& key) {
     if (key == fw::Chr(8)) {
         const int row = ClassList->ListIndex();
-        RemoveClass(row >= 0 ? ClassList->Cell(row, 0) : QString());
+        AskRemoveClass(row >= 0 ? ClassList->Cell(row, 0) : QString());
         return false;
     }
     // Digit k selects row k, counting from 0.
@@ -378,6 +387,9 @@ void CharacterWdw::CopyBtn_Action() {
 }
 
 void CharacterWdw::DomainBtn_Action() {
+    // The class's record may be a new one since the row was chosen (removed and added again).
+    const int row = ClassList->ListIndex();
+    if (row >= 0) dw->SetClass(ClassList->Cell(row, 0));
     ShowSheet(*dw);
 }
 
@@ -400,4 +412,6 @@ void CharacterWdw::SkillWindowRelist() {
 
 void CharacterWdw::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
     if (skillWdwDrawer) skillWdwDrawer->SubSkillsChanged(added, removed);
+    if (model_.Feats->ForgetSkills(removed)) MarkAsChanged();
+    if (fw) fw->UpdateFeatList();
 }

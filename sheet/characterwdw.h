@@ -89,6 +89,8 @@ public:
 
     // --- Menu handlers -----------------------------------------------------------------------
     bool _FileSave_Action();
+    // Saves the character to a file the user chooses, which is then its file.
+    bool _FileSaveAs_Action();
     bool _WindowFeatWindow_Action();
     bool _FileClose_Action();
 
@@ -120,6 +122,9 @@ public:
     // Adds the class at level, or sets the level of a class the character has, and shows it.
     void AddClass(const QString& cls, std::int32_t level);
     void RemoveClass(const QString& cls);
+    // RemoveClass as the user asks it: a class with points spent from its pool goes only once
+    // the user agrees to lose them. False when the class stays.
+    bool AskRemoveClass(const QString& cls);
     // The class's row in ClassList; -1 when absent.
     std::int32_t GetIndexForClass(const QString& cls) const { return model_.IndexOfClass(cls); }
     // Chooses who receives the first-level bonus; run before the points are computed.

@@ -5,6 +5,7 @@
 #include "fw/text.h"
 #include "rules/charclasses.h"
 #include "sheet/characterwdw.h"
+#include "sheet/numberfields.h"
 
 ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     Resize(265, 114);
@@ -29,6 +30,15 @@ ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     for (fw::PushButton* b : {AddBtn, RemoveBtn, EditBtn}) b->SetLayoutFontSize(10);
 
     ClassPopup->Change = [this] { ClassPopup_Change(); };
+    // A level is a whole number, typed or pasted, as the sheet's hit dice are.
+    LevelEdit->KeyDown = [](const QString& key) {
+        return numberfields::Refuse(numberfields::Digits() + fw::Chr(8) + fw::Chr(9) +
+                                        fw::Chr(127) + numberfields::ArrowKeys(),
+                                    key);
+    };
+    LevelEdit->AcceptEdit = [](const QString& text) {
+        return numberfields::OnlyOf(numberfields::Digits(), text);
+    };
     AddBtn->Action = [this] { AddBtn_Action(); };
     RemoveBtn->Action = [this] { RemoveBtn_Action(); };
     EditBtn->Action = [this] { EditBtn_Action(); };
@@ -107,8 +117,11 @@ void ClassWindow::AddBtn_Action() {
     CharacterWdw* sheet = BoundSheet();
     const QString cls = ClassPopup->Text();
     if (!sheet || cls.isEmpty()) return;
-    std::int32_t level = fw::ToInt32(fw::Val(LevelEdit->Text()));
-    if (level < 1) level = 1;
+    const std::int32_t level = fw::ToInt32(fw::Val(LevelEdit->Text()));
+    if (level < 1) {
+        fw::Beep();
+        return;
+    }
     sheet->AddClass(cls, level);
     RemoveBtn->SetEnabled(sheet->HasClass(cls));
 }
@@ -117,7 +130,7 @@ void ClassWindow::RemoveBtn_Action() {
     CharacterWdw* sheet = BoundSheet();
     const QString cls = ClassPopup->Text();
     if (!sheet || cls.isEmpty()) return;
-    sheet->RemoveClass(cls);
+    sheet->AskRemoveClass(cls);
 }
 
 void ClassWindow::ClassRemoved(const QString& className) {

@@ -1,6 +1,7 @@
 #include "sheet/skilltotals.h"
 
 #include <QStringList>
+#include <cmath>
 
 #include "fw/text.h"
 #include "rules/races.h"
@@ -85,7 +86,8 @@ std::vector<Line> Compute(const Character& c, const fw::Dictionary<double>& rank
         if (racial) total += racial->Lookup(name, 0.0);
         total += featModifier ? featModifier(name) : 0;
         total += synergyBonus ? synergyBonus(name) : 0.0;
-        lines.push_back({name, r, total});
+        // Half ranks add nothing to a check.
+        lines.push_back({name, r, std::floor(total)});
     }
     return lines;
 }

@@ -26,7 +26,7 @@ double SynergyBonus(const QString& skill, const std::function<double(const QStri
 struct Line {
     QString skill;
     double ranks = 0;
-    double total = 0;
+    double total = 0;  // whole, rounded down: half ranks add nothing to a check
 };
 
 // One line per skill of ranks, in its order, but for a trained-only skill without ranks.

@@ -380,6 +380,13 @@ void SkillDrawer::DisplayPoints(const charSkillData& csd) {
     PointsText->SetText("Points left = " + fw::Str(left));
 }
 
+void SkillDrawer::ShowPointsLeft() {
+    if (ClassPopup->ListIndex() < 0) return;
+    const CharSkillDataPtr pool =
+        ClassPopup->ListIndex() == 0 ? raceInfo : classSkillPoints.Lookup(ClassPopup->Text());
+    if (pool) DisplayPoints(*pool);
+}
+
 double SkillDrawer::ShownPoints(const QString& skill) const {
     return currentCSD ? currentCSD->pointsForSkill.Lookup(skill, kNoEntry) : kNoEntry;
 }

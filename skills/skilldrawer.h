@@ -102,6 +102,9 @@ public:
     };
     // "Points left = " and what the pool has not spent.
     void DisplayPoints(const charSkillData& csd);
+    // DisplayPoints of the pool the pop-up shows, if any: the sheet calls it whenever the
+    // character's points change.
+    void ShowPointsLeft();
     // The ranks the shown pool bought of the row's skill, full or halved.
     void DisplayRanksForClass(int row, const QString& skill, bool full);
     void DisplayAllRanksForClass();

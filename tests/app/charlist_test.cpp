@@ -11,6 +11,7 @@
 #include "fw/popups.h"
 #include "sheet/classwindow.h"
 #include "sheet/sheettesting.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ protected:
         list = app.mainCW.get();
     }
     void TearDown() override {
+        for (const auto& sheet : list->Registry().Values()) sheet->Model().ClearChanged();
         list->DeleteAllWindows();
         app.mainCW.reset();
         sheettesting::ReleaseRules();
@@ -212,10 +214,10 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
         if (sheet.get() != stubborn.get())
             std::static_pointer_cast<StubbornSheet>(sheet)->refuse = false;
     }
-    EXPECT_TRUE(app._FileQuit_Action());  // handled: the quit stops
+    EXPECT_TRUE(app._FileQuit_Action());  // handled: the quit stops there
     EXPECT_FALSE(app.QuitStatus().has_value());
-    EXPECT_EQ(list->Registry().Keys(), QStringList{"Boromir"});
-    EXPECT_EQ(MenuEntries(), QStringList{"Boromir"});
+    EXPECT_EQ(list->Registry().Keys(), (QStringList{"Boromir", "Celeborn"}));
+    EXPECT_EQ(MenuEntries(), (QStringList{"Boromir", "Celeborn"}));
 
     stubborn->refuse = false;
     EXPECT_THROW(app._FileQuit_Action(), fw::QuitRequested);
@@ -254,7 +256,7 @@ TEST_F(CharList, ASheetWhosePromptIsUpIsClosedOnceWithOnePrompt) {
         list->DeleteBtn->Push();
         fw::ReleasePending();
     });
-    dialogs.dialogAnswers = {fw::DialogButton::Cancel, fw::DialogButton::Cancel};
+    dialogs.dialogAnswers = {fw::DialogButton::Discard, fw::DialogButton::Discard};
     EXPECT_FALSE(hal->_FileClose_Action());
     EXPECT_EQ(dialogs.dialogs.size(), 1u);
     EXPECT_EQ(list->GetCharCount(), 0);
@@ -271,8 +273,10 @@ TEST_F(CharList, EachSavePromptStandsOverItsOwnCharacter) {
 
     Type("Aldo");  // Cato is in front
     dialogs.whileDialogShows = {noteFront};
+    dialogs.dialogAnswers = {fw::DialogButton::Discard};
     list->DeleteBtn->Push();
     dialogs.whileDialogShows = {noteFront, noteFront};
+    dialogs.dialogAnswers = {fw::DialogButton::Discard, fw::DialogButton::Discard};
     EXPECT_THROW(app._FileQuit_Action(), fw::QuitRequested);
 
     ASSERT_EQ(dialogs.dialogParents.size(), 3u);
@@ -325,4 +329,94 @@ TEST_F(CharList, SheetsKeepTheirWholeWindowBelowTheStrip) {
     sheet->Move(40, bottom + 1);  // its controls below the strip, its menu bar over it
     sheet->HandleMoved();
     EXPECT_EQ(sheet->OuterTop(), bottom + 20);
+}
+
+// Three changed characters: the quit stops at the first save that does not complete and at
+// Cancel, and the characters after it stay open and unasked.
+TEST_F(CharList, AQuitStopsAtASaveThatDoesNotCompleteAndAtCancel) {
+    for (const char* name : {"Aldo", "Bera", "Cato"}) New(name);
+    for (const auto& sheet : list->Registry().Values()) sheet->MarkAsChanged();
+
+    dialogs.dialogAnswers = {fw::DialogButton::Action};  // Save As..., then the dialog cancelled
+    EXPECT_TRUE(app._FileQuit_Action());
+    EXPECT_EQ(dialogs.dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(list->GetCharCount(), 3);
+
+    dialogs.dialogs.clear();
+    dialogs.dialogAnswers = {fw::DialogButton::Discard, fw::DialogButton::Cancel};
+    EXPECT_TRUE(app._FileQuit_Action());
+    EXPECT_FALSE(app.QuitStatus().has_value());
+    EXPECT_EQ(dialogs.dialogs.size(), 2u);
+    EXPECT_EQ(list->Registry().Keys(), (QStringList{"Bera", "Cato"}));
+    EXPECT_TRUE(list->Registry().Value("Bera")->Model().Changed());
+}
+
+// Saving into the file of another open character is refused, whichever way the file is named:
+// nothing is written and the character stays unsaved.
+TEST_F(CharList, NoCharacterSavesOverTheFileOfAnotherOpenOne) {
+    const testsupport::TempFolder folder;
+    const fw::FolderItem pipFile = folder.Folder().Child("Pip.tlvc");
+    New("Pip");
+    dialogs.fileAnswers = {pipFile};
+    ASSERT_TRUE(list->Registry().Value("Pip")->SaveCharAs());
+    const QByteArray saved = testsupport::ReadBytes(pipFile);
+    New("Tam");
+    const auto tam = list->Registry().Value("Tam");
+    tam->MarkAsChanged();
+
+    for (const QString& path : {pipFile.AbsolutePath(), folder.Path() + "/./Pip.tlvc"}) {
+        dialogs.messages.clear();
+        dialogs.fileAnswers = {fw::FolderItem(path)};
+        EXPECT_FALSE(tam->SaveCharAs());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], "Could not save the character to \"" +
+                                           fw::FolderItem(path).AbsolutePath() +
+                                           "\": it is the file of the open character \"Pip\"");
+        EXPECT_EQ(testsupport::ReadBytes(pipFile), saved);
+        EXPECT_TRUE(tam->GetDocLocation().IsNull());
+        EXPECT_TRUE(tam->Model().Changed());
+    }
+    // Its own file it may save again.
+    const auto pip = list->Registry().Value("Pip");
+    pip->MarkAsChanged();
+    EXPECT_TRUE(pip->SaveChar(pipFile));
+}
+
+// File > Save As... saves the front character to a new file, which is then its own; Save All
+// saves every changed character, asking for a file only where there is none, and stops at the
+// first save that does not complete.
+TEST_F(CharList, SaveAsAndSaveAllFromTheFileMenu) {
+    const testsupport::TempFolder folder;
+    fw::MenuBar& bar = *fw::TheMenuBar();
+    for (const char* name : {"Aldo", "Bera", "Cato"}) New(name);
+    const auto aldo = list->Registry().Value("Aldo");
+    const auto bera = list->Registry().Value("Bera");
+    const auto cato = list->Registry().Value("Cato");
+    dialogs.fileAnswers = {folder.Folder().Child("Aldo.tlvc")};
+    ASSERT_TRUE(aldo->SaveCharAs());
+
+    // From the strip, Save As takes the sheet in front.
+    list->SelectCharWindow("Aldo");
+    list->Show();
+    dialogs.fileAnswers = {folder.Folder().Child("Aldo 2.tlvc")};
+    EXPECT_TRUE(bar.Choose("FileSaveAs"));
+    EXPECT_EQ(aldo->GetDocLocation().Name(), "Aldo 2.tlvc");
+    EXPECT_TRUE(folder.Folder().Child("Aldo 2.tlvc").Exists());
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+
+    // Save All: Aldo has a file, Bera none and her dialog is cancelled: Cato is not reached.
+    for (const auto& sheet : {aldo, bera, cato}) sheet->MarkAsChanged();
+    dialogs.fileAnswers = {fw::FolderItem()};
+    EXPECT_TRUE(bar.Choose("FileSaveAll"));
+    EXPECT_EQ(dialogs.fileDialogs.size(), 3u);
+    EXPECT_FALSE(aldo->Model().Changed());
+    EXPECT_TRUE(bera->Model().Changed());
+    EXPECT_TRUE(cato->Model().Changed());
+
+    dialogs.fileAnswers = {folder.Folder().Child("Bera.tlvc"), folder.Folder().Child("Cato.tlvc")};
+    EXPECT_TRUE(bar.Choose("FileSaveAll"));
+    for (const auto& sheet : {aldo, bera, cato}) EXPECT_FALSE(sheet->Model().Changed());
+    EXPECT_EQ(bera->GetDocLocation().Name(), "Bera.tlvc");
+    EXPECT_TRUE(folder.Folder().Child("Cato.tlvc").Exists());
 }

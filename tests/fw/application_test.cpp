@@ -155,32 +155,38 @@ TEST(Dialogs, ModalWindowReturnsWhenHidden) {
     EXPECT_EQ(dialogs.modalParents[0], &parent);
 }
 
-// The real message box: Escape and the close box choose the cancel button only where that is
-// allowed; otherwise the box stays until a button is clicked.
-TEST(Dialogs, EscapeChoosesCancelOnlyWhereAllowed) {
-    for (const bool allowed : {true, false}) {
-        SCOPED_TRACE(allowed);
-        fw::MessageDialogSpec spec;
-        spec.message = "Do you wish to save changes to this character?";
-        spec.actionCaption = "Save";
-        spec.cancelCaption = "Don't Save";
-        spec.cancelVisible = true;
-        spec.escapeChoosesCancel = allowed;
-        bool stayedAfterEscape = false;
+// The real message box: each button answers as itself, and Escape and the close box choose
+// the cancel button.
+TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
+    fw::MessageDialogSpec spec;
+    spec.message = "Do you wish to save changes to this character?";
+    spec.actionCaption = "Save";
+    spec.alternateCaption = "Save As...";
+    spec.alternateVisible = true;
+    spec.discardCaption = "Don't Save";
+    spec.discardVisible = true;
+    spec.cancelVisible = true;
+    const struct {
+        const char* press;  // a button's caption, or "" for Escape
+        fw::DialogButton answer;
+    } cases[] = {
+        {"Save", fw::DialogButton::Action},
+        {"Save As...", fw::DialogButton::Alternate},
+        {"Don't Save", fw::DialogButton::Discard},
+        {"Cancel", fw::DialogButton::Cancel},
+        {"", fw::DialogButton::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_TRUE(box);
-            QTest::keyClick(box, Qt::Key_Escape);
-            box->close();
-            stayedAfterEscape = box->isVisible();
-            // Still up, it is answered with Save.
+            if (QString(c.press).isEmpty()) QTest::keyClick(box, Qt::Key_Escape);
             for (QAbstractButton* b : box->buttons()) {
-                if (box->isVisible() && b->text() == "Save") b->click();
+                if (box->isVisible() && b->text() == c.press) b->click();
             }
         });
-        const fw::DialogButton answer = fw::Dialogs().ShowMessageDialog(spec, nullptr);
-        EXPECT_EQ(stayedAfterEscape, !allowed);
-        EXPECT_EQ(answer, allowed ? fw::DialogButton::Cancel : fw::DialogButton::Action);
+        EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), c.answer);
     }
 }
 

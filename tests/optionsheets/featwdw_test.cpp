@@ -190,14 +190,19 @@ TEST_F(SheetTest, TheFeatLineReadIntoTheSheetShowsAtOnce) {
     EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Alertness"), 1));
     EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Skill Focus[Hide]"), 1));
     EXPECT_FALSE(feats.featList->CellCheck(RowOf(feats, "Epic Skill Focus[Hide]"), 1));
-    EXPECT_EQ(RowOf(feats, "Artist"), -1);  // its source is hidden: taken, not listed
-    EXPECT_EQ(feats.GetModiferForSkill("Perform(Act)"), 0);
+    // Artist's source, hidden in a new sheet, is shown: what was taken counts as it did.
+    EXPECT_TRUE(feats.WFC[1]->Value());
+    EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Artist"), 1));
+    EXPECT_EQ(feats.GetModiferForSkill("Perform(Act)"), 2);
     EXPECT_EQ(feats.GetFeatsStringForSave(),
               "Alertness\tArtist[Craft(Painting)]\tSkill Focus[Hide]\t");
 
-    feats.WFC[1]->SetValue(true);
-    EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Artist"), 1));
-    EXPECT_EQ(feats.GetModiferForSkill("Perform(Act)"), 2);
+    // The user may still hide it: taken, not listed, no bonus.
+    feats.WFC[1]->SetValue(false);
+    EXPECT_EQ(RowOf(feats, "Artist"), -1);
+    EXPECT_EQ(feats.GetModiferForSkill("Perform(Act)"), 0);
+    EXPECT_EQ(feats.GetFeatsStringForSave(),
+              "Alertness\tArtist[Craft(Painting)]\tSkill Focus[Hide]\t");
 }
 
 TEST_F(SheetTest, TheSheetGrowsByARowOfSourceBoxesPerTwoSources) {
@@ -219,4 +224,35 @@ TEST_F(SheetTest, TheSheetGrowsByARowOfSourceBoxesPerTwoSources) {
         }
         EXPECT_EQ(Column(*feats.featList), QStringList{"Core"});
     }
+}
+
+// A sub-skill renamed or removed takes its Skill Focus rows with it, as it takes back the
+// points spent on it; a character that had one taken has changed.
+TEST_F(SheetTest, ARemovedSubSkillTakesItsSkillFocusRowsAlong) {
+    const auto sheet = NewSheet();
+    const auto other = NewSheet("Bree");
+    featWdw& feats = *sheet->fw;
+    for (const featWdw* f : {sheet->fw.get(), other->fw.get()}) {
+        f->SkillListPop->Pick(PopupRows(*f->SkillListPop).indexOf("Perform(Sing)"));
+        f->AddBtn->Push();
+    }
+    feats.featList->ClickCell(RowOf(feats, "Skill Focus[Perform(Sing)]"), 1);
+    ASSERT_EQ(feats.GetModiferForSkill("Perform(Sing)"), 3);
+    sheet->Model().ClearChanged();
+    other->Model().ClearChanged();
+
+    QStringList subs = Skills::GetSubSkillList("Perform");
+    subs[subs.indexOf("Sing")] = "Singing";
+    Skills::GetSkillData("Perform")->SetSubSkills(subs.join(";"));
+    for (const auto& s : {sheet, other})
+        s->SubSkillsChanged({"Perform(Singing)"}, {"Perform(Sing)"});
+
+    for (const featWdw* f : {sheet->fw.get(), other->fw.get()}) {
+        EXPECT_EQ(RowOf(*f, "Skill Focus[Perform(Sing)]"), -1);
+        EXPECT_EQ(RowOf(*f, "Epic Skill Focus[Perform(Sing)]"), -1);
+        EXPECT_FALSE(f->Model().FocusSkills.HasKey("Perform(Sing)"));
+    }
+    EXPECT_EQ(feats.GetFeatsStringForSave(), "");
+    EXPECT_TRUE(sheet->Model().Changed());
+    EXPECT_FALSE(other->Model().Changed());  // nothing it saves changed
 }

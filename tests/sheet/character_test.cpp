@@ -70,12 +70,12 @@ TEST_F(CharacterModel, ClassesKeepTheirOrderRecordsAndDomains) {
     ch.CWDomainData->Value("Cleric")->travel = true;
     cleric->pointsSpent = 4;
 
-    // Again, in another case: the same record and name, a new level and fresh domains.
+    // Again, in another case: the same record and name, a new level, the same domains.
     EXPECT_EQ(ch.AddClass("CLERIC", 3), cleric);
     EXPECT_EQ(ch.Classes(), (QStringList{"Cleric", "Fighter"}));
     EXPECT_EQ(cleric->level, 3);
     EXPECT_EQ(cleric->pointsSpent, 4);
-    EXPECT_FALSE(ch.CWDomainData->Value("Cleric")->travel);
+    EXPECT_TRUE(ch.CWDomainData->Value("Cleric")->travel);
     EXPECT_FALSE(ch.CWDomainData->HasKey("Fighter"));
     EXPECT_EQ(ch.FirstClass, "Cleric");
 

@@ -10,6 +10,7 @@
 #include "fw/text.h"
 #include "rules/charclasses.h"
 #include "rules/charrecords.h"
+#include "rules/featmod.h"
 #include "rules/races.h"
 #include "rules/skills.h"
 #include "samplerules.h"
@@ -130,7 +131,10 @@ TEST_F(Document, WhatIsWrittenReadsBackToTheSameBytes) {
     EXPECT_EQ(read.ModifierText(), "-2");
     EXPECT_EQ(read.Feats->GetModiferForSkill("Move Silently"), 10);
     EXPECT_EQ(read.Feats->GetModiferForSkill("Listen"), 2);
-    // Education's source is hidden: no bonus, but its Knowledge skills are class skills.
+    // Reading shows Education's source, so it counts as it did when it was saved; hidden
+    // again, it gives no bonus, but its Knowledge skills stay class skills.
+    EXPECT_EQ(read.Feats->GetModiferForSkill("Knowledge(The Planes)"), 2);
+    read.Feats->SetSourceShown(FeatMod::GetDataForFeat("Education")->source, false);
     EXPECT_EQ(read.Feats->GetModiferForSkill("Knowledge(The Planes)"), 0);
     EXPECT_TRUE(read.Feats->Feats_IsClassSkill("Knowledge(The Planes)"));
     Character aldo;

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QTest>
 #include <limits>
 
 #include "fw/listbox.h"
@@ -13,9 +9,11 @@
 #include "fw/text.h"
 #include "fw/textcontrols.h"
 #include "optionsheets/featwdw.h"
+#include "pasting.h"
 #include "sheettesting.h"
 #include "skills/skilldrawer.h"
 
+using sheettesting::PasteOver;
 using sheettesting::SheetTest;
 
 namespace {
@@ -39,15 +37,6 @@ void ChooseRace(CharacterWdw& sheet, const QString& type, const QString& race) {
 
 QStringList Row(const fw::Listbox& list, int row) {
     return {list.Cell(row, 0), list.Cell(row, 1), list.Cell(row, 2)};
-}
-
-// Pastes text over the whole field, as the user would with the keyboard.
-void PasteOver(fw::EditField& field, const QString& text) {
-    auto* line = static_cast<QLineEdit*>(field.Widget());
-    line->setFocus();
-    line->selectAll();
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
 }
 
 }  // namespace
@@ -373,7 +362,7 @@ TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     EXPECT_EQ(sheet->TotalPtText->Text(), "0");
 }
 
-TEST_F(SheetTest, ADomainClassAddedAgainLosesItsDomains) {
+TEST_F(SheetTest, ADomainClassAddedAnewStartsWithoutDomains) {
     const auto sheet = NewSheet();
     sheet->AddClass("Cleric", 1);
     sheet->AddClass("Fighter", 1);
@@ -381,10 +370,12 @@ TEST_F(SheetTest, ADomainClassAddedAgainLosesItsDomains) {
     EXPECT_FALSE(sheet->Model().CWDomainData->HasKey("Fighter"));
     sheet->Model().CWDomainData->Value("Cleric")->travel = true;
     sheet->AddClass("Cleric", 2);
-    EXPECT_FALSE(sheet->Model().CWDomainData->Value("Cleric")->travel);
+    EXPECT_TRUE(sheet->Model().CWDomainData->Value("Cleric")->travel);  // a new level keeps them
     sheet->Model().CWDomainData->Value("Cleric")->plant = true;
     sheet->RemoveClass("Cleric");
     EXPECT_TRUE(sheet->Model().CWDomainData->Value("Cleric")->plant);  // kept after the class goes
+    sheet->AddClass("Cleric", 1);
+    EXPECT_FALSE(sheet->Model().CWDomainData->Value("Cleric")->plant);
 }
 
 TEST_F(SheetTest, TotalHitDiceAndTheCharactersOwnSkills) {

@@ -266,15 +266,18 @@ TEST_F(SheetTest, TheClosePromptOffersWhatTheCharacterHas) {
         const char* action;  // "" when no prompt is expected
         bool alternate;
         QStringList saves;
+        bool closes;
     };
     const Case cases[] = {
-        {false, false, fw::DialogButton::Action, "", false, {}},
-        {true, false, fw::DialogButton::Action, "", false, {}},
-        {false, true, fw::DialogButton::Action, "Save As...", false, {"Save As"}},
-        {false, true, fw::DialogButton::Cancel, "Save As...", false, {}},
-        {true, true, fw::DialogButton::Action, "Save", true, {"Save Bree.tlvc"}},
-        {true, true, fw::DialogButton::Alternate, "Save", true, {"Save As"}},
-        {true, true, fw::DialogButton::Cancel, "Save", true, {}},
+        {false, false, fw::DialogButton::Action, "", false, {}, true},
+        {true, false, fw::DialogButton::Action, "", false, {}, true},
+        {false, true, fw::DialogButton::Action, "Save As...", false, {"Save As"}, true},
+        {false, true, fw::DialogButton::Discard, "Save As...", false, {}, true},
+        {false, true, fw::DialogButton::Cancel, "Save As...", false, {}, false},
+        {true, true, fw::DialogButton::Action, "Save", true, {"Save Bree.tlvc"}, true},
+        {true, true, fw::DialogButton::Alternate, "Save", true, {"Save As"}, true},
+        {true, true, fw::DialogButton::Discard, "Save", true, {}, true},
+        {true, true, fw::DialogButton::Cancel, "Save", true, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "file " << c.hasFile << ", changed " << c.changed
@@ -283,8 +286,11 @@ TEST_F(SheetTest, TheClosePromptOffersWhatTheCharacterHas) {
         if (c.changed) sheet.MarkAsChanged();  // a fresh sheet is unchanged
         dialogs.dialogs.clear();
         dialogs.dialogAnswers = {c.answer};
-        EXPECT_TRUE(sheet.Close());  // whatever the answer, the window closes
-        EXPECT_TRUE(sheet.IsClosed());
+        EXPECT_EQ(sheet.Close(), c.closes);
+        EXPECT_EQ(sheet.IsClosed(), c.closes);
+        if (!c.closes) {
+            EXPECT_TRUE(sheet.Model().Changed());
+        }
         EXPECT_EQ(sheet.saves, c.saves);
         if (QString(c.action).isEmpty()) {
             EXPECT_TRUE(dialogs.dialogs.empty());
@@ -299,10 +305,14 @@ TEST_F(SheetTest, TheClosePromptOffersWhatTheCharacterHas) {
         if (c.alternate) {
             EXPECT_EQ(spec.alternateCaption, "Save As...");
         }
+        EXPECT_TRUE(spec.discardVisible);
+        EXPECT_EQ(spec.discardCaption, "Don't Save");
         EXPECT_TRUE(spec.cancelVisible);
-        EXPECT_EQ(spec.cancelCaption, "Don't Save");
-        // Escape or the close box must not stand for "Don't Save".
-        EXPECT_FALSE(spec.escapeChoosesCancel);
+        EXPECT_EQ(spec.cancelCaption, "Cancel");
+        if (!c.closes) {
+            dialogs.dialogAnswers = {fw::DialogButton::Discard};
+            EXPECT_TRUE(sheet.Close());
+        }
     }
 }
 
@@ -378,7 +388,7 @@ TEST_F(SheetTest, MenuCommandsAndTheSaveItem) {
     EXPECT_TRUE(bar.Choose("FileSave"));
     EXPECT_EQ(opened.saves, QStringList{"Save Bree.tlvc"});
 
-    dialogs.dialogAnswers = {fw::DialogButton::Cancel};
+    dialogs.dialogAnswers = {fw::DialogButton::Discard};
     EXPECT_FALSE(bar.Choose("FileClose"));
     EXPECT_TRUE(opened.IsClosed());
     EXPECT_EQ(dialogs.dialogs.size(), 1u);

@@ -9,6 +9,9 @@
 #include "fw/popups.h"
 #include "fw/text.h"
 #include "fw/textcontrols.h"
+#include "optionsheets/domainwindow.h"
+#include "pasting.h"
+#include "sheet/characterdocument.h"
 #include "sheet/classwindow.h"
 #include "sheettesting.h"
 
@@ -36,9 +39,11 @@ protected:
         ASSERT_GE(row, 0) << cls.toStdString();
         palette->ClassPopup->SetListIndex(row);
     }
+    // Shows the class, types the level key by key into the emptied field and presses Add.
     void Add(const QString& cls, const QString& level) {
         Show(cls);
-        palette->LevelEdit->SetText(level);
+        palette->LevelEdit->SetText("");
+        for (const QChar key : level) palette->LevelEdit->TypeKey(key);
         palette->AddBtn->Push();
     }
     // Pop-up, level field, Add and Remove.
@@ -96,18 +101,26 @@ TEST_F(ClassPalette, AddsAndRemovesClassesOfTheActiveSheet) {
     EXPECT_EQ(palette->currentCharacter, "Aldo");
     EXPECT_EQ(States(), (std::vector<bool>{true, true, true, false}));
 
-    Add("Rogue", "");  // no level: 1
+    // The field takes digits only; no level, or level 0, adds nothing but a beep.
+    for (const char* level : {"", "0", "abc", "-", "00"}) {
+        Add("Rogue", level);
+        EXPECT_TRUE(Classes(*a).isEmpty()) << level;
+        EXPECT_TRUE(palette->LevelEdit->Text().isEmpty() || palette->LevelEdit->Text() == level);
+    }
+    EXPECT_EQ(dialogs.beeps, 5);
+    Add("Rogue", "1");
     EXPECT_EQ(Classes(*a), QStringList{"Rogue 1"});
     EXPECT_TRUE(palette->RemoveBtn->Enabled());
     EXPECT_TRUE(Classes(*b).isEmpty());
     Add("Rogue", "4");  // a level change, not a second row
     EXPECT_EQ(Classes(*a), QStringList{"Rogue 4"});
-    for (const char* level : {"0", "-3", "x"}) {
-        Add("Fighter", level);
-        EXPECT_EQ(Classes(*a), (QStringList{"Rogue 4", "Fighter 1"})) << level;
-    }
-    Add("Fighter", "2.9");
+    Add("Fighter", "-2.x");  // only the digit is typed
     EXPECT_EQ(Classes(*a), (QStringList{"Rogue 4", "Fighter 2"}));
+    palette->Show();
+    for (const char* pasted : {"abc", "-3", "2.5"}) {
+        sheettesting::PasteOver(*palette->LevelEdit, pasted);
+        EXPECT_EQ(palette->LevelEdit->Text(), "2") << pasted;
+    }
 
     // Remove follows the shown class.
     Show("Bard");
@@ -143,13 +156,95 @@ TEST_F(ClassPalette, AddsAndRemovesClassesOfTheActiveSheet) {
     EXPECT_TRUE(palette->RemoveBtn->Enabled());
 }
 
+// A new level of a class keeps the domains chosen for it, through a save; a class added anew
+// starts without any, and the Domains sheet shows the record it edits.
+TEST_F(ClassPalette, ANewLevelKeepsTheDomainsChosen) {
+    const auto a = NewSheet("Aldo");
+    app.NoteActivated(a.get());
+    Add("Cleric", "1");
+    a->ClassList->ClickCell(0, 0);
+    dialogs.modalHandlers.push_back([](fw::Window& w) {
+        auto& dw = static_cast<DomainWindow&>(w);
+        dw.KnowledgeCheck->SetValue(true);
+        dw.TravelCheck->SetValue(true);
+        dw.CloseBtn->Push();
+    });
+    a->DomainBtn->Push();
+    Add("Cleric", "2");
+    EXPECT_EQ(Classes(*a), QStringList{"Cleric 2"});
+    EXPECT_TRUE(a->IsClassSkill("Cleric", "Survival"));
+    EXPECT_TRUE(
+        CharacterDocument(a->Model()).Text().contains("\nDomain:\tCleric[Knowledge,Travel,]\t\n"));
+    bool shown = false;
+    dialogs.modalHandlers.push_back([&](fw::Window& w) {
+        auto& dw = static_cast<DomainWindow&>(w);
+        shown = dw.KnowledgeCheck->Value() && dw.TravelCheck->Value();
+        dw.CloseBtn->Push();
+    });
+    a->DomainBtn->Push();
+    EXPECT_TRUE(shown);
+
+    // Removed and added again: none, and the sheet shows none.
+    Add("Fighter", "1");
+    a->ClassList->ClickCell(0, 0);
+    Show("Cleric");
+    palette->RemoveBtn->Push();
+    Add("Cleric", "1");
+    a->ClassList->ClickCell(1, 0);
+    a->DomainBtn->Push();  // answered by hiding it
+    const DomainWindow& dw = *a->dw;
+    EXPECT_FALSE(dw.KnowledgeCheck->Value() || dw.TravelCheck->Value());
+    EXPECT_FALSE(a->IsClassSkill("Cleric", "Survival"));
+}
+
+// A class whose pool has points spent goes only once the user agrees, from the sheet's class
+// list or the palette; one with nothing spent goes at once.
+TEST_F(ClassPalette, RemovingAClassWithPointsSpentAsksFirst) {
+    const auto a = NewSheet("Aldo");
+    app.NoteActivated(a.get());
+    Add("Fighter", "1");
+    Add("Rogue", "1");
+    a->Model().charSkillPoints.Value("Rogue")->pointsForSkill.SetValue("Hide", 3);
+    a->Model().charSkillPoints.Value("Rogue")->pointsSpent = 3;
+
+    for (const bool fromPalette : {false, true}) {
+        SCOPED_TRACE(fromPalette ? "the palette" : "the class list");
+        const auto remove = [&] {
+            if (fromPalette) {
+                Show("Rogue");
+                palette->RemoveBtn->Push();
+            } else {
+                a->ClassList->SetListIndex(1);
+                a->ClassList->TypeKey(fw::Chr(8));
+            }
+        };
+        dialogs.dialogs.clear();
+        dialogs.dialogAnswers.push_back(fw::DialogButton::Cancel);
+        remove();
+        ASSERT_EQ(dialogs.dialogs.size(), 1u);
+        EXPECT_EQ(dialogs.dialogs[0].message, "Remove Rogue and the 3 skill points spent from it?");
+        EXPECT_EQ(dialogs.dialogs[0].actionCaption, "Remove");
+        EXPECT_EQ(dialogs.dialogs[0].cancelCaption, "Cancel");
+        EXPECT_EQ(Classes(*a), (QStringList{"Fighter 1", "Rogue 1"}));
+        EXPECT_EQ(a->Model().charSkillPoints.Value("Rogue")->pointsSpent, 3);
+    }
+    dialogs.dialogAnswers.push_back(fw::DialogButton::Action);
+    palette->RemoveBtn->Push();
+    EXPECT_EQ(Classes(*a), QStringList{"Fighter 1"});
+
+    dialogs.dialogs.clear();
+    a->ClassList->SetListIndex(0);
+    a->ClassList->TypeKey(fw::Chr(8));
+    EXPECT_TRUE(dialogs.dialogs.empty());
+    EXPECT_TRUE(Classes(*a).isEmpty());
+}
+
 TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
     const auto a = NewSheet("Aldo");
     const auto b = NewSheet("Bree");
     app.NoteActivated(a.get());
     app.NoteActivated(b.get());
-    Show("Rogue");
-    palette->AddBtn->Push();
+    Add("Rogue", "1");
     ASSERT_EQ(Classes(*b), QStringList{"Rogue 1"});
 
     // The bound sheet closes while the other stays open and inactive.

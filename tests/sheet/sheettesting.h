@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -65,8 +66,17 @@ struct FakeHost : SheetHost {
     QString ArrowKeyCharacters() const override {
         return fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
     }
+    QString CharacterUsingFile(const fw::FolderItem& file,
+                               const CharacterWdw* sheet) const override {
+        for (const auto& [name, other] : files) {
+            if (other.first != sheet && other.second == file) return name;
+        }
+        return QString();
+    }
 
     ClassWindow* palette = nullptr;
+    // Name to an open character's sheet and its file, as CharacterUsingFile finds them.
+    std::map<QString, std::pair<const CharacterWdw*, fw::FolderItem>> files;
     std::optional<int> charListBottom;
     QStringList closed;
 };

@@ -121,16 +121,18 @@ TEST_F(Totals, RanksPlusAbilitySizeRaceFeatsAndSynergy) {
         {"Hide", 4, 5, 0, 0, true, 4},   // Large
         {"Hide", 4, 4, 0, 0, true, 8},   // Medium: no size term
         {"Hide", 0, 0, 0, 0, true, 20},  // Fine
-        {"Climb", 2.5, 0, 0, 0, true, 2.5},
+        // Half ranks add nothing to a check: totals round down.
+        {"Climb", 2.5, 0, 0, 0, true, 2},
+        {"Climb", 0.5, 0, 0, 0, true, 0},
         {"Climb", 1, 3, 2, 0, true, 3},  // no size term without sizemod; a feat's +2
         {"Appraise", 0, 4, 0, 0, true, -2},
         {"Listen", 1, 4, 0, 0, true, 0},
         {"Diplomacy", 0, 4, 0, 4, true, 3},
         {"Speak Language(Elven)", 1, 4, 0, 0, true, 1},  // no key ability
         {"Knowledge(Local)", 0, 4, 0, 0, false, 0},      // trained only, no ranks
-        {"Knowledge(Local)", 0.5, 4, 0, 0, true, 1.5},   // the race's modifier by full name
-        {"Knowledge(Arcana)", 0.5, 4, 0, 0, true, -1.5},
-        {"Knowledge", 0.5, 4, 0, 0, true, -1.5},
+        {"Knowledge(Local)", 0.5, 4, 0, 0, true, 1},     // the race's modifier by full name
+        {"Knowledge(Arcana)", 0.5, 4, 0, 0, true, -2},
+        {"Knowledge", 0.5, 4, 0, 0, true, -2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.skill << " at size " << c.size);
@@ -188,7 +190,7 @@ TEST_F(SheetTest, UpdateListsEveryUsableSkillWithItsTotal) {
     const fw::Listbox& list = *sheet->SkillList;
     EXPECT_EQ(RowFor(list, "Hide"), (QStringList{"5.0", "+11"}));    // 5 + 2 + 4
     EXPECT_EQ(RowFor(list, "Balance"), (QStringList{"0.0", "+4"}));  // Dex and Tumble's +2
-    EXPECT_EQ(RowFor(list, "Climb"), (QStringList{"1.5", "+4"}));    // 1.5 + 0 + 2
+    EXPECT_EQ(RowFor(list, "Climb"), (QStringList{"1.5", "+3"}));    // 1.5 + 0 + 2, down
     EXPECT_EQ(RowFor(list, "Knowledge(Local)"), (QStringList{"1.0", "+1"}));
     EXPECT_EQ(RowFor(list, "Knowledge(Arcana)"), QStringList{});  // trained only
     EXPECT_EQ(sheet->GetSynergyBonusFor("balance"), 2.0);

@@ -407,3 +407,36 @@ TEST_F(SheetTest, ChangedSubSkillsCloseTheFoldersAndGiveThePointsBack) {
     EXPECT_EQ(drawer.currentCSD->pointsForSkill.Lookup("Craft(Glassblowing)", -1), 0);
     EXPECT_FALSE(sheet->Model().Changed());
 }
+
+// "Points left" is the shown pool's, whatever changed the character's points and whichever
+// row the sheet's class list has selected.
+TEST_F(SheetTest, PointsLeftFollowsEveryChangeOfTheShownPool) {
+    const auto sheet = NewSheet();
+    Human(*sheet, {{"Rogue", 1}, {"Fighter", 1}});
+    SkillDrawer& drawer = *sheet->skillWdwDrawer;
+    const auto shows = [&](const QString& pool) {
+        const CharSkillDataPtr rec = drawer.ClassPopup->ListIndex() == 0
+                                         ? sheet->Model().raceSkillPoints
+                                         : sheet->Model().charSkillPoints.Value(pool);
+        return "Points left = " + fw::Str(rec->totalSkillPointsForClass - rec->pointsSpent);
+    };
+    Choose(*drawer.ClassPopup, "Fighter");
+    sheet->ClassList->SetListIndex(-1);
+    sheet->StatEdit(3)->SetText("18");  // no class row selected
+    EXPECT_EQ(drawer.PointsText->Text(), shows("Fighter"));
+    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 7");  // 2 + 4 + 1
+
+    sheet->ClassList->SetListIndex(0);  // Rogue's row, while the drawer shows the Fighter
+    sheet->StatEdit(3)->SetText("8");
+    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 2");
+
+    // Removing the first class gives its first-level points to the next one.
+    Choose(*drawer.ClassPopup, "Fighter");
+    sheet->RemoveClass("Rogue");
+    EXPECT_EQ(drawer.PointsText->Text(), shows("Fighter"));
+    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 8");  // (2 - 1 + 1) x 4
+    sheet->SkillPointMod->SetText("-3");
+    Choose(*drawer.ClassPopup, "Human");
+    sheet->HDEdit->SetText("3");
+    EXPECT_EQ(drawer.PointsText->Text(), shows("Human"));
+}
