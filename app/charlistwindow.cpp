@@ -22,6 +22,19 @@ bool CharListWindow::NameAllowed(const QString& name) {
            fw::InStr(name, fw::Chr(10)) == 0;
 }
 
+bool CharListWindow::NameUsable(const QString& name) {
+    return name.size() <= kNameLimit && NameAllowed(RegistryName(name));
+}
+
+QString CharListWindow::ProposedName(const QString& name) const {
+    const QString number = " " + fw::Str(colourIndex);
+    QString base = name;
+    base.replace(u'\r', u' ').replace(u'\n', u' ');
+    base = fw::CutToLength(base, kNameLimit - number.size());
+    if (RegistryName(base).isEmpty()) base = "Name";
+    return base + number;
+}
+
 CharListWindow::CharListWindow()
     : fw::Window(fw::WindowKind::Floating, "Characters"),
       makeSheet_([](const QString& name, const QColor& colour, const fw::FolderItem& f) {
@@ -32,6 +45,7 @@ CharListWindow::CharListWindow()
     StaticText1->SetBounds(20, 8, 60, 16);
     charListCombo = Make<fw::ComboBox>("charListCombo");
     charListCombo->SetBounds(82, 5, 146, 22);
+    charListCombo->SetMaxLength(kNameLimit);
     newBtn = Make<fw::PushButton>("newBtn", "New");
     newBtn->SetBounds(240, 5, 69, 22);
     newBtn->SetDefault(true);
@@ -201,15 +215,24 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         return;
     }
 
+    QString error;
+    std::unique_ptr<fw::TextInputStream> in =
+        f.OpenAsTextFile(&error, CharacterDocument::kMaxBytes);
+    if (!in) {
+        fw::MsgBox(error);
+        return;
+    }
+    const bool replaced = in->SomeBytesReplaced();
     try {
-        std::unique_ptr<fw::TextInputStream> in = f.OpenAsTextFile();
-        if (!in) throw fw::RuntimeException("the document cannot be read");
         QString name = CharacterDocument::ReadHeader(*in);
         in.reset();
         if (name.isEmpty()) name = f.Name();
 
         bool renamed = false;
-        if (charList.HasKey(RegistryName(name))) {
+        // A name that could not have been typed (too long, on two lines, none) is changed
+        // before anything shows it.
+        const bool usable = NameUsable(name);
+        if (usable && charList.HasKey(RegistryName(name))) {
             fw::MessageDialogSpec spec;
             spec.title = "Name Exists";
             spec.message = "A Character with the name '" + name + "' already exists";
@@ -217,7 +240,9 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
             spec.actionCaption = "New Name";
             spec.cancelVisible = true;
             if (fw::Dialogs().ShowMessageDialog(spec, nullptr) == fw::DialogButton::Cancel) return;
-            RenameWindow rename(name, name + " " + fw::Str(colourIndex), charList);
+        }
+        if (!usable || charList.HasKey(RegistryName(name))) {
+            RenameWindow rename(name, ProposedName(name), charList);
             rename.ShowModal();
             name = rename.NewName();
             renamed = true;
@@ -228,9 +253,15 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         // Its document still carries the old name.
         if (renamed) sheet->MarkAsChanged();
         Register(name, sheet);
+        if (replaced) {
+            fw::MsgBox("Some characters in the '" + f.Name() +
+                       "' file could not be read; they show as \uFFFD.");
+        }
     } catch (const fw::QuitRequested&) {
         throw;
     } catch (const fw::UnsupportedFormatException& e) {
+        fw::MsgBox(QString::fromUtf8(e.what()));
+    } catch (const fw::UnreadableFileException& e) {
         fw::MsgBox(QString::fromUtf8(e.what()));
     } catch (const InvalidRaceException&) {
         fw::MsgBox("Unknown race in file");

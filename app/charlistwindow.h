@@ -28,11 +28,17 @@ public:
     CharListWindow();
     ~CharListWindow() override;
 
+    // The longest name a character may have, as typed or as read: it becomes a window title.
+    static constexpr int kNameLimit = 255;
+
     // The name a typed text is registered under: the text without its blanks.
     static QString RegistryName(const QString& typed);
     // Whether a name can be registered: not empty, and on one line (it becomes a title and
     // the document's "Name:" line).
     static bool NameAllowed(const QString& name);
+    // Whether a name read from a document or its file's name can be taken as it is: the
+    // name it registers is allowed, and it is no longer than kNameLimit.
+    static bool NameUsable(const QString& name);
 
     // Proposes the next "Name " + number in the name box, all of it selected, with the strip
     // in front and the box taking the keyboard.
@@ -90,6 +96,8 @@ private:
     void Register(const QString& name, const std::shared_ptr<CharacterWdw>& sheet);
     // Takes name out of the registry, the name box and the Window menu.
     void Forget(const QString& name);
+    // The rename dialog's proposal for name: on one line, cut to fit with the number after it.
+    QString ProposedName(const QString& name) const;
 
     fw::Dictionary<std::shared_ptr<CharacterWdw>> charList;
     fw::Dictionary<fw::MenuItem*> charMenuItem;

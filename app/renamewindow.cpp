@@ -3,6 +3,7 @@
 #include "app/charlistwindow.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
+#include "fw/text.h"
 #include "fw/textcontrols.h"
 
 RenameWindow::RenameWindow(const QString& origName, const QString& proposed, const Names& names)
@@ -19,7 +20,14 @@ RenameWindow::RenameWindow(const QString& origName, const QString& proposed, con
     newNameEdit->TextChange = [this] { newNameEdit_TextChange(); };
     newNameBtn->Action = [this] { newNameBtn_Action(); };
 
-    origNameStatic->SetText("Original Name : " + origName);
+    newNameEdit->SetMaxLength(CharListWindow::kNameLimit);
+    // The name as read may be longer than any title and hold line breaks: the label shows
+    // its start, on one line.
+    QString shown = origName;
+    shown.replace(u'\r', u' ').replace(u'\n', u' ');
+    if (shown.size() > CharListWindow::kNameLimit)
+        shown = fw::CutToLength(shown, CharListWindow::kNameLimit) + u'\u2026';
+    origNameStatic->SetText("Original Name : " + shown);
     // The proposal as the registry will hold it, as the strip registers what is typed there.
     newNameEdit->SetText(CharListWindow::RegistryName(proposed));
     newNameEdit->SelectAll();

@@ -53,7 +53,20 @@ int Application::Run(const QStringList& documentPaths) {
         qapp->setQuitOnLastWindowClosed(false);
     }
     QTimer::singleShot(0, timerContext_.get(), [this, documentPaths] {
-        Guard("Event_Open", [this] { Event_Open(); });
+        bool opened = false;
+        Guard("Event_Open", [this, &opened] {
+            Event_Open();
+            opened = true;
+        });
+        // A start-up that failed without quitting would leave a program without its windows,
+        // holding the channel that later launches hand their documents to.
+        if (!opened && !quitStatus_) {
+            Guard("Quit", [this] { Quit(1); });
+            if (!quitStatus_) {
+                quitStatus_ = 1;
+                QCoreApplication::exit(1);
+            }
+        }
         for (const QString& path : documentPaths) {
             if (quitStatus_) break;
             Guard("Event_OpenDocument", [this, &path] { Event_OpenDocument(FolderItem(path)); });

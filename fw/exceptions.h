@@ -37,6 +37,12 @@ public:
         : RuntimeException(what) {}
 };
 
+// A file could not be read; what() is the message for the user, naming the file and why.
+class UnreadableFileException : public RuntimeException {
+public:
+    explicit UnreadableFileException(const std::string& what) : RuntimeException(what) {}
+};
+
 // Unwinds the caller of Application::Quit once the quit has gone ahead; the handler boundary
 // swallows it. It is deliberately not a RuntimeException so that "catch every exception and
 // drop the action" handlers written against RuntimeException do not stop a quit.

@@ -1,15 +1,19 @@
 #include "fw/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdint>
 #include <cstring>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -50,16 +54,96 @@ QString DecodeMacRoman(const QByteArray& bytes) {
     return out;
 }
 
+// Whether the bytes hold one well-formed UTF-8 sequence of two to four bytes: a text in
+// Mac Roman almost never does.
+bool HoldsMultiByteUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char lead = p[i];
+        if (lead < 0xC2 || lead > 0xF4) continue;
+        // The second byte's range excludes overlong forms, surrogates and code points past
+        // U+10FFFF; the later ones are plain continuation bytes.
+        const int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (n - i < length || p[i + 1] < low || p[i + 1] > high) continue;
+        bool whole = true;
+        for (int k = 2; k < length; ++k) whole = whole && (p[i + k] & 0xC0) == 0x80;
+        if (whole) return true;
+    }
+    return false;
+}
+
+// A descriptor closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Why the system refused, as the end of "could not be read: ...".
+QString SystemReason(int error) {
+    switch (error) {
+        case ENOENT:
+            return QStringLiteral("it does not exist");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("permission denied");
+        default: {
+            QString why = qt_error_string(error);
+            if (!why.isEmpty()) why[0] = why[0].toLower();
+            return why;
+        }
+    }
+}
+
+// A save killed between linking its new file and renaming it over the old one leaves the new
+// file as the name followed by "." and six letters. Only such regular files of this user's
+// are taken away.
+void RemoveLeftoverSaves(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + u'.';
+    QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString name = it.nextFileInfo().fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
+        const QStringView random = QStringView(name).sliced(prefix.size());
+        const bool letters = std::all_of(random.begin(), random.end(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        });
+        if (!letters) continue;
+        const QByteArray native = QFile::encodeName(it.filePath());
+        struct stat st;
+        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid()) {
+            ::unlink(native.constData());
+        }
+    }
+}
+
 }  // namespace
 
 void SetWriteFaults(WriteFaults* faults) {
     writeFaults.store(faults, std::memory_order_relaxed);
 }
 
-QString DecodeText(const QByteArray& bytes) {
+QString DecodeText(const QByteArray& bytes, bool* replaced) {
+    if (replaced) *replaced = false;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError()) return DecodeMacRoman(bytes);
+    if (utf8.hasError()) {
+        if (!HoldsMultiByteUtf8(bytes)) return DecodeMacRoman(bytes);
+        if (replaced) *replaced = true;
+    }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     return text;
 }
@@ -111,13 +195,57 @@ QString FolderItem::CanonicalPath() const {
     return canonical.isEmpty() ? AbsolutePath() : canonical;
 }
 
-std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
-    if (IsNull() || Directory()) return nullptr;
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return nullptr;
-    return std::make_unique<TextInputStream>(DecodeText(bytes));
+std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile(QString* error, qint64 maxBytes) const {
+    const auto fail = [this, error](const QString& why) {
+        if (error) *error = "The '" + Name() + "' file could not be read: " + why;
+        return nullptr;
+    };
+    const QString tooLarge = QString("it is larger than %1 MB").arg(maxBytes / (1024 * 1024));
+    const auto kind = [&](const struct stat& st) -> QString {
+        if (S_ISDIR(st.st_mode)) return QStringLiteral("it is a folder");
+        if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a regular file");
+        if (st.st_size > maxBytes) return tooLarge;
+        return QString();
+    };
+    if (IsNull()) return fail(SystemReason(ENOENT));
+    const QByteArray native = QFile::encodeName(path_);
+    // Anything but a regular file is refused before it is opened (opening a device may do
+    // something), and again on the descriptor, which is what is read. Opened without
+    // blocking: a FIFO would wait for a writer.
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) return fail(SystemReason(errno));
+    if (const QString why = kind(st); !why.isEmpty()) return fail(why);
+    const Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) return fail(SystemReason(errno));
+    if (::fstat(fd.Get(), &st) != 0) return fail(SystemReason(errno));
+    if (const QString why = kind(st); !why.isEmpty()) return fail(why);
+    if (const int flags = ::fcntl(fd.Get(), F_GETFL);
+        flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return fail(SystemReason(errno));
+    }
+    // One byte more than the bound tells a file that grew past it since.
+    QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (size > maxBytes) return fail(tooLarge);
+            bytes.resize(std::min<qint64>(maxBytes + 1, 2 * size + 4096));
+        }
+        const ssize_t n =
+            ::read(fd.Get(), bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+        if (n > 0) {
+            size += n;
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            return fail(SystemReason(errno));
+        }
+    }
+    if (size > maxBytes) return fail(tooLarge);
+    bytes.truncate(size);
+    bool replaced = false;
+    QString text = DecodeText(bytes, &replaced);
+    return std::make_unique<TextInputStream>(std::move(text), replaced);
 }
 
 std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) const {
@@ -128,6 +256,7 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) con
     if (IsNull()) return fail(QStringLiteral("No file was named"));
     if (Directory()) return fail(QStringLiteral("It is a folder"));
     if (const int fault = FaultBefore(WriteStep::Open, path_)) return fail(qt_error_string(fault));
+    RemoveLeftoverSaves(path_);
     auto file = std::make_unique<QSaveFile>(path_);
     // Unbuffered: every Write reaches the system, which says then why it fails.
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file->errorString());
@@ -143,7 +272,8 @@ bool operator==(const FolderItem& a, const FolderItem& b) {
     return a.AbsolutePath() == b.AbsolutePath();
 }
 
-TextInputStream::TextInputStream(const QString& text) : text_(text) {}
+TextInputStream::TextInputStream(const QString& text, bool replaced)
+    : text_(text), replaced_(replaced) {}
 
 QString TextInputStream::ReadLine() {
     return ReadLineView().toString();

@@ -2,6 +2,8 @@
 
 // Files as the rest of the program sees them: a FolderItem names a file or folder whether or
 // not it exists; text streams read any of the three line endings and write UTF-8 atomically.
+// A file is read whole, and only a regular file of a bounded size: a FIFO or a device named
+// as a file would otherwise never end.
 
 #include <QByteArray>
 #include <QString>
@@ -37,11 +39,18 @@ public:
     // same text. The absolute path for an item that does not exist.
     QString CanonicalPath() const;
 
-    // Nil (nullptr) when the file cannot be opened or is a folder.
-    std::unique_ptr<TextInputStream> OpenAsTextFile() const;
+    // The whole file as text. Nil (nullptr) when it cannot be read: it is missing, a folder,
+    // not a regular file, longer than maxBytes, or the system refuses; then error, if given,
+    // is the message for the user: "The 'Races.txt' file could not be read: " and why.
+    std::unique_ptr<TextInputStream> OpenAsTextFile(QString* error = nullptr,
+                                                    qint64 maxBytes = kMaxTextFileBytes) const;
     // Nil when the file cannot be created, with the reason in error if given. The old file, if
-    // any, is replaced only when the stream is closed successfully.
+    // any, is replaced only when the stream is closed successfully. The temporary files that
+    // a save killed before its rename left beside the file are removed first.
     std::unique_ptr<TextOutputStream> CreateTextFile(QString* error = nullptr) const;
+
+    // The most OpenAsTextFile reads unless told otherwise: rules files and scripts.
+    static constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 
     // The user's Documents folder from the platform's standard places (the XDG user-dirs
     // setting included); a null item when the platform names none.
@@ -68,13 +77,17 @@ public:
 // Installs faults for every file written from now on; nullptr removes them.
 void SetWriteFaults(WriteFaults* faults);
 
-// Decodes file bytes: UTF-8 (a leading byte-order mark dropped), or Mac Roman when the bytes
-// are not valid UTF-8.
-QString DecodeText(const QByteArray& bytes);
+// Decodes file bytes: UTF-8 (a leading byte-order mark dropped) when they are valid UTF-8 or
+// hold at least one valid multi-byte sequence, the invalid bytes then read as U+FFFD (and
+// replaced, if given, set); otherwise Mac Roman, the encoding of older rules folders.
+QString DecodeText(const QByteArray& bytes, bool* replaced = nullptr);
 
 class TextInputStream {
 public:
-    explicit TextInputStream(const QString& text);
+    // replaced: some bytes of the file were no text and read as U+FFFD.
+    explicit TextInputStream(const QString& text, bool replaced = false);
+
+    bool SomeBytesReplaced() const { return replaced_; }
 
     // The next line without its ending. Reading at the end gives "".
     QString ReadLine();
@@ -91,6 +104,7 @@ private:
     QString text_;
     qsizetype pos_ = 0;
     bool readOnce_ = false;
+    bool replaced_ = false;
 };
 
 class TextOutputStream {

@@ -6,7 +6,9 @@
 #include <QStringListModel>
 #include <algorithm>
 
+#include "fw/dialogs.h"
 #include "fw/exceptions.h"
+#include "fw/text.h"
 #include "fw/window.h"
 
 namespace fw {
@@ -120,8 +122,14 @@ ComboBox::ComboBox(Window& window, const QString& name, int index)
     combo_->setCurrentIndex(-1);
     QObject::connect(combo_, &QComboBox::activated, combo_,
                      [this](int) { RaiseUserEvent(Change); });
-    QObject::connect(combo_, &QComboBox::editTextChanged, combo_,
-                     [this](const QString&) { RaiseUserEvent(TextChanged); });
+    QObject::connect(combo_, &QComboBox::editTextChanged, combo_, [this](const QString& now) {
+        if (maxLength_ >= 0 && now.size() > maxLength_) {
+            Beep();
+            const QSignalBlocker block(combo_);
+            combo_->setEditText(CutToLength(now, maxLength_));
+        }
+        RaiseUserEvent(TextChanged);
+    });
 }
 
 void ComboBox::AddRow(const QString& text) {
@@ -185,7 +193,13 @@ void ComboBox::SetFocus() {
     combo_->setFocus(Qt::OtherFocusReason);
 }
 
-void ComboBox::SetText(const QString& text) {
+void ComboBox::SetMaxLength(int count) {
+    maxLength_ = count;
+    if (count >= 0 && combo_->currentText().size() > count) SetText(combo_->currentText());
+}
+
+void ComboBox::SetText(const QString& given) {
+    const QString text = maxLength_ >= 0 ? CutToLength(given, maxLength_) : given;
     if (text == combo_->currentText()) return;
     {
         const QSignalBlocker block(combo_);

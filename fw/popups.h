@@ -60,6 +60,9 @@ public:
     void SelectAll();
     // Gives the box the keyboard: its window comes to the front and becomes the active one.
     void SetFocus();
+    // At most count characters of text: an edit that would leave more beeps and keeps the
+    // first count (text set by code is cut silently). Negative, the default: no limit.
+    void SetMaxLength(int count);
 
     // A row was chosen, by the user or by code.
     std::function<void()> Change;
@@ -68,6 +71,7 @@ public:
 
 private:
     QComboBox* combo_;
+    int maxLength_ = -1;
 };
 
 }  // namespace fw

@@ -136,6 +136,13 @@ String Left(const String& s, int count) {
     return s.left(count);
 }
 
+String CutToLength(const String& s, qsizetype count) {
+    if (s.size() <= count) return s;
+    if (count <= 0) return String();
+    if (s[count - 1].isHighSurrogate() && s[count].isLowSurrogate()) --count;
+    return s.left(count);
+}
+
 String Right(const String& s, int count) {
     if (count <= 0) return String();
     return s.right(count);

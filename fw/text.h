@@ -44,6 +44,9 @@ inline qsizetype IndexOfChar(QStringView text, char16_t c, qsizetype from = 0) {
 int Len(const String& s);
 String Left(const String& s, int count);
 String Right(const String& s, int count);
+// The text cut to at most count characters, never between the two halves of a character
+// beyond the first 65,536 (it then keeps one fewer).
+String CutToLength(const String& s, qsizetype count);
 // Characters from start (1-based) to the end, or count of them; "" outside the text.
 String Mid(const String& s, int start);
 String Mid(const String& s, int start, int count);

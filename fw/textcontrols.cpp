@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "fw/dialogs.h"
 #include "fw/guard.h"
 #include "fw/text.h"
 #include "fw/window.h"
@@ -75,7 +76,14 @@ EditField::EditField(Window& window, const QString& name, const QString& text, i
       edit_(static_cast<QLineEdit*>(Widget())),
       line_(static_cast<FieldLine*>(Widget())),
       lastText_(text) {
-    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& now) {
+    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& edited) {
+        QString now = edited;
+        if (maxLength_ >= 0 && now.size() > maxLength_) {
+            Beep();
+            now = CutToLength(now, maxLength_);
+            const QSignalBlocker block(edit_);
+            edit_->setText(now);
+        }
         if (!typing_ && AcceptEdit) {
             bool ok = true;
             Guard([&] { ok = AcceptEdit(now); });
@@ -98,7 +106,8 @@ QString EditField::Text() const {
     return edit_->text();
 }
 
-void EditField::SetText(const QString& text) {
+void EditField::SetText(const QString& given) {
+    const QString text = maxLength_ >= 0 ? CutToLength(given, maxLength_) : given;
     if (text == edit_->text()) return;
     {
         const QSignalBlocker block(edit_);
@@ -120,6 +129,11 @@ void EditField::SelectAll() {
     edit_->selectAll();
 }
 
+void EditField::SetMaxLength(int count) {
+    maxLength_ = count;
+    if (count >= 0 && edit_->text().size() > count) SetText(edit_->text());
+}
+
 void EditField::TypeKey(const QString& key) {
     bool drop = false;
     if (KeyDown) Guard([&] { drop = KeyDown(key); });
@@ -132,6 +146,10 @@ void EditField::TypeKey(const QString& key) {
         now += key;
     } else {
         return;
+    }
+    if (maxLength_ >= 0 && now.size() > maxLength_) {
+        Beep();
+        now = CutToLength(now, maxLength_);
     }
     {
         const QSignalBlocker block(edit_);

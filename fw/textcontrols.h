@@ -42,6 +42,9 @@ public:
     void SelectAll();
     // Types one key as the user would: KeyDown first, then the text if the key is taken.
     void TypeKey(const QString& key);
+    // At most count characters: an edit that would leave more beeps and keeps the first
+    // count (text set by code is cut silently). Negative, the default: no limit of its own.
+    void SetMaxLength(int count);
 
     // The text changed, by the user or by code.
     std::function<void()> TextChange;
@@ -58,6 +61,7 @@ private:
     FieldLine* line_;
     QString lastText_;
     bool typing_ = false;
+    int maxLength_ = -1;
 };
 
 // A multi-line text field with a vertical scroll bar whose text can have bold runs. Line

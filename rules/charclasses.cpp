@@ -135,7 +135,7 @@ void ParseClassLine(const QString& line) {
 
 void LoadScript(const FolderItem& f, CharClassData& data) {
     data.classScript.clear();
-    auto in = f.OpenAsTextFile();
+    auto in = rules::OpenRulesFile(f);
     if (!in) return;
     data.classScript = in->ReadAll();
     in->Close();

@@ -1,9 +1,19 @@
 #include "rules/rulesfile.h"
 
+#include "fw/dialogs.h"
+
 namespace rules {
 
+std::unique_ptr<fw::TextInputStream> OpenRulesFile(const fw::FolderItem& file) {
+    QString error;
+    auto in = file.OpenAsTextFile(&error);
+    // A missing file is the caller's to report, or not.
+    if (!in && file.Exists()) fw::MsgBox(error);
+    return in;
+}
+
 bool ReadRulesLines(const fw::FolderItem& file, QStringList& lines) {
-    auto in = file.OpenAsTextFile();
+    auto in = OpenRulesFile(file);
     if (!in) return false;
     ReadRulesLines(*in, lines);
     in->Close();
@@ -32,7 +42,7 @@ RulesText::RulesText(const QStringList& lines) {
 bool RulesText::Read(const fw::FolderItem& file) {
     lines_.clear();
     joined_.clear();
-    in_ = file.OpenAsTextFile();
+    in_ = OpenRulesFile(file);
     if (!in_) return false;
     do {
         lines_.push_back(in_->ReadLineView());

@@ -11,8 +11,13 @@
 
 namespace rules {
 
+// Opens a rules file or a script (at most fw::FolderItem::kMaxTextFileBytes): nil when it
+// cannot be read, and a file that is there but cannot be read is named in a message saying
+// why.
+std::unique_ptr<fw::TextInputStream> OpenRulesFile(const fw::FolderItem& file);
+
 // Appends every line of a rules file to lines, reading a line before testing for the end so
-// that an empty file gives one empty line. False when the file cannot be opened.
+// that an empty file gives one empty line. False when the file cannot be read (OpenRulesFile).
 bool ReadRulesLines(const fw::FolderItem& file, QStringList& lines);
 // The same from a stream already open, such as one over text held in memory.
 void ReadRulesLines(fw::TextInputStream& in, QStringList& lines);
@@ -28,7 +33,7 @@ public:
     RulesText& operator=(RulesText&&) = default;
 
     // Reads the file in place of what was held; false, with nothing held, when it cannot be
-    // opened.
+    // read (OpenRulesFile).
     bool Read(const fw::FolderItem& file);
     const std::vector<QStringView>& Lines() const { return lines_; }
 

@@ -190,8 +190,9 @@ QString CharacterDocument::ReadHeader(fw::TextInputStream& in) {
 }
 
 void CharacterDocument::Open(const fw::FolderItem& f) {
-    const auto in = f.OpenAsTextFile();
-    if (!in) throw fw::RuntimeException("the document cannot be read");
+    QString error;
+    const auto in = f.OpenAsTextFile(&error, kMaxBytes);
+    if (!in) throw fw::UnreadableFileException(error.toStdString());
     QStringList lines;
     do {
         lines << in->ReadLine();

@@ -20,6 +20,8 @@ public:
     // The document type the save and open dialogs offer, and its extension.
     static const QString TypeName;
     static const QString Extension;
+    // The longest document read: far more than any character needs.
+    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 
     explicit CharacterDocument(Character& character);
     virtual ~CharacterDocument();
@@ -44,9 +46,9 @@ public:
     // TABs trimmed; "" when there is none. Raises fw::UnsupportedFormatException whose what()
     // is the message for the user.
     static QString ReadHeader(fw::TextInputStream& in);
-    // Reads every line of the document in f. Raises InvalidRaceException or
-    // InvalidCharFormatException for a line it refuses (the lines before it have acted), and
-    // fw::RuntimeException when f cannot be read.
+    // Reads every line of the document in f (at most kMaxBytes). Raises InvalidRaceException
+    // or InvalidCharFormatException for a line it refuses (the lines before it have acted),
+    // and fw::UnreadableFileException, with the message for the user, when f cannot be read.
     void Open(const fw::FolderItem& f);
     // Hands each line, in order, to the reader of its key (the text before its first ":",
     // compared without regard to case); lines of other keys are ignored.

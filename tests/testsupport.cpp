@@ -1,9 +1,11 @@
 #include "testsupport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <csignal>
 
@@ -31,6 +33,46 @@ QByteArray ReadBytes(const fw::FolderItem& file) {
     QFile f(file.AbsolutePath());
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+fw::FolderItem MakeNotReadable(const QString& path, NotReadable kind, qint64 bound) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (QFileInfo(path).isDir()) {
+        QDir(path).removeRecursively();
+    } else {
+        QFile::remove(path);
+    }
+    const QByteArray native = QFile::encodeName(path);
+    switch (kind) {
+        case NotReadable::Folder:
+            QDir().mkpath(path);
+            break;
+        case NotReadable::Fifo:
+            ::mkfifo(native.constData(), 0644);
+            break;
+        case NotReadable::DevZero:
+            QFile::link("/dev/zero", path);
+            break;
+        case NotReadable::TooLarge: {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly)) f.resize(bound + 1);
+            break;
+        }
+    }
+    return fw::FolderItem(path);
+}
+
+QString WhyNotReadable(NotReadable kind, qint64 bound) {
+    switch (kind) {
+        case NotReadable::Folder:
+            return "it is a folder";
+        case NotReadable::Fifo:
+        case NotReadable::DevZero:
+            return "it is not a regular file";
+        case NotReadable::TooLarge:
+            return QString("it is larger than %1 MB").arg(bound / (1024 * 1024));
+    }
+    return QString();
 }
 
 ScopedEnv::ScopedEnv(const std::vector<std::pair<const char*, QString>>& values) {

@@ -34,6 +34,17 @@ private:
 
 QByteArray ReadBytes(const fw::FolderItem& file);
 
+// What a file's name may stand for that no reader may read whole: a folder, a FIFO nobody
+// writes to, a link to /dev/zero, a file one byte longer than the reader's bound (holey, it
+// takes no room on disk).
+enum class NotReadable { Folder, Fifo, DevZero, TooLarge };
+inline constexpr NotReadable kEveryNotReadable[] = {NotReadable::Folder, NotReadable::Fifo,
+                                                    NotReadable::DevZero, NotReadable::TooLarge};
+// Puts one at path, in place of what was there; bound is the reader's limit in bytes.
+fw::FolderItem MakeNotReadable(const QString& path, NotReadable kind, qint64 bound);
+// Why the reader refuses it, as its message ends: "it is not a regular file" ...
+QString WhyNotReadable(NotReadable kind, qint64 bound);
+
 // Sets environment variables (a null value unsets one) and puts the old values back when it
 // goes.
 class ScopedEnv {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
+#include "app/renamewindow.h"
 #include "fw/buttons.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
+#include "fw/textcontrols.h"
 #include "sheet/classwindow.h"
 #include "sheet/sheettesting.h"
 #include "testsupport.h"
@@ -419,4 +424,35 @@ TEST_F(CharList, SaveAsAndSaveAllFromTheFileMenu) {
     for (const auto& sheet : {aldo, bera, cato}) EXPECT_FALSE(sheet->Model().Changed());
     EXPECT_EQ(bera->GetDocLocation().Name(), "Bera.tlvc");
     EXPECT_TRUE(folder.Folder().Child("Cato.tlvc").Exists());
+}
+
+// A name is at most 255 characters in both boxes that take one, the strip's and the rename
+// dialog's: typing or pasting more beeps and keeps the first 255.
+TEST_F(CharList, TheNameBoxesKeepTheFirst255Characters) {
+    RenameWindow rename("Bob", "Bob 3", list->Registry());
+    auto* strip = static_cast<QComboBox*>(list->charListCombo->Widget())->lineEdit();
+    auto* renameLine = static_cast<QLineEdit*>(rename.newNameEdit->Widget());
+    const auto text = [&](QLineEdit* line) {
+        return line == strip ? list->charListCombo->Text() : rename.newNameEdit->Text();
+    };
+    const QString a254(254, u'a');
+    for (QLineEdit* line : {strip, renameLine}) {
+        SCOPED_TRACE(line == strip ? "strip" : "rename");
+        dialogs.beeps = 0;
+        line->setText(a254);
+        line->end(false);
+        QTest::keyClicks(line, "bc");  // the c is one too many
+        EXPECT_EQ(text(line), a254 + "b");
+        EXPECT_EQ(dialogs.beeps, 1);
+
+        QApplication::clipboard()->setText("Zo\u00eb" + QString(300, u'z'));
+        line->setText("Aldo ");
+        line->end(false);
+        line->paste();
+        EXPECT_EQ(text(line), "Aldo Zo\u00eb" + QString(247, u'z'));
+        EXPECT_EQ(dialogs.beeps, 2);
+    }
+    // The strip's New takes what the box holds.
+    list->newBtn->Push();
+    EXPECT_TRUE(list->Registry().HasKey("AldoZo\u00eb" + QString(247, u'z')));
 }

@@ -12,6 +12,7 @@
 #include "fw/dialogs.h"
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
+#include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
 #include "sheet/failingsaves.h"
 #include "sheet/samplerules.h"
@@ -78,23 +79,83 @@ TEST_F(OpenChar, EveryFailureIsSaidAndLeavesNoSheet) {
         {"skills of a class it lacks", Document("Bob", {"Skill:\tElf[]\tFighter[Climb=1,]\t"}),
          format},
         {"negative points", Document("Bob", {"Skill:\tElf[Hide=-2,]\t"}), format},
-        {"a folder", QString(), "Could not create Character"},
     };
     const size_t windows = app.Windows().size();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto opens = [&](const fw::FolderItem& file, const QString& message) {
         dialogs.messages.clear();
-        const fw::FolderItem file =
-            c.text.isNull() ? folder.Folder() : folder.Write("bob.tlvc", c.text);
         list->OpenChar(file);
-        EXPECT_EQ(dialogs.messages, std::vector<QString>{c.message});
+        EXPECT_EQ(dialogs.messages, std::vector<QString>{message});
         EXPECT_EQ(list->GetCharCount(), 0);
         EXPECT_EQ(list->charListCombo->ListCount(), 0);
         EXPECT_EQ(app.Windows().size(), windows);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opens(folder.Write("bob.tlvc", c.text), c.message);
     }
-    dialogs.messages.clear();
-    list->OpenChar(folder.Folder().Child("missing.tlvc"));
-    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not create Character"});
+    // What cannot be read at all is named, with why, at once.
+    const qint64 bound = CharacterDocument::kMaxBytes;
+    for (const testsupport::NotReadable kind : testsupport::kEveryNotReadable) {
+        const QString why = testsupport::WhyNotReadable(kind, bound);
+        SCOPED_TRACE(why.toStdString());
+        opens(testsupport::MakeNotReadable(folder.Path() + "/bob.tlvc", kind, bound),
+              "The 'bob.tlvc' file could not be read: " + why);
+    }
+    opens(folder.Folder().Child("missing.tlvc"),
+          "The 'missing.tlvc' file could not be read: it does not exist");
+}
+
+// A name that could not have been typed (longer than a name may be, on two lines, or none)
+// goes to the rename dialog before anything shows it, with a proposal that fits; the
+// "Name Exists" question is not asked.
+TEST_F(OpenChar, ANameThatCouldNotBeTypedIsRenamedFirst) {
+    const QString x300(300, u'x');
+    struct Case {
+        const char* what;
+        QString file;
+        QString text;
+        QString label;     // after "Original Name : "
+        QString proposal;  // the colour index in each comes from the openings before
+    } cases[] = {
+        {"a long name", "long.tlvc", Document(x300),
+         QString(CharListWindow::kNameLimit, u'x') + u'\u2026', QString(253, u'x') + "0"},
+        {"a file name on two lines", "two\nlines.tlvc", "Version:\tv0.9\n", "two lines.tlvc",
+         "twolines.tlvc1"},
+        {"a file name of blanks", "   ", "Version:\tv0.9\nName:\t\n", "   ", "Name2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString label, proposal;
+        dialogs.modalHandlers.push_back([&](fw::Window& w) {
+            auto& rename = dynamic_cast<RenameWindow&>(w);
+            label = rename.origNameStatic->Text();
+            proposal = rename.newNameEdit->Text();
+            rename.newNameBtn->Push();
+        });
+        list->OpenChar(folder.Write(c.file, c.text));
+        EXPECT_TRUE(dialogs.dialogs.empty());
+        EXPECT_EQ(label, "Original Name : " + c.label);
+        EXPECT_EQ(proposal, c.proposal);
+        const auto sheet = Sheet(c.proposal);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->GetName(), c.proposal);
+        EXPECT_TRUE(sheet->Model().Changed());  // its document holds another name
+    }
+    EXPECT_EQ(list->GetCharCount(), 3);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A document with one byte that is no UTF-8 is still read as UTF-8, and the user is told.
+TEST_F(OpenChar, ADocumentWithABadByteReadsAsUtf8AndSaysSo) {
+    const QByteArray text =
+        "Version:\tv0.9\nName:Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m\nNote:\xFF\n"
+        "Race:\ttype=Humanoid\trace=Elf\tsize=Medium\tHD=1\n";
+    list->OpenChar(folder.WriteBytes("zoe.tlvc", text));
+    EXPECT_TRUE(Sheet(QString::fromUtf8("Zoë Ångström")));
+    EXPECT_EQ(
+        dialogs.messages,
+        std::vector<QString>{QString::fromUtf8(
+            "Some characters in the 'zoe.tlvc' file could not be read; they show as \uFFFD.")});
 }
 
 TEST_F(OpenChar, ADocumentOpensUnderItsNameAndOnceOnly) {

@@ -83,7 +83,11 @@ TEST_F(Startup, AMissingDocumentsFolderQuitsWithTheSameMessage) {
               std::vector<QString>{"The 'QVFolder' is missing. Tallivar will quit"});
 }
 
+// A rules file that is missing is said so; one that is there but cannot be read (a folder, a
+// FIFO, a link to a device, one too long) is named with why, at once. Start-up then ends with
+// status 1, but for the optional sub-skills file.
 TEST_F(Startup, MissingAndUnreadableRulesFiles) {
+    using testsupport::NotReadable;
     const QString races = "The 'Races.txt' file is missing. Tallivar cannot proceed without it.";
     const QString classes =
         "The 'Class_Skills.txt' file is missing. Tallivar cannot proceed without it";
@@ -94,30 +98,41 @@ TEST_F(Startup, MissingAndUnreadableRulesFiles) {
         "Focus and Epic Skill Focus, there will be no feats available for selection";
     struct Case {
         const char* file;
-        bool unreadable;  // there, but a folder: no text file can be opened
+        std::optional<NotReadable> unreadable;  // none: the file is missing
         std::optional<int> status;
         std::vector<QString> messages;
-    } cases[] = {
-        {"Races.txt", false, 1, {races}},
-        {"Class_Skills.txt", false, 1, {classes}},
-        {"Skills-3.5.txt", false, 1, {skills}},
-        {"SubSkills.txt", false, std::nullopt, {}},
-        {"QV_Feats.txt", false, std::nullopt, {feats}},
-        {"Races.txt", true, 1, {}},
-        {"Class_Skills.txt", true, 1, {}},
-        {"Skills-3.5.txt", true, 1, {}},
-        {"SubSkills.txt", true, std::nullopt, {}},
-        {"QV_Feats.txt", true, 1, {}},
     };
+    std::vector<Case> cases = {
+        {"Races.txt", std::nullopt, 1, {races}},
+        {"Class_Skills.txt", std::nullopt, 1, {classes}},
+        {"Skills-3.5.txt", std::nullopt, 1, {skills}},
+        {"SubSkills.txt", std::nullopt, std::nullopt, {}},
+        {"QV_Feats.txt", std::nullopt, std::nullopt, {feats}},
+    };
+    const qint64 bound = fw::FolderItem::kMaxTextFileBytes;
+    for (const char* file :
+         {"Races.txt", "Class_Skills.txt", "Skills-3.5.txt", "SubSkills.txt", "QV_Feats.txt"}) {
+        for (const NotReadable kind : testsupport::kEveryNotReadable) {
+            const QString message = QString("The '%1' file could not be read: %2")
+                                        .arg(file, testsupport::WhyNotReadable(kind, bound));
+            const bool optional = QString(file) == "SubSkills.txt";
+            cases.push_back({file, kind, optional ? std::nullopt : std::optional(1), {message}});
+        }
+    }
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.file << " " << (c.unreadable ? int(*c.unreadable) : -1));
         InstallSample({c.file});
-        if (c.unreadable) QDir(documents_).mkpath(QString("QV_Files/") + c.file);
+        if (c.unreadable) {
+            testsupport::MakeNotReadable(QDir(documents_).filePath(QString("QV_Files/") + c.file),
+                                         *c.unreadable, bound);
+        }
         dialogs_.messages.clear();
         {
             App app;
-            EXPECT_EQ(Open(app), c.status) << c.file << " unreadable " << c.unreadable;
+            EXPECT_EQ(Open(app), c.status);
         }
-        EXPECT_EQ(dialogs_.messages, c.messages) << c.file << " unreadable " << c.unreadable;
+        EXPECT_EQ(dialogs_.messages, c.messages);
         rules::ReleaseAll();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "fw/dialogs.h"
 #include "fw/guard.h"
 #include "fw/window.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -96,6 +98,26 @@ TEST(Application, QuitAfterOpenEndsTheRunOnceTheWindowsAreUp) {
     EXPECT_EQ(app.Run({"/tmp/a.tlvc"}), 0);
     EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc"}));
     EXPECT_EQ(app.palette->closes, 1);  // closed as a quit closes it
+}
+
+// A start-up that raises ends the run with status 1, its windows closed and its instance
+// socket gone, instead of leaving a program without windows that later launches hand to.
+TEST(Application, AStartUpThatRaisesEndsTheRunWithStatusOne) {
+    testsupport::TempFolder dir;
+    struct Failing : fw::Application {
+        std::unique_ptr<HidingWindow> palette;
+        void Event_Open() override {
+            palette = std::make_unique<HidingWindow>();
+            palette->Show();
+            throw std::bad_alloc();
+        }
+    } app;
+    app.SetInstanceName(dir.Path() + "/instance");
+    QObject timer;
+    QTimer::singleShot(20000, &timer, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(app.Run({"/tmp/a.tlvc"}), 1);
+    EXPECT_EQ(app.palette->closes, 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.Path() + "/instance"));
 }
 
 namespace {

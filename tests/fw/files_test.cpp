@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -53,13 +54,36 @@ TEST(Files, FindsLineEndsAnywhereInLongLines) {
     }
 }
 
+// A file with one well-formed multi-byte sequence is UTF-8, its bad bytes replaced; one
+// without any is Mac Roman, as older rules folders are written.
 TEST(Files, DecodesUtf8AndFallsBackToMacRoman) {
-    EXPECT_EQ(fw::DecodeText("\xEF\xBB\xBF"
-                             "Elf"),
-              "Elf");
-    EXPECT_EQ(fw::DecodeText("K\xC3\xA4se"), QString::fromUtf8("Käse"));
-    // 0x8A is a-umlaut and 0xD5 a right quote in the old Mac encoding.
-    EXPECT_EQ(fw::DecodeText("K\x8Ase \xD5"), QString::fromUtf8("Käse ’"));
+    struct Case {
+        QByteArray bytes;
+        QString text;
+        bool replaced;
+    } cases[] = {
+        {"\xEF\xBB\xBF"
+         "Elf",
+         "Elf", false},
+        {"K\xC3\xA4se", QString::fromUtf8("Käse"), false},
+        // 0x8A is a-umlaut and 0xD5 a right quote in the old Mac encoding.
+        {"K\x8Ase \xD5", QString::fromUtf8("Käse ’"), false},
+        {"Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m\xFF", QString::fromUtf8("Zoë Ångström\uFFFD"), true},
+        {"\xFF\xE2\x82\xAC", QString::fromUtf8("\uFFFD€"), true},
+        {"\xF0\x9F\x90\x89\xC3", QString::fromUtf8("🐉\uFFFD"), true},
+        // Lead bytes whose sequences are cut short, overlong or surrogates are no UTF-8.
+        {"\xC3 \xE2\x82 \xC0\xAF \xED\xA0\x80", QString::fromUtf8("√ ‚Ç ¿Ø Ì†Ä"), false},
+    };
+    for (const Case& c : cases) {
+        bool replaced = !c.replaced;
+        EXPECT_EQ(fw::DecodeText(c.bytes, &replaced), c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(replaced, c.replaced) << c.bytes.toHex().toStdString();
+    }
+    TempFolder tmp;
+    const auto in = tmp.WriteBytes("zoe.tlvc", "Zo\xC3\xAB\xFF").OpenAsTextFile();
+    ASSERT_TRUE(in);
+    EXPECT_TRUE(in->SomeBytesReplaced());
+    EXPECT_EQ(in->ReadAll(), QString::fromUtf8("Zoë\uFFFD"));
 }
 
 TEST(Files, ChildAcceptsAUniqueMatchThatDiffersInCase) {
@@ -157,11 +181,70 @@ TEST(Files, AWriteTheDiskRefusesSaysWhy) {
     }
 }
 
-TEST(Files, OpeningAMissingFileOrAFolderGivesNil) {
+// Only a regular file within the bound is read, at once whatever it is; the message names
+// the file and says why.
+TEST(Files, OnlyARegularFileWithinTheBoundIsRead) {
     TempFolder tmp;
-    EXPECT_EQ(tmp.Folder().Child("missing").OpenAsTextFile(), nullptr);
-    EXPECT_EQ(tmp.Folder().OpenAsTextFile(), nullptr);
+    const qint64 bound = FolderItem::kMaxTextFileBytes;
+    for (const testsupport::NotReadable kind : testsupport::kEveryNotReadable) {
+        const FolderItem f = testsupport::MakeNotReadable(tmp.Path() + "/Races.txt", kind, bound);
+        QString error;
+        EXPECT_EQ(f.OpenAsTextFile(&error), nullptr);
+        EXPECT_EQ(error, "The 'Races.txt' file could not be read: " +
+                             testsupport::WhyNotReadable(kind, bound));
+    }
+    QString error;
+    EXPECT_EQ(tmp.Folder().Child("missing.txt").OpenAsTextFile(&error), nullptr);
+    EXPECT_EQ(error, "The 'missing.txt' file could not be read: it does not exist");
+
+    // A file that may not be read; root may read anything, so it reads as nobody.
+    const FolderItem secret = tmp.Write("secret.tlvc", "x");
+    QFile::setPermissions(secret.AbsolutePath(), {});
+    QFile::setPermissions(tmp.Path(), QFile::permissions(tmp.Path()) | QFile::ExeOther);
+    const bool asNobody = ::geteuid() == 0 && ::seteuid(65534) == 0;
+    const auto denied = secret.OpenAsTextFile(&error);
+    if (asNobody) (void)!::seteuid(0);
+    EXPECT_EQ(denied, nullptr);
+    EXPECT_EQ(error, "The 'secret.tlvc' file could not be read: permission denied");
+
+    // The bound is the file's size in bytes.
+    const FolderItem ten = tmp.WriteBytes("ten.txt", "0123456789");
+    EXPECT_TRUE(ten.OpenAsTextFile(nullptr, 10));
+    EXPECT_EQ(ten.OpenAsTextFile(nullptr, 9), nullptr);
     EXPECT_EQ(tmp.Folder().Child("no/such/dir/x.txt").CreateTextFile(), nullptr);
+}
+
+// A save killed between linking its new file and renaming it leaves the new file beside the
+// document under the document's name, a dot and six letters: the next save of that document
+// removes those, and nothing else.
+TEST(Files, ASaveRemovesTheLeftoversOfEarlierSavesOfTheSameFile) {
+    TempFolder tmp;
+    const FolderItem doc = tmp.Write("Bree.tlvc", "old\n");
+    const QStringList leftovers = {"Bree.tlvc.AbCdEf", "Bree.tlvc.qWeRtY"};
+    const QStringList others = {"Bree.tlvc.AbCdE1", "Bree.tlvc.AbCdEfG", "Bree.tlvc.AbCdE",
+                                "Bree.tlvcXAbCdEf", "Cato.tlvc.AbCdEf",  "Bree.tlvc",
+                                "Bree.tlvc.LinkOf", "Bree.tlvc.FolDer"};
+    for (const QString& name : leftovers + others) {
+        if (name == "Bree.tlvc") continue;
+        if (name == "Bree.tlvc.LinkOf") {
+            QFile::link(tmp.Path() + "/Cato.tlvc.AbCdEf", tmp.Path() + "/" + name);
+        } else if (name == "Bree.tlvc.FolDer") {
+            QDir(tmp.Path()).mkdir(name);
+        } else {
+            tmp.Write(name, "kept?\n");
+        }
+    }
+    auto out = doc.CreateTextFile();
+    ASSERT_TRUE(out);
+    out->WriteLine("new");
+    ASSERT_TRUE(out->Close());
+    QStringList left =
+        QDir(tmp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    QStringList expected = others;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(testsupport::ReadBytes(doc), "new\n");
 }
 
 TEST(Files, ReadAllKeepsTheTextAsItIs) {

@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <latch>
+#include <mutex>
 #include <thread>
 
 #include "fw/application.h"
@@ -137,13 +144,20 @@ TEST(InstanceChannel, EachDisplayHasItsOwnInstanceInTheRuntimeFolder) {
 namespace {
 
 // A client of the running instance's socket that writes what it is given, as it is given.
+// With bindOnly, it binds the name and listens not: the socket a crashed instance leaves.
 class RawClient {
 public:
-    explicit RawClient(const QString& name) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    explicit RawClient(const QString& name, bool bindOnly = false)
+        : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray path = QFile::encodeName(name);
         std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        if (bindOnly) {
+            ::unlink(path.constData());
+            connected = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+            return;
+        }
         connected = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
     }
     ~RawClient() { ::close(fd_); }
@@ -155,6 +169,15 @@ public:
     int Answer() {
         char answer = 0;
         return ::recv(fd_, &answer, 1, 0) == 1 ? answer : -1;
+    }
+    // The same, waiting at most waitMs: -2 when the connection is still open after the wait.
+    int AnswerWithin(int waitMs) {
+        timeval tv{waitMs / 1000, (waitMs % 1000) * 1000};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        char answer = 0;
+        const ssize_t n = ::recv(fd_, &answer, 1, 0);
+        if (n == 1) return answer;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? -2 : -1;
     }
     bool connected = false;
 
@@ -204,4 +227,182 @@ TEST(InstanceChannel, AMessageMayArriveInPiecesAndWhatIsNoMessageIsDropped) {
     EXPECT_EQ(app.garbageAnswer, -1);
     EXPECT_EQ(app.piecesAnswer, 1);
     EXPECT_EQ(app.opened, QStringList{"/tmp/pieces.tlvc"});
+}
+
+// The socket goes only into a folder of the user's own that nobody else may enter: the
+// runtime folder when it is one, else the program's own folder in the cache folder, made
+// private when it is made; with neither, there is no channel.
+TEST(InstanceChannel, TheSocketGoesOnlyIntoAFolderPrivateToTheUser) {
+    enum Runtime { Private, OpenToAll, Others, Unset };
+    enum Own { None, PrivateOwn, OpenOwn, OthersOwn, LinkedOwn };
+    struct Case {
+        Runtime runtime;
+        Own own;            // the program's folder in the cache folder, as found
+        const char* where;  // "runtime", "own" or "" for no channel
+    } cases[] = {
+        {Private, None, "runtime"}, {OpenToAll, None, "own"},   {Others, None, "own"},
+        {Unset, None, "own"},       {Unset, PrivateOwn, "own"}, {Unset, OpenOwn, ""},
+        {OpenToAll, OthersOwn, ""}, {Unset, LinkedOwn, ""},
+    };
+    constexpr uid_t kSomeoneElse = 65534;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.runtime << " " << c.own);
+        testsupport::TempFolder scratch;
+        const QString runtime = scratch.Path() + "/run", cache = scratch.Path() + "/cache";
+        const QString own = cache + "/" + QCoreApplication::applicationName().toLower();
+        QDir().mkpath(runtime);
+        QDir().mkpath(cache);
+        ::chmod(QFile::encodeName(runtime).constData(), c.runtime == Private ? 0700 : 0755);
+        if (c.runtime == Others) {
+            ::chmod(QFile::encodeName(runtime).constData(), 0700);
+            ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), kSomeoneElse, -1), 0);
+        }
+        if (c.own == LinkedOwn) {
+            QDir().mkpath(scratch.Path() + "/elsewhere");
+            ::chmod(QFile::encodeName(scratch.Path() + "/elsewhere").constData(), 0700);
+            QFile::link(scratch.Path() + "/elsewhere", own);
+        } else if (c.own != None) {
+            QDir().mkpath(own);
+            ::chmod(QFile::encodeName(own).constData(), c.own == OpenOwn ? 0755 : 0700);
+            if (c.own == OthersOwn) {
+                ASSERT_EQ(::chown(QFile::encodeName(own).constData(), kSomeoneElse, -1), 0);
+            }
+        }
+        const testsupport::ScopedEnv env(
+            {{"XDG_RUNTIME_DIR", c.runtime == Unset ? QString() : runtime},
+             {"XDG_CACHE_HOME", cache},
+             {"DISPLAY", ":7"}});
+        const QString name = InstanceChannel::PerUserName();
+        const QString where = QString(c.where);
+        EXPECT_EQ(QFileInfo(name).absolutePath(), where == "runtime" ? runtime
+                                                  : where == "own"   ? own
+                                                                     : QString(""))
+            << name.toStdString();
+        if (where == "own") {
+            struct stat st {};
+            ::stat(QFile::encodeName(own).constData(), &st);
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+        }
+    }
+}
+
+namespace {
+
+// Runs the event loop on this thread while clients do their part on another; the instance
+// listening on name with limits. Times out after 20 seconds.
+template <typename Clients>
+void ServeWhile(InstanceChannel& channel, const QString& name, Clients clients) {
+    ASSERT_EQ(channel.ClaimOrHandOver(name, {}), InstanceChannel::Claim::Listening);
+    QEventLoop loop;
+    QTimer::singleShot(20000, &loop, [&loop] { loop.exit(99); });
+    std::thread side([&] {
+        clients();
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.exit(0); }, Qt::QueuedConnection);
+    });
+    EXPECT_EQ(loop.exec(), 0);
+    side.join();
+}
+
+}  // namespace
+
+// A launch that connects and sends nothing more is dropped once idle; while as many are
+// served as the limit allows, a later launch waits in the queue until one goes.
+TEST(InstanceChannel, IdleConnectionsAreDroppedAndAtMostTheLimitAreServed) {
+    testsupport::TempFolder dir;
+    const QString name = dir.Path() + "/instance";
+    QStringList received;
+    InstanceChannel channel([&](const QStringList& paths) { received += paths; },
+                            {.idleMs = 1000, .connections = 2});
+    int idleAnswers[2] = {0, 0};
+    InstanceChannel::Sent whileFull = InstanceChannel::Sent::Delivered, afterwards = whileFull;
+    ServeWhile(channel, name, [&] {
+        RawClient first(name), second(name);
+        first.Write(QByteArray("\0\0", 2));  // the start of a message, and nothing more
+        second.Write(QByteArray("\0\0", 2));
+        whileFull = InstanceChannel::Send(name, {"/tmp/waits.tlvc"}, 150);
+        idleAnswers[0] = first.AnswerWithin(3000);
+        idleAnswers[1] = second.AnswerWithin(3000);
+        afterwards = InstanceChannel::Send(name, {"/tmp/later.tlvc"}, 3000);
+    });
+    EXPECT_EQ(whileFull, InstanceChannel::Sent::Failed);
+    EXPECT_EQ(idleAnswers[0], -1);
+    EXPECT_EQ(idleAnswers[1], -1);
+    EXPECT_EQ(afterwards, InstanceChannel::Sent::Delivered);
+    EXPECT_EQ(received, QStringList{"/tmp/later.tlvc"});
+}
+
+// The bytes held for unfinished messages are bounded, all connections together: the one
+// that passes the bound is dropped, and the others are served.
+TEST(InstanceChannel, TheBytesOfUnfinishedMessagesAreBounded) {
+    testsupport::TempFolder dir;
+    const QString name = dir.Path() + "/instance";
+    QStringList received;
+    InstanceChannel channel([&](const QStringList& paths) { received += paths; },
+                            {.idleMs = 20000, .bufferedBytes = 64 * 1024});
+    int answers[2] = {0, 0};
+    InstanceChannel::Sent sent = InstanceChannel::Sent::Failed;
+    ServeWhile(channel, name, [&] {
+        // A count of one path, and the first 40 KB of a path that would be longer.
+        QByteArray part(40 * 1024, 'x');
+        part.replace(0, 8, QByteArray("\0\0\0\1\0\x10\0\0", 8));
+        RawClient first(name), second(name);
+        first.Write(part);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        second.Write(part);
+        answers[1] = second.AnswerWithin(3000);
+        answers[0] = first.AnswerWithin(200);
+        sent = InstanceChannel::Send(name, {"/tmp/served.tlvc"}, 3000);
+    });
+    EXPECT_EQ(answers[0], -2);  // still waiting for the rest
+    EXPECT_EQ(answers[1], -1);  // dropped
+    EXPECT_EQ(sent, InstanceChannel::Sent::Delivered);
+    EXPECT_EQ(received, QStringList{"/tmp/served.tlvc"});
+}
+
+// Many launches at once over a socket that a crashed instance left: in every round exactly
+// one listens, and every other one hands its document to it.
+TEST(InstanceChannel, OfManyLaunchesAtOnceExactlyOneListens) {
+    constexpr int kLaunches = 16, kRounds = 20;
+    testsupport::TempFolder dir;
+    const QString name = dir.Path() + "/instance";
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        {
+            // The socket of a crashed instance: bound, and nobody listening.
+            RawClient leftover(name, /*bindOnly=*/true);
+        }
+        std::latch start(kLaunches);
+        std::atomic<int> claimed = 0, listening = 0, handedOver = 0;
+        std::mutex lock;
+        QStringList received;
+        std::vector<std::unique_ptr<QThread>> launches;
+        for (int i = 0; i < kLaunches; ++i) {
+            launches.emplace_back(QThread::create([&, i] {
+                InstanceChannel channel([&](const QStringList& paths) {
+                    const std::lock_guard hold(lock);
+                    received += paths;
+                });
+                start.arrive_and_wait();
+                const auto claim = channel.ClaimOrHandOver(name, {QString("/tmp/%1.tlvc").arg(i)});
+                ++claimed;
+                if (claim == InstanceChannel::Claim::HandedOver) ++handedOver;
+                if (claim != InstanceChannel::Claim::Listening) return;
+                ++listening;
+                // Serves until every launch has its answer.
+                QEventLoop loop;
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                    if (claimed == kLaunches) loop.quit();
+                });
+                poll.start(5);
+                loop.exec();
+            }));
+            launches.back()->start();
+        }
+        for (const auto& launch : launches) launch->wait();
+        EXPECT_EQ(listening, 1);
+        EXPECT_EQ(handedOver, kLaunches - 1);
+        EXPECT_EQ(received.size(), kLaunches - 1);
+    }
 }

@@ -115,34 +115,52 @@ TEST_F(ClassesFile, NamesAsWrittenAndTheLastLineWins) {
 }
 
 TEST_F(ClassesFile, Scripts) {
+    using testsupport::NotReadable;
+    const qint64 bound = fw::FolderItem::kMaxTextFileBytes;
     tmp.Write("QV/Druid.txt", "druid script");
     tmp.Write("secret.txt", "outside the data folder");
     QDir(tmp.Path()).mkpath("QV/sub");
     tmp.Write("QV/sub/inner.txt", "in a sub-folder");
-    QDir(tmp.Path()).mkpath("QV/Folder.txt");
+    for (const auto& [name, kind] : {std::pair{"Folder.txt", NotReadable::Folder},
+                                     {"Pipe.lua", NotReadable::Fifo},
+                                     {"Zero.lua", NotReadable::DevZero},
+                                     {"Huge.lua", NotReadable::TooLarge}}) {
+        testsupport::MakeNotReadable(tmp.Path() + "/QV/" + name, kind, bound);
+    }
     rules::SetDataFolder(fw::FolderItem(tmp.Path() + "/QV"));
+    const auto unreadable = [bound](const char* name, NotReadable kind) {
+        return QString("The '%1' file could not be read: %2")
+            .arg(name, testsupport::WhyNotReadable(kind, bound));
+    };
     struct Case {
         const char* attrs;
         const char* script;
+        QString message;  // a script that is there but cannot be read is named
     } cases[] = {
-        {"scriptFile=Druid.txt", "druid script"},
-        {"scriptFile=druid.TXT\tskills[Heal]", "druid script"},  // the folder ignores case
-        {"scriptFile=Missing.txt", ""},
-        {"scriptFile=", ""},
-        {"scriptFile=Folder.txt", ""},
-        {"scriptFile=../secret.txt", ""},
-        {"scriptFile=sub/inner.txt", ""},
-        {"scriptFile=sub\\inner.txt", ""},
-        {"scriptFile=..", ""},
+        {"scriptFile=Druid.txt", "druid script", ""},
+        {"scriptFile=druid.TXT\tskills[Heal]", "druid script", ""},  // the folder ignores case
+        {"scriptFile=Missing.txt", "", ""},
+        {"scriptFile=", "", ""},
+        {"scriptFile=Folder.txt", "", unreadable("Folder.txt", NotReadable::Folder)},
+        {"scriptFile=Pipe.lua", "", unreadable("Pipe.lua", NotReadable::Fifo)},
+        {"scriptFile=Zero.lua", "", unreadable("Zero.lua", NotReadable::DevZero)},
+        {"scriptFile=Huge.lua", "", unreadable("Huge.lua", NotReadable::TooLarge)},
+        {"scriptFile=../secret.txt", "", ""},
+        {"scriptFile=sub/inner.txt", "", ""},
+        {"scriptFile=sub\\inner.txt", "", ""},
+        {"scriptFile=..", "", ""},
     };
     for (const Case& c : cases) {
         Init();
+        dialogs.messages.clear();
         Parse(QString("#class_skills\nDruid: ") + c.attrs);
         const CharClassPtr r = Class("Druid");
         ASSERT_TRUE(r) << c.attrs;
         EXPECT_EQ(r->classScript, c.script) << c.attrs;
+        EXPECT_EQ(dialogs.messages,
+                  c.message.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.message})
+            << c.attrs;
     }
-    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ClassesFile, Queries) {
@@ -222,8 +240,10 @@ TEST_F(ClassesFile, FilesThatLoadNoClass) {
     }
 }
 
-TEST_F(ClassesFile, AClassesFileThatCannotBeOpenedFailsWithoutAMessage) {
+TEST_F(ClassesFile, AClassesFileThatCannotBeReadFailsNamingIt) {
     QDir(tmp.Path()).mkdir("Class_Skills.txt");
     EXPECT_EQ(LoadClasses(), 1);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(
+        dialogs.messages,
+        std::vector<QString>{"The 'Class_Skills.txt' file could not be read: it is a folder"});
 }

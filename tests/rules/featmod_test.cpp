@@ -197,8 +197,9 @@ TEST_F(FeatsFile, LoadAllFeatsFromTheDataFolder) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(FeatsFile, AFeatsFileThatCannotBeOpenedFailsWithoutAMessage) {
+TEST_F(FeatsFile, AFeatsFileThatCannotBeReadFailsNamingIt) {
     QDir(tmp.Path()).mkdir("QV_Feats.txt");
     EXPECT_EQ(LoadAllFeats(), 1);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages,
+              std::vector<QString>{"The 'QV_Feats.txt' file could not be read: it is a folder"});
 }

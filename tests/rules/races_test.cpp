@@ -224,8 +224,9 @@ TEST_F(RacesFile, AnEmptyRacesFileLoads) {
     EXPECT_EQ(Races().Count(), 0);
 }
 
-TEST_F(RacesFile, ARacesFileThatCannotBeOpenedFailsWithoutAMessage) {
-    QDir(tmp.Path()).mkdir("Races.txt");  // exists, but no text file can be opened
+TEST_F(RacesFile, ARacesFileThatCannotBeReadFailsNamingIt) {
+    QDir(tmp.Path()).mkdir("Races.txt");  // exists, but no text file can be read
     EXPECT_EQ(LoadRaces(), 1);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages,
+              std::vector<QString>{"The 'Races.txt' file could not be read: it is a folder"});
 }

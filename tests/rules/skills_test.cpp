@@ -213,14 +213,17 @@ TEST_F(SkillsFile, MissingAndUnreadableFiles) {
 
     QDir(tmp.Path()).mkdir("Skills-3.5.txt");
     EXPECT_EQ(LoadSkills(), 1);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages,
+              std::vector<QString>{"The 'Skills-3.5.txt' file could not be read: it is a folder"});
+    dialogs.messages.clear();
     QDir(tmp.Path()).rmdir("Skills-3.5.txt");
 
-    // The sub-skills file is optional, readable or not.
+    // The sub-skills file is optional, readable or not; one that cannot be read is named.
     tmp.Write("Skills-3.5.txt", kSkills);
     QDir(tmp.Path()).mkdir("SubSkills.txt");
     EXPECT_EQ(LoadSkills(), 0);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages,
+              std::vector<QString>{"The 'SubSkills.txt' file could not be read: it is a folder"});
     EXPECT_TRUE(Skill("Craft"));
     EXPECT_EQ(Skill("Craft")->subskills, "");
 }

@@ -219,6 +219,8 @@ TEST_F(LargeDocument, AKillWhileSavingLeavesOneWholeDocument) {
         const std::string ready = child.ReadLine();
         ASSERT_EQ(std::sscanf(ready.c_str(), "ready %ld %ld", &save, &io), 2)
             << "the saves failed: " << ready;
+        // Its saves have removed what the kill before left.
+        EXPECT_EQ(testsupport::FilesIn(folder.Path()), QStringList{"Large.tlvc"});
         long delay = 0;
         if (k % 2 == 0) {
             ASSERT_EQ(child.ReadChar(), 'o');
@@ -246,12 +248,9 @@ TEST_F(LargeDocument, AKillWhileSavingLeavesOneWholeDocument) {
             EXPECT_EQ(CharacterDocument(back).Text().toUtf8(), bytes);
         }
 
-        // A kill between the link of the finished temporary file and its rename leaves it.
-        for (const QString& name : testsupport::FilesIn(folder.Path())) {
-            if (name == "Large.tlvc") continue;
-            ++leftovers;
-            QFile::remove(folder.Folder().Child(name).AbsolutePath());
-        }
+        // A kill between the link of the finished temporary file and its rename leaves it,
+        // for the next save to remove.
+        leftovers += static_cast<int>(testsupport::FilesIn(folder.Path()).size()) - 1;
     }
     std::printf(
         "%d kills while saving a %lld-byte document: the first version %d times, the "
