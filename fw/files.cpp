@@ -10,12 +10,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <utility>
 
 namespace fw {
 
@@ -106,21 +106,27 @@ QString SystemReason(int error) {
     }
 }
 
-// A save killed between linking its new file and renaming it over the old one leaves the new
-// file as the name followed by "." and six letters. Only such regular files of this user's
-// are taken away.
+// A save writes a hidden file of its own beside the document and renames it over the document
+// once it is whole on disk: ".Bree.tlvc.saving-" and six characters of mkostemp's. A save
+// killed before the rename leaves it; no other program's or person's file is named so.
+QString TemporaryPrefix(const QString& fileName) {
+    return u'.' + fileName + QStringLiteral(".saving-");
+}
+
+// Takes away the temporary files earlier saves of the file left: only regular files of this
+// user's named exactly so.
 void RemoveLeftoverSaves(const QString& path) {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + u'.';
+    const QString prefix = TemporaryPrefix(target.fileName());
     QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QString name = it.nextFileInfo().fileName();
         if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
         const QStringView random = QStringView(name).sliced(prefix.size());
-        const bool letters = std::all_of(random.begin(), random.end(), [](QChar c) {
-            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        const bool fromTemplate = std::all_of(random.begin(), random.end(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
         });
-        if (!letters) continue;
+        if (!fromTemplate) continue;
         const QByteArray native = QFile::encodeName(it.filePath());
         struct stat st;
         if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -128,6 +134,13 @@ void RemoveLeftoverSaves(const QString& path) {
             ::unlink(native.constData());
         }
     }
+}
+
+// The mode a new file gets: what the user's umask leaves of 0666.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -256,11 +269,22 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) con
     if (IsNull()) return fail(QStringLiteral("No file was named"));
     if (Directory()) return fail(QStringLiteral("It is a folder"));
     if (const int fault = FaultBefore(WriteStep::Open, path_)) return fail(qt_error_string(fault));
-    RemoveLeftoverSaves(path_);
-    auto file = std::make_unique<QSaveFile>(path_);
-    // Unbuffered: every Write reaches the system, which says then why it fails.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file->errorString());
-    return std::make_unique<TextOutputStream>(std::move(file));
+    // A link is followed: the file it names is the one replaced, the link stays.
+    const QFileInfo info(path_);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path_;
+    RemoveLeftoverSaves(target);
+    const QFileInfo targetInfo(target);
+    QByteArray temporary = QFile::encodeName(targetInfo.absolutePath() + u'/' +
+                                             TemporaryPrefix(targetInfo.fileName()) + "XXXXXX");
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return fail(qt_error_string(errno));
+    // The new file keeps the old one's permissions; a new one gets the usual ones.
+    struct stat st;
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &st) == 0
+                            ? (st.st_mode & 07777)
+                            : NewFileMode();
+    ::fchmod(fd, mode);
+    return std::make_unique<TextOutputStream>(fd, QFile::encodeName(target), temporary);
 }
 
 FolderItem FolderItem::Documents() {
@@ -312,23 +336,36 @@ QString TextInputStream::ReadAll() {
     return rest;
 }
 
-TextOutputStream::TextOutputStream(std::unique_ptr<QSaveFile> file) : file_(std::move(file)) {}
+TextOutputStream::TextOutputStream(int fd, const QByteArray& target, const QByteArray& temporary)
+    : fd_(fd), target_(target), temporary_(temporary) {}
 
 TextOutputStream::~TextOutputStream() {
-    if (file_) file_->cancelWriting();
+    Discard();
+}
+
+void TextOutputStream::Discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(temporary_.constData());
+    fd_ = -1;
+}
+
+QString TextOutputStream::Path() const {
+    return QFile::decodeName(target_);
 }
 
 void TextOutputStream::Write(const QString& text) {
-    if (!file_ || failed_) return;
-    if (const int fault = FaultBefore(WriteStep::Write, file_->fileName())) {
+    if (fd_ < 0 || failed_) return;
+    if (const int fault = FaultBefore(WriteStep::Write, Path()))
         return Fail(qt_error_string(fault));
-    }
     const QByteArray bytes = text.toUtf8();
-    // A write that the disk cuts short is tried again for the rest: Qt gives no reason for a
-    // short write, the next one fails with the system's.
+    // A write that the disk cuts short is tried again for the rest: the next one fails with
+    // the system's reason.
     for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 n = file_->write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) return Fail(file_->errorString());
+        const ssize_t n =
+            ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail(qt_error_string(n < 0 ? errno : ENOSPC));
         done += n;
     }
 }
@@ -343,29 +380,38 @@ void TextOutputStream::Fail(const QString& why) {
 }
 
 bool TextOutputStream::Close(QString* error) {
-    if (!file_) return false;
-    const QString path = file_->fileName();
-    // Qt's commit looks neither at the last flush nor at the sync to disk: a full disk would
-    // put an empty or short file in place of the good one.
+    if (fd_ < 0) return false;
+    const QString path = Path();
+    // The whole new file reaches the disk before it takes the old one's place: a full disk
+    // must not put an empty or short file there.
     if (!failed_) {
         if (const int fault = FaultBefore(WriteStep::Flush, path)) {
             Fail(qt_error_string(fault));
-        } else if (!file_->flush()) {
-            Fail(file_->errorString());
-        } else if (::fsync(file_->handle()) != 0 && errno != EINVAL) {
+        } else if (::fsync(fd_) != 0 && errno != EINVAL) {
             Fail(qt_error_string(errno));
         }
     }
     if (!failed_) {
         if (const int fault = FaultBefore(WriteStep::Commit, path)) {
             Fail(qt_error_string(fault));
-        } else if (!file_->commit()) {
-            Fail(file_->errorString());
+        } else if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) {
+            Fail(qt_error_string(errno));
+            ::unlink(temporary_.constData());
+        } else if (::rename(temporary_.constData(), target_.constData()) != 0) {
+            Fail(qt_error_string(errno));
+            ::unlink(temporary_.constData());
+        } else {
+            // The rename itself reaches the disk with the folder.
+            const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+            const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
         }
     }
-    // Dropping an uncommitted file removes the temporary one, the old file as it was.
-    if (failed_) file_->cancelWriting();
-    file_.reset();
+    // A failed save leaves the old file as it was.
+    Discard();
     if (failed_ && error) *error = error_;
     return !failed_;
 }

@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <memory>
 
-class QSaveFile;
-
 namespace fw {
 
 class TextInputStream;
@@ -109,8 +107,11 @@ private:
 
 class TextOutputStream {
 public:
-    explicit TextOutputStream(std::unique_ptr<QSaveFile> file);
+    // Writes into fd, a temporary file beside target, which Close renames over target.
+    TextOutputStream(int fd, const QByteArray& target, const QByteArray& temporary);
     ~TextOutputStream();  // discards what was written unless Close succeeded
+    TextOutputStream(const TextOutputStream&) = delete;
+    TextOutputStream& operator=(const TextOutputStream&) = delete;
 
     void Write(const QString& text);
     void WriteLine(const QString& text);
@@ -120,8 +121,13 @@ public:
 
 private:
     void Fail(const QString& why);
+    // Closes and removes the temporary file, if it is still open.
+    void Discard();
+    QString Path() const;
 
-    std::unique_ptr<QSaveFile> file_;
+    int fd_;
+    QByteArray target_;
+    QByteArray temporary_;
     bool failed_ = false;
     QString error_;  // why the first failed step failed
 };

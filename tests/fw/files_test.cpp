@@ -214,21 +214,27 @@ TEST(Files, OnlyARegularFileWithinTheBoundIsRead) {
     EXPECT_EQ(tmp.Folder().Child("no/such/dir/x.txt").CreateTextFile(), nullptr);
 }
 
-// A save killed between linking its new file and renaming it leaves the new file beside the
-// document under the document's name, a dot and six letters: the next save of that document
-// removes those, and nothing else.
+// A save writes a hidden file of its own beside the document and renames it into place; one
+// killed before the rename leaves it. The next save of that document removes those, and
+// nothing else: not a file a person named alike, nor a link or a folder.
 TEST(Files, ASaveRemovesTheLeftoversOfEarlierSavesOfTheSameFile) {
     TempFolder tmp;
     const FolderItem doc = tmp.Write("Bree.tlvc", "old\n");
-    const QStringList leftovers = {"Bree.tlvc.AbCdEf", "Bree.tlvc.qWeRtY"};
-    const QStringList others = {"Bree.tlvc.AbCdE1", "Bree.tlvc.AbCdEfG", "Bree.tlvc.AbCdE",
-                                "Bree.tlvcXAbCdEf", "Cato.tlvc.AbCdEf",  "Bree.tlvc",
-                                "Bree.tlvc.LinkOf", "Bree.tlvc.FolDer"};
+    const QStringList leftovers = {".Bree.tlvc.saving-AbC1eF", ".Bree.tlvc.saving-qWeRtY"};
+    const QStringList others = {".Bree.tlvc.saving-AbCd_1",
+                                ".Bree.tlvc.saving-AbCdEfG",
+                                ".Bree.tlvc.saving-AbCdE",
+                                ".Cato.tlvc.saving-AbCdEf",
+                                "Bree.tlvc.backup",
+                                "Bree.tlvc.AbCdEf",
+                                "Bree.tlvc",
+                                ".Bree.tlvc.saving-LinkOf",
+                                ".Bree.tlvc.saving-FolDer"};
     for (const QString& name : leftovers + others) {
         if (name == "Bree.tlvc") continue;
-        if (name == "Bree.tlvc.LinkOf") {
-            QFile::link(tmp.Path() + "/Cato.tlvc.AbCdEf", tmp.Path() + "/" + name);
-        } else if (name == "Bree.tlvc.FolDer") {
+        if (name == ".Bree.tlvc.saving-LinkOf") {
+            QFile::link(tmp.Path() + "/Bree.tlvc.backup", tmp.Path() + "/" + name);
+        } else if (name == ".Bree.tlvc.saving-FolDer") {
             QDir(tmp.Path()).mkdir(name);
         } else {
             tmp.Write(name, "kept?\n");
@@ -239,7 +245,8 @@ TEST(Files, ASaveRemovesTheLeftoversOfEarlierSavesOfTheSameFile) {
     out->WriteLine("new");
     ASSERT_TRUE(out->Close());
     QStringList left =
-        QDir(tmp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        QDir(tmp.Path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
     QStringList expected = others;
     left.sort();
     expected.sort();

@@ -248,8 +248,7 @@ TEST_F(LargeDocument, AKillWhileSavingLeavesOneWholeDocument) {
             EXPECT_EQ(CharacterDocument(back).Text().toUtf8(), bytes);
         }
 
-        // A kill between the link of the finished temporary file and its rename leaves it,
-        // for the next save to remove.
+        // A kill before the temporary file's rename leaves it, for the next save to remove.
         leftovers += static_cast<int>(testsupport::FilesIn(folder.Path()).size()) - 1;
     }
     std::printf(
