@@ -100,6 +100,8 @@ bool App::_FileNewCharacter_Action() {
 }
 
 bool App::_FileQuit_Action() {
+    // A running script ends first, before any character asks to be saved.
+    if (classWindowMain) classWindowMain->EndScript();
     // A character whose close did not complete stays open, and so does the application.
     if (mainCW && !mainCW->DeleteAllWindows()) return true;
     Quit(0);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include "fw/window.h"
 
@@ -118,6 +119,33 @@ public:
     }
 
     void Beep() override { QApplication::beep(); }
+
+    bool ScriptMsgBox(const QString& text) override {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok);
+        QPushButton* stop = box.addButton("Stop Script", QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        KeepAboveFloatingWindows(box);
+        // Not modal (a message box is, unless told), and not exec: a modal box would keep the
+        // user from Quit.
+        box.setWindowModality(Qt::NonModal);
+        QEventLoop loop;
+        QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+        scriptBoxes_.push_back(&box);
+        box.show();
+        box.activateWindow();
+        if (box.isVisible()) loop.exec();
+        scriptBoxes_.erase(std::find(scriptBoxes_.begin(), scriptBoxes_.end(), &box));
+        return box.clickedButton() == stop;
+    }
+
+    void CloseScriptMsgBoxes() override {
+        for (QMessageBox* box : std::vector<QMessageBox*>(scriptBoxes_)) box->done(0);
+    }
+
+private:
+    std::vector<QMessageBox*> scriptBoxes_;
 };
 
 DialogSeam* g_installed = nullptr;
@@ -161,8 +189,24 @@ void Beep() {
     Dialogs().Beep();
 }
 
+bool ScriptMsgBox(const QString& text) {
+    return Dialogs().ScriptMsgBox(text);
+}
+
+void CloseScriptMsgBoxes() {
+    Dialogs().CloseScriptMsgBoxes();
+}
+
 void ScriptedDialogs::MsgBox(const QString& text) {
     messages.push_back(text);
+}
+
+bool ScriptedDialogs::ScriptMsgBox(const QString& text) {
+    messages.push_back(text);
+    if (stopAnswers.empty()) return false;
+    const bool stop = stopAnswers.front();
+    stopAnswers.pop_front();
+    return stop;
 }
 
 DialogButton ScriptedDialogs::ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) {

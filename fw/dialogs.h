@@ -60,6 +60,11 @@ public:
     // the window is hidden.
     virtual void RunModal(Window& window, Window* parent) = 0;
     virtual void Beep() = 0;
+    // A message box of a running script: OK, and "Stop Script"; true when the user chose to
+    // stop. It blocks no window, so the program (Quit too) stays usable while a script waits
+    // on it; CloseScriptMsgBoxes takes down those that are up.
+    virtual bool ScriptMsgBox(const QString& text) = 0;
+    virtual void CloseScriptMsgBoxes() = 0;
 };
 
 // The seam in use: the one installed last, else the one that shows Qt dialogs.
@@ -69,6 +74,8 @@ void InstallDialogs(DialogSeam* seam);
 
 void MsgBox(const QString& text);
 void Beep();
+bool ScriptMsgBox(const QString& text);
+void CloseScriptMsgBoxes();
 
 // While one lives, MsgBox on its thread keeps the text instead of showing it: work done away
 // from the main thread shows its messages afterwards, on the main thread, with Show.
@@ -103,8 +110,11 @@ public:
     FolderItem ShowSaveDialog(const FileDialogSpec& spec, Window* parent) override;
     void RunModal(Window& window, Window* parent) override;
     void Beep() override { ++beeps; }
+    // Recorded with the MsgBox texts; answered from stopAnswers (true stops), else with OK.
+    bool ScriptMsgBox(const QString& text) override;
+    void CloseScriptMsgBoxes() override {}
 
-    std::vector<QString> messages;            // MsgBox texts, in order
+    std::vector<QString> messages;            // MsgBox and ScriptMsgBox texts, in order
     std::vector<MessageDialogSpec> dialogs;   // message dialogs shown
     std::vector<Window*> dialogParents;       // the window each one was shown on (or null)
     std::vector<FileDialogSpec> fileDialogs;  // open and save dialogs shown
@@ -112,6 +122,7 @@ public:
     std::vector<Window*> modalParents;
     int beeps = 0;
 
+    std::deque<bool> stopAnswers;
     std::deque<DialogButton> dialogAnswers;
     // What the user does elsewhere while a message dialog waits (the dialog's own event loop
     // turns meanwhile): each dialog runs the next one, if any, before it is answered.

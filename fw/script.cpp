@@ -1,407 +1,331 @@
 #include "fw/script.h"
 
 #include <QByteArray>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <lua.hpp>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "fw/scriptchannel.h"
 
 namespace fw {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+namespace channel = scriptchannel;
 
-// Far more than a class script needs, small enough that a runaway script fails at once.
-constexpr std::size_t kMemoryLimit = 64u << 20;
-constexpr long long kStepBudget = 10'000'000;
-// Some instructions cost far more than others (comparing long strings, calling the library
-// on them), so the script's own time is limited too; the handlers' time does not count.
-constexpr Clock::duration kTimeLimit = std::chrono::seconds(1);
-// The limits are checked every this many VM instructions.
-constexpr int kHookInterval = 100;
-// More table elements than the memory cap can hold: a library loop this long would only
-// spin over nothing, outside the step budget's reach.
-constexpr lua_Integer kMaxElements = kMemoryLimit / 16;
-// Bytes of text times bytes of search text that one plain search may compare.
-constexpr double kMaxSearchCost = 1e8;
-
-// Lua names positions in the source "script:LINE:".
-constexpr char kChunkName[] = "=script";
-constexpr char kChunkPrefix[] = "script:";
+// Milliseconds of processor time the runner may use. The sandbox's own time limit comes first
+// where it can; this reaches inside a library call. Processor time, not the wall's: on a busy
+// machine a script still gets its second, and time on its requests never counts.
+constexpr qint64 kWatchdogMs = 1000;
+// Milliseconds on the wall (not counting requests) after which a runner that has not had its
+// second of the processor is ended anyway: it is stuck.
+constexpr qint64 kStuckMs = 10000;
+// Each request waits on the user (a message box), where no time limit may count: this is what
+// ends a script that asks again and again.
+constexpr int kMaxRequests = 20;
 
 constexpr char kTooLong[] = "the script ran too long";
 constexpr char kStopped[] = "the script was stopped";
+constexpr char kTooManyRequests[] = "the script made too many requests";
+constexpr char kEndedAbnormally[] = "the script ended abnormally";
+constexpr char kNoRunner[] = "the script runner could not be started";
+constexpr char kTooLongSource[] = "the script is too long";
 
-// Drops the leading "script:LINE: " of a Lua message (repeated when the error went through
-// coroutines), setting line from it when it is not known yet.
-void SplitPosition(QString& message, int& line) {
-    const int from = int(std::strlen(kChunkPrefix));
-    while (message.startsWith(kChunkPrefix)) {
-        int end = from;
-        while (end < message.size() && message[end].isDigit()) ++end;
-        if (end == from || !message.mid(end).startsWith(": ")) return;
-        if (line == 0) line = message.mid(from, end - from).toInt();
-        message = message.mid(end + 2);
-    }
+QString& RunnerOverride() {
+    static QString path;
+    return path;
 }
+
+std::string_view View(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
+
+QString Text(std::string_view field) {
+    return QString::fromUtf8(field.data(), qsizetype(field.size()));
+}
+
+// One runner process, seen from the program: it waits for the runner's frames by turning the
+// event loop, and kills the runner once it has run its time.
+class Runner {
+public:
+    enum class Wait { Frame, Ended, TimedOut, Quitting, Broken };
+
+    Runner() {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, &loop_, [this] {
+            // Waiting for its answer, the runner has nothing to say: what it says regardless
+            // must not pile up in the program while the user looks at a box.
+            if (paused_) Kill();
+            loop_.quit();
+        });
+        QObject::connect(&process_, &QProcess::finished, &loop_, &QEventLoop::quit);
+        QObject::connect(&process_, &QProcess::errorOccurred, &loop_, &QEventLoop::quit);
+        watchdog_.setSingleShot(true);
+        QObject::connect(&watchdog_, &QTimer::timeout, &loop_, [this] { Watch(); });
+    }
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+    ~Runner() { End(); }
+
+    void Start(const QString& program, const std::string& setup) {
+        process_.start(program, QStringList());
+        Send(setup);
+        Resume();
+    }
+    bool FailedToStart() const { return process_.error() == QProcess::FailedToStart; }
+
+    // Written as the runner reads, while the event loop turns.
+    void Send(const std::string& bytes) {
+        if (process_.state() != QProcess::NotRunning)
+            process_.write(bytes.data(), qint64(bytes.size()));
+    }
+
+    // The time on a request does not count.
+    void Pause() {
+        paused_ = true;
+        onWall_ += clock_.elapsed();
+        watchdog_.stop();
+    }
+    void Resume() {
+        paused_ = false;
+        clock_.start();
+        Watch();
+    }
+
+    // The next whole frame: its kind and its body.
+    Wait Next(char& kind, std::string& body) {
+        for (;;) {
+            const QByteArray more = process_.readAllStandardOutput();
+            buffer_.append(more.constData(), std::size_t(more.size()));
+            if (buffer_.size() >= channel::kHeaderSize) {
+                const std::size_t length = channel::ReadLength(buffer_.data() + 1);
+                if (length > channel::kMaxFrame) return Wait::Broken;
+                if (buffer_.size() >= channel::kHeaderSize + length) {
+                    kind = buffer_[0];
+                    body = buffer_.substr(channel::kHeaderSize, length);
+                    // One request at a time, and nothing after the end.
+                    if (buffer_.size() > channel::kHeaderSize + length) return Wait::Broken;
+                    buffer_.clear();
+                    return Wait::Frame;
+                }
+            }
+            if (timedOut_) return Wait::TimedOut;
+            if (killed_ || process_.state() == QProcess::NotRunning) return Wait::Ended;
+            // Once the application quits, no event loop turns any more.
+            if (loop_.exec() == -1) return Wait::Quitting;
+        }
+    }
+
+    // After its last frame: whether the runner ended as it should.
+    Wait WaitForExit() {
+        while (process_.state() != QProcess::NotRunning) {
+            if (timedOut_) return Wait::TimedOut;
+            if (killed_) return Wait::Ended;
+            if (loop_.exec() == -1) return Wait::Quitting;
+        }
+        const bool clean = process_.exitStatus() == QProcess::NormalExit &&
+                           process_.exitCode() == 0 && buffer_.empty() &&
+                           process_.bytesAvailable() == 0;
+        return clean ? Wait::Frame : Wait::Broken;
+    }
+
+    // Stops the runner at once; End also waits for it, which a killed process never makes long.
+    void Kill() {
+        killed_ = true;
+        watchdog_.stop();
+        if (process_.state() != QProcess::NotRunning) process_.kill();
+        loop_.quit();
+    }
+    void End() {
+        Kill();
+        if (process_.state() != QProcess::NotRunning) process_.waitForFinished(10000);
+    }
+
+private:
+    // Ends the runner once it has run its time, or looks again when it may have.
+    void Watch() {
+        const qint64 onWall = onWall_ + clock_.elapsed();
+        const qint64 onProcessor = ProcessorMs();
+        const qint64 ran = onProcessor < 0 ? onWall : onProcessor;
+        if (ran >= kWatchdogMs || onWall >= kStuckMs) {
+            timedOut_ = true;
+            Kill();
+            return;
+        }
+        watchdog_.start(int(std::max<qint64>(kWatchdogMs - ran, 10)));
+    }
+
+    // The runner's processor time; -1 when it cannot be read (not started yet, or gone).
+    qint64 ProcessorMs() const {
+        const qint64 pid = process_.processId();
+        clockid_t clock{};
+        timespec t{};
+        if (pid <= 0 || clock_getcpuclockid(pid_t(pid), &clock) != 0 ||
+            clock_gettime(clock, &t) != 0)
+            return -1;
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+
+    QProcess process_;
+    QEventLoop loop_;
+    QTimer watchdog_;
+    QElapsedTimer clock_;
+    qint64 onWall_ = 0;
+    bool paused_ = false;
+    bool timedOut_ = false;
+    bool killed_ = false;
+    std::string buffer_;
+};
 
 }  // namespace
 
-// What one run needs while Lua works; Lua's C functions reach it through the allocator's
-// userdata. Lua raises errors with longjmp, so no function that Lua calls keeps a C++
-// object with a destructor alive across a Lua call that can raise: the C++ parts run in the
-// Call* methods, which catch every exception and leave their result in `reply`.
-struct VextScript::RunState {
-    enum Outcome { Done, Failed, Aborted };
+void VextScript::SetRunnerPath(const QString& path) {
+    RunnerOverride() = path;
+}
 
-    explicit RunState(VextScript& script) : script(script) {}
+QString VextScript::RunnerPath() {
+    if (!RunnerOverride().isEmpty()) return RunnerOverride();
+    return QCoreApplication::applicationDirPath() + "/tallivar-script";
+}
 
-    VextScript& script;
-    lua_State* main = nullptr;
-    std::vector<std::pair<std::string, ScriptContext::Method>> methods;
-    std::size_t allocated = 0;
-    long long steps = 0;
-    Clock::time_point started = Clock::now();
-    Clock::duration inHandlers{};
-    // Once set, every instruction raises, so no pcall in the script can carry on past it.
-    const char* stopReason = nullptr;
-    // An exception of a handler that is no error of the script: rethrown after the run.
-    std::exception_ptr abort;
-    std::string reply;
-    int errorLine = 0;
+void VextScript::Stop() {
+    End(Ending::Stopped);
+}
 
-    static RunState& Of(lua_State* L) {
-        void* ud = nullptr;
-        lua_getallocf(L, &ud);
-        return *static_cast<RunState*>(ud);
-    }
+void VextScript::Abandon() {
+    End(Ending::Abandoned);
+}
 
-    void Stop(lua_State* L, const char* reason) {
-        if (!stopReason) stopReason = reason;
-        lua_sethook(L, Hook, LUA_MASKCOUNT, 1);
-        lua_sethook(main, Hook, LUA_MASKCOUNT, 1);
-    }
-
-    template <typename F>
-    Outcome Guarded(F&& body) noexcept {
-        struct Timer {
-            Clock::duration& total;
-            Clock::time_point start = Clock::now();
-            ~Timer() { total += Clock::now() - start; }
-        } timer{inHandlers};
-        try {
-            body();
-            return Done;
-        } catch (const std::exception& e) {
-            reply = e.what();
-            return Failed;
-        } catch (...) {
-            abort = std::current_exception();
-            return Aborted;
-        }
-    }
-
-    Outcome CallPrint(const char* text, std::size_t length) noexcept {
-        return Guarded([&] {
-            if (script.Print) script.Print(QString::fromUtf8(text, qsizetype(length)));
-        });
-    }
-
-    Outcome CallInput(const char* prompt, std::size_t length) noexcept {
-        return Guarded([&] {
-            QString answer;
-            if (script.Input) answer = script.Input(QString::fromUtf8(prompt, qsizetype(length)));
-            reply = answer.toStdString();
-        });
-    }
-
-    // The arguments are the count strings from index first on.
-    Outcome CallMethod(lua_State* L, std::size_t method, int first, int count) noexcept {
-        return Guarded([&] {
-            QStringList arguments;
-            for (int i = first; i < first + count; ++i) {
-                std::size_t length = 0;
-                const char* text = lua_tolstring(L, i, &length);  // a string already: no raise
-                arguments << QString::fromUtf8(text, qsizetype(length));
-            }
-            reply = methods.at(method).second(arguments).toStdString();
-        });
-    }
-
-    // Hands a Call*'s outcome to Lua: the reply as the one result, or an error.
-    static int Finish(lua_State* L, Outcome outcome, int results) {
-        RunState& s = Of(L);
-        if (outcome == Aborted) {
-            s.Stop(L, kStopped);
-            return luaL_error(L, "%s", kStopped);
-        }
-        if (outcome == Failed) {
-            luaL_where(L, 1);
-            lua_pushlstring(L, s.reply.data(), s.reply.size());
-            lua_concat(L, 2);
-            return lua_error(L);
-        }
-        if (results > 0) lua_pushlstring(L, s.reply.data(), s.reply.size());
-        return results;
-    }
-
-    static void* Allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
-        RunState& s = *static_cast<RunState*>(ud);
-        const std::size_t old = ptr ? osize : 0;
-        if (nsize == 0) {
-            std::free(ptr);
-            s.allocated -= old;
-            return nullptr;
-        }
-        if (nsize > old && nsize - old > kMemoryLimit - s.allocated) return nullptr;
-        void* grown = std::realloc(ptr, nsize);
-        if (grown) s.allocated = s.allocated - old + nsize;
-        return grown;
-    }
-
-    static void Hook(lua_State* L, lua_Debug*) {
-        RunState& s = Of(L);
-        s.steps += kHookInterval;
-        if (s.steps > kStepBudget || Clock::now() - s.started - s.inHandlers > kTimeLimit)
-            s.Stop(L, kTooLong);
-        if (s.stopReason) luaL_error(L, "%s", s.stopReason);
-    }
-
-    // Notes the script's line where an uncaught error arose and makes the error a string.
-    static int MessageHandler(lua_State* L) {
-        lua_Debug ar;
-        for (int level = 1; lua_getstack(L, level, &ar); ++level) {
-            if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0 &&
-                std::strcmp(ar.source, kChunkName) == 0) {
-                Of(L).errorLine = ar.currentline;
-                break;
-            }
-        }
-        if (lua_isstring(L, 1)) {
-            lua_tostring(L, 1);
-            lua_settop(L, 1);
-        } else {
-            lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
-        }
-        return 1;
-    }
-
-    static int LuaPrint(lua_State* L) {
-        const int n = lua_gettop(L);
-        luaL_Buffer b;
-        luaL_buffinit(L, &b);
-        for (int i = 1; i <= n; ++i) {
-            if (i > 1) luaL_addchar(&b, '\t');
-            luaL_tolstring(L, i, nullptr);
-            luaL_addvalue(&b);
-        }
-        luaL_pushresult(&b);
-        std::size_t length = 0;
-        const char* text = lua_tolstring(L, -1, &length);
-        return Finish(L, Of(L).CallPrint(text, length), 0);
-    }
-
-    static int LuaInput(lua_State* L) {
-        std::size_t length = 0;
-        const char* prompt = lua_isnoneornil(L, 1) ? "" : luaL_tolstring(L, 1, &length);
-        return Finish(L, Of(L).CallInput(prompt, length), 1);
-    }
-
-    static int LuaMethod(lua_State* L) {
-        const int n = lua_gettop(L);
-        luaL_checkstack(L, n, "too many arguments");
-        for (int i = 1; i <= n; ++i) luaL_tolstring(L, i, nullptr);
-        const auto method = std::size_t(lua_tointeger(L, lua_upvalueindex(1)));
-        return Finish(L, Of(L).CallMethod(L, method, n + 1, n), 1);
-    }
-
-    // Calls the library function that a wrapper below stands in front of.
-    static int CallWrapped(lua_State* L) {
-        lua_pushvalue(L, lua_upvalueindex(1));
-        lua_insert(L, 1);
-        lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-        return lua_gettop(L);
-    }
-
-    // Only text, and in the script's own globals unless the call names an environment.
-    static int Load(lua_State* L) {
-        const bool withEnvironment = !lua_isnone(L, 4);
-        lua_settop(L, 4);
-        lua_pushliteral(L, "t");
-        lua_replace(L, 3);
-        if (!withEnvironment) lua_settop(L, 3);
-        return CallWrapped(L);
-    }
-
-    // A finalizer would run where no step budget reaches, when the state is collected.
-    static int SetMetatable(lua_State* L) {
-        if (lua_type(L, 2) == LUA_TTABLE) {
-            lua_pushliteral(L, "__gc");
-            if (lua_rawget(L, 2) != LUA_TNIL) return luaL_error(L, "finalizers are not allowed");
-            lua_pop(L, 1);
-        }
-        return CallWrapped(L);
-    }
-
-    // Empty pieces would be copied the given number of times, up to 2^63.
-    static int Rep(lua_State* L) {
-        std::size_t length = 0;
-        std::size_t separatorLength = 0;
-        luaL_checklstring(L, 1, &length);
-        const lua_Integer n = luaL_checkinteger(L, 2);
-        luaL_optlstring(L, 3, "", &separatorLength);
-        if (n <= 0 || length + separatorLength == 0) {
-            lua_pushliteral(L, "");
-            return 1;
-        }
-        return CallWrapped(L);
-    }
-
-    // Lua's matcher runs inside one C call where no limit reaches, and a pattern with a few
-    // wildcards can take years: scripts get plain searches only, within a cost bound.
-    static int PlainSearch(lua_State* L, bool plainAsked) {
-        std::size_t length = 0;
-        std::size_t patternLength = 0;
-        luaL_checklstring(L, 1, &length);
-        const char* pattern = luaL_checklstring(L, 2, &patternLength);
-        for (std::size_t i = 0; !plainAsked && i < patternLength; ++i) {
-            if (pattern[i] != '\0' && std::strchr("^$*+?.([%-", pattern[i]) != nullptr)
-                return luaL_error(L, "patterns are not available: search for plain text");
-        }
-        if (double(length) * double(patternLength + 1) > kMaxSearchCost)
-            return luaL_error(L, "text too long to search");
-        return CallWrapped(L);
-    }
-    // find's fourth argument asks for a plain search of any text.
-    static int Find(lua_State* L) { return PlainSearch(L, lua_toboolean(L, 4)); }
-    static int Match(lua_State* L) { return PlainSearch(L, false); }
-
-    static int Move(lua_State* L) {
-        const lua_Integer from = luaL_checkinteger(L, 2);
-        const lua_Integer to = luaL_checkinteger(L, 3);
-        luaL_checkinteger(L, 4);
-        if (to >= from && lua_Unsigned(to) - lua_Unsigned(from) >= lua_Unsigned(kMaxElements))
-            return luaL_error(L, "too many elements to move");
-        return CallWrapped(L);
-    }
-
-    // Insert and remove shift every element up to the length, which __len may make anything.
-    static int ShiftElements(lua_State* L) {
-        if (luaL_getmetafield(L, 1, "__len") != LUA_TNIL) {
-            lua_pop(L, 1);
-            if (luaL_len(L, 1) > kMaxElements) return luaL_error(L, "table too long");
-        }
-        return CallWrapped(L);
-    }
-
-    static void Wrap(lua_State* L, const char* library, const char* name, lua_CFunction wrapper) {
-        if (library)
-            lua_getglobal(L, library);
-        else
-            lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-        lua_getfield(L, -1, name);
-        lua_pushcclosure(L, wrapper, 1);
-        lua_setfield(L, -2, name);
-        lua_pop(L, 1);
-    }
-
-    static void Remove(lua_State* L, const char* library, const char* name) {
-        if (library)
-            lua_getglobal(L, library);
-        else
-            lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-        lua_pushnil(L);
-        lua_setfield(L, -2, name);
-        lua_pop(L, 1);
-    }
-
-    // Builds the sandbox; runs protected, as any allocation may fail.
-    static int Prepare(lua_State* L) {
-        static const luaL_Reg libraries[] = {
-            {LUA_GNAME, luaopen_base},       {LUA_COLIBNAME, luaopen_coroutine},
-            {LUA_TABLIBNAME, luaopen_table}, {LUA_STRLIBNAME, luaopen_string},
-            {LUA_MATHLIBNAME, luaopen_math}, {LUA_UTF8LIBNAME, luaopen_utf8},
-        };
-        for (const luaL_Reg& library : libraries) {
-            luaL_requiref(L, library.name, library.func, 1);
-            lua_pop(L, 1);
-        }
-        Remove(L, nullptr, "dofile");
-        Remove(L, nullptr, "loadfile");
-        Remove(L, "string", "dump");
-        Wrap(L, nullptr, "load", Load);
-        Wrap(L, nullptr, "setmetatable", SetMetatable);
-        Wrap(L, "string", "rep", Rep);
-        Wrap(L, "table", "move", Move);
-        Wrap(L, "string", "find", Find);
-        for (const char* name : {"match", "gmatch", "gsub"}) Wrap(L, "string", name, Match);
-        Wrap(L, "table", "insert", ShiftElements);
-        Wrap(L, "table", "remove", ShiftElements);
-        lua_register(L, "print", LuaPrint);
-        lua_register(L, "input", LuaInput);
-        RunState& s = Of(L);
-        for (std::size_t i = 0; i < s.methods.size(); ++i) {
-            lua_pushinteger(L, lua_Integer(i));
-            lua_pushcclosure(L, LuaMethod, 1);
-            lua_setglobal(L, s.methods[i].first.c_str());
-        }
-        return 0;
-    }
-};
+void VextScript::End(Ending ending) {
+    if (!running_ || ending_ == Ending::Abandoned) return;
+    ending_ = ending;
+    if (endRun_) endRun_();
+}
 
 void VextScript::Run() {
     if (running_) return;
     running_ = true;
+    ending_ = Ending::None;
     struct Reset {
-        bool& running;
-        ~Reset() { running = false; }
-    } reset{running_};
+        VextScript& script;
+        ~Reset() {
+            script.running_ = false;
+            script.endRun_ = nullptr;
+        }
+    } reset{*this};
 
-    RunState state(*this);
+    std::vector<ScriptContext::Method> methods;
+    std::string setup;
     if (context_) {
-        for (auto& [name, method] : context_->ScriptMethods())
-            state.methods.emplace_back(name.toStdString(), std::move(method));
+        for (auto& [name, method] : context_->ScriptMethods()) {
+            setup += channel::Frame(channel::kMethod, {channel::Cut(View(name.toUtf8()))});
+            methods.push_back(std::move(method));
+        }
     }
     QString source = source_;
     if (source.startsWith(QChar(0xFEFF))) source.remove(0, 1);
     const QByteArray code = source.toUtf8();
-
-    enum { None, Compile, Runtime } failure = None;
-    int line = 0;
-    QString message = "not enough memory";
-    if (lua_State* L = lua_newstate(RunState::Allocate, &state)) {
-        state.main = L;
-        lua_sethook(L, RunState::Hook, LUA_MASKCOUNT, kHookInterval);
-        lua_pushcfunction(L, RunState::Prepare);
-        if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-            failure = Runtime;
-        } else {
-            lua_pushcfunction(L, RunState::MessageHandler);
-            if (luaL_loadbufferx(L, code.constData(), std::size_t(code.size()), kChunkName, "t") !=
-                LUA_OK)
-                failure = Compile;
-            else if (lua_pcall(L, 0, 0, 1) != LUA_OK)
-                failure = Runtime;
-        }
-        if (failure != None) {
-            // Every error that reaches here is a string (the message handler sees to it).
-            std::size_t length = 0;
-            const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : "";
-            message = QString::fromUtf8(text, qsizetype(length));
-            line = state.errorLine;
-            SplitPosition(message, line);
-            if (state.stopReason) message = state.stopReason;
-        }
-        state.Stop(L, kStopped);  // nothing the script left behind runs any more
-        lua_close(L);
-    } else {
-        failure = Runtime;
+    // A frame's length has 32 bits.
+    if (std::size_t(code.size()) > 0xFFFFFFF0u) {
+        if (RuntimeError) RuntimeError(0, kTooLongSource);
+        return;
     }
+    setup += channel::Frame(channel::kSource, {View(code)});
 
-    if (state.abort) std::rethrow_exception(state.abort);
+    enum { None, Compile, Runtime } failure = Runtime;
+    int line = 0;
+    QString message = kEndedAbnormally;
+    std::exception_ptr abort;
+
+    Runner runner;
+    endRun_ = [&runner] { runner.End(); };
+    runner.Start(RunnerPath(), setup);
+    for (int requests = 0;;) {
+        char kind = 0;
+        std::string body;
+        std::vector<std::string_view> fields;
+        Runner::Wait wait = runner.Next(kind, body);
+        if (wait == Runner::Wait::Frame && !channel::Fields(body, fields))
+            wait = Runner::Wait::Broken;
+        if (wait == Runner::Wait::Quitting) ending_ = Ending::Abandoned;
+        if (wait == Runner::Wait::TimedOut) message = kTooLong;
+        if (wait != Runner::Wait::Frame || ending_ != Ending::None) break;
+
+        if (kind == channel::kDone || kind == channel::kCompileError ||
+            kind == channel::kRuntimeError) {
+            if (kind != channel::kDone && fields.size() != 2) break;
+            // What the runner said holds once it has ended cleanly.
+            wait = runner.WaitForExit();
+            if (wait == Runner::Wait::Quitting) ending_ = Ending::Abandoned;
+            if (wait == Runner::Wait::TimedOut) message = kTooLong;
+            if (wait != Runner::Wait::Frame) break;
+            failure = kind == channel::kDone           ? None
+                      : kind == channel::kCompileError ? Compile
+                                                       : Runtime;
+            if (failure != None) {
+                line = Text(fields[0]).toInt();
+                message = Text(fields[1]);
+            }
+            break;
+        }
+
+        const bool request = (kind == channel::kPrint || kind == channel::kInput)
+                                 ? fields.size() == 1
+                                 : kind == channel::kCall && !fields.empty();
+        if (!request) break;
+        std::size_t method = 0;
+        if (kind == channel::kCall) {
+            bool number = false;
+            method = Text(fields[0]).toULongLong(&number);
+            if (!number || method >= methods.size()) break;
+        }
+        if (++requests > kMaxRequests) {
+            message = kTooManyRequests;
+            break;
+        }
+
+        runner.Pause();
+        char answerKind = channel::kAnswer;
+        QByteArray answer;
+        try {
+            if (kind == channel::kPrint) {
+                if (Print) Print(Text(fields[0]));
+            } else if (kind == channel::kInput) {
+                if (Input) answer = Input(Text(fields[0])).toUtf8();
+            } else {
+                QStringList arguments;
+                for (std::size_t i = 1; i < fields.size(); ++i) arguments << Text(fields[i]);
+                answer = methods[method](arguments).toUtf8();
+            }
+        } catch (const std::exception& e) {
+            answerKind = channel::kFailure;
+            answer = QByteArray(e.what());
+        } catch (...) {
+            abort = std::current_exception();
+            break;
+        }
+        if (ending_ != Ending::None) break;
+        runner.Resume();
+        runner.Send(channel::Frame(answerKind, {channel::Cut(View(answer))}));
+    }
+    if (runner.FailedToStart()) message = kNoRunner;
+    runner.End();
+
+    if (abort) std::rethrow_exception(abort);
+    if (ending_ == Ending::Abandoned) return;
+    if (ending_ == Ending::Stopped) {
+        failure = Runtime;
+        line = 0;
+        message = kStopped;
+    }
     if (failure == Compile && CompilerError) CompilerError(line, message);
     if (failure == Runtime && RuntimeError) RuntimeError(line, message);
 }

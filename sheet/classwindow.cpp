@@ -70,6 +70,7 @@ void ClassWindow::Event_Open() {
 }
 
 bool ClassWindow::Event_CancelClose(bool appQuitting) {
+    if (appQuitting) EndScript();
     Hide();
     return !appQuitting;
 }
@@ -148,9 +149,18 @@ void ClassWindow::EditBtn_Action() {
     }
 }
 
+void ClassWindow::EndScript() {
+    CCDScript.Abandon();
+    fw::CloseScriptMsgBoxes();
+}
+
+void ClassWindow::ScriptBox(const QString& text) {
+    if (fw::ScriptMsgBox(text)) CCDScript.Stop();
+}
+
 void ClassWindow::CCDScript_Print(const QString& text) {
     (void)text;
-    fw::MsgBox("print");
+    ScriptBox("print");
 }
 
 void ClassWindow::CCDScript_CompilerError(int line, const QString& message) {
@@ -167,14 +177,14 @@ void ClassWindow::CCDScript_RuntimeError(int line, const QString& message) {
 
 QString ClassWindow::CCDScript_Input(const QString& prompt) {
     (void)prompt;
-    fw::MsgBox("input");
+    ScriptBox("input");
     return QString();
 }
 
 void ClassWindow::TestBeep(const QString& text) {
     (void)text;
     fw::Beep();
-    fw::MsgBox("test for script");
+    ScriptBox("test for script");
 }
 
 std::map<QString, fw::ScriptContext::Method> ClassWindow::ScriptMethods() {

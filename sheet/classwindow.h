@@ -52,6 +52,8 @@ public:
     void RemoveBtn_Action();
     // Runs the shown class's script from its start; ignored while a script runs.
     void EditBtn_Action();
+    // Ends a running script and takes down its box, without a message, for a quit.
+    void EndScript();
 
     void CCDScript_Print(const QString& text);
     void CCDScript_CompilerError(int line, const QString& message);
@@ -69,4 +71,6 @@ private:
     void Event_Open();
     // The bound sheet, when it can still be acted on.
     CharacterWdw* BoundSheet() const;
+    // A box of the running script; its Stop Script button ends the script.
+    void ScriptBox(const QString& text);
 };

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 
+#include "fw/script.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    fw::VextScript::SetRunnerPath(TALLIVAR_SCRIPT_RUNNER);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -141,6 +141,17 @@ QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+QStringList ChildProcesses() {
+    QStringList children;
+    const QDir tasks("/proc/self/task");
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(tasks.filePath(task + "/children"));
+        if (list.open(QIODevice::ReadOnly))
+            children += QString::fromLatin1(list.readAll()).split(' ', Qt::SkipEmptyParts);
+    }
+    return children;
+}
+
 ReadOnlyFolder::ReadOnlyFolder(const QString& path) : path_(path) {
     QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                      QFileDevice::ReadOther | QFileDevice::ExeOther);

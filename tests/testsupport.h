@@ -97,6 +97,9 @@ std::vector<WriteFault> EveryWriteFault(const std::function<void()>& save);
 // The names of the files in a folder, hidden ones too.
 QStringList FilesIn(const QString& folder);
 
+// The process ids of this process's children, such as a script runner.
+QStringList ChildProcesses();
+
 // A folder nobody may write into while this lives. Permissions do not stop root, so root
 // acts as nobody meanwhile (the folder can then be entered by others).
 class ReadOnlyFolder {

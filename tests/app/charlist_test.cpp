@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "app/renamewindow.h"
 #include "fw/buttons.h"
+#include "fw/guard.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
@@ -228,6 +230,33 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
     EXPECT_THROW(app._FileQuit_Action(), fw::QuitRequested);
     EXPECT_EQ(app.QuitStatus(), 0);
     EXPECT_EQ(list->GetCharCount(), 0);
+}
+
+// Quit ends a running script before it asks to save a character, and a quit called off there
+// leaves the character; the script ends without a message.
+TEST_F(CharList, QuitEndsARunningScriptFirst) {
+    New("Aldo");
+    list->Registry().Value("Aldo")->AddClass("Fighter", 1);
+    CharClassPtr wizard;
+    ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
+    wizard->classScript = "table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)";
+    palette->ClassPopup->SetListIndex(
+        fw::Split(CharClasses::GetClassList(), ";").indexOf("Wizard"));
+
+    QStringList runners = {"not asked"};
+    dialogs.whileDialogShows.push_back([&] { runners = testsupport::ChildProcesses(); });
+    dialogs.dialogAnswers.push_back(fw::DialogButton::Action);  // Save As..., then no file
+    QTimer quit;
+    quit.setSingleShot(true);
+    QObject::connect(&quit, &QTimer::timeout, [&] { fw::Guard([&] { app._FileQuit_Action(); }); });
+    quit.start(0);
+    palette->EditBtn->Push();
+
+    EXPECT_TRUE(runners.isEmpty()) << runners.join(",").toStdString();
+    EXPECT_EQ(dialogs.dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(app.QuitStatus().has_value());
+    EXPECT_EQ(list->Registry().Keys(), QStringList{"Aldo"});
 }
 
 TEST_F(CharList, SubSkillAndColourChangesReachEverySheet) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -209,6 +210,44 @@ TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
             }
         });
         EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), c.answer);
+    }
+}
+
+// The real box of a running script blocks no window, so that Quit stays at hand; Escape goes
+// on with the script, Stop Script stops it, and the program can take the box down.
+TEST(Dialogs, AScriptBoxBlocksNothingAndOffersStopScript) {
+    const auto shownBox = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) return box;
+        }
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    const std::vector<std::function<void(QMessageBox*)>> answers = {
+        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        [](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == "Stop Script") b->click();
+        },
+        [](QMessageBox*) { fw::CloseScriptMsgBoxes(); },
+    };
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(i);
+        QStringList buttons;
+        bool modal = true;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = shownBox();
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->text(), "print");
+            modal = QApplication::activeModalWidget() != nullptr;
+            for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
+            answers[i](box);
+        });
+        EXPECT_EQ(fw::ScriptMsgBox("print"), i == 1);
+        EXPECT_FALSE(modal);
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"OK", "Stop Script"}));
+        EXPECT_FALSE(shownBox());
     }
 }
 

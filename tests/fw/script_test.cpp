@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "fw/exceptions.h"
 #include "testsupport.h"
@@ -103,7 +106,7 @@ const Case kCases[] = {
      "too long"},
     // Within the step budget alone this would run for hours.
     {"instructions that cost much each",
-     "local a, b = string.rep('x', 1 << 24), string.rep('x', 1 << 24)\n"
+     "local a, b = ('x'):rep(1 << 12):rep(1 << 12), ('x'):rep(1 << 12):rep(1 << 12)\n"
      "while true do local same = a == b end",
      {"runtime:2"},
      "too long"},
@@ -169,6 +172,139 @@ INSTANTIATE_TEST_SUITE_P(Script, ScriptCases, ::testing::ValuesIn(kCases), [](co
         if (!ch.isLetterOrNumber()) ch = '_';
     return name.toStdString();
 });
+
+// Scripts that crashed, froze or filled the program when it ran them itself: each ends as an
+// error of the script, and the program answers its events meanwhile.
+struct Hostile {
+    const char* name;
+    const char* source;
+    const char* message;  // a pattern
+};
+
+const Hostile kHostile[] = {
+    // Lua 5.4.4 recurses on the C stack through each close, about 12,000 levels deep.
+    {"coroutine.close nested in __close handlers",
+     "local closing = {__close = function(c) if c.inner then coroutine.close(c.inner) end end}\n"
+     "local last\n"
+     "for i = 1, 30000 do\n"
+     "  local inner = last\n"
+     "  last = coroutine.create(function()\n"
+     "    local c <close> = setmetatable({inner = inner}, closing)\n"
+     "    coroutine.yield()\n"
+     "  end)\n"
+     "  coroutine.resume(last)\n"
+     "end\n"
+     "coroutine.close(last)",
+     "ended abnormally"},
+    // Each comparison compares 16 MB, and no instruction runs inside the sort.
+    {"table.sort of a million references to one 16 MB string",
+     "local s, t = ('x'):rep(1 << 12):rep(1 << 12), {}\n"
+     "for i = 1, 1000000 do t[i] = s end\n"
+     "table.sort(t)",
+     "too long"},
+    {"table.concat over a table whose __index is rawlen",
+     "table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)", "too long"},
+    {"gsub calling the library for every character",
+     "local s = string.rep('a', 1 << 22)\n"
+     "while true do s:gsub('a', string.upper) end",
+     "too long"},
+};
+
+class HostileScripts : public Script, public ::testing::WithParamInterface<Hostile> {};
+
+TEST_P(HostileScripts, EndAsAnErrorWhileTheProgramAnswers) {
+    bool answered = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { answered = true; });
+    timer.start(0);
+    const QStringList events = Run(GetParam().source);
+    EXPECT_TRUE(answered);
+    ASSERT_EQ(events.size(), 1) << events.join("|").toStdString();
+    EXPECT_TRUE(events[0].startsWith("runtime:")) << events[0].toStdString();
+    EXPECT_TRUE(message.contains(QRegularExpression(GetParam().message))) << message.toStdString();
+    EXPECT_FALSE(script.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, HostileScripts, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) {
+                             QString name = info.param.name;
+                             for (QChar& ch : name)
+                                 if (!ch.isLetterOrNumber()) ch = '_';
+                             return name.toStdString();
+                         });
+
+// Nothing a script passes makes the program build much: 50 arguments of 20 MB each (1 GB,
+// twice that as text) cross as 16 of 64 KB at most, and so does a long answer.
+TEST_F(Script, WhatCrossesBetweenScriptAndProgramIsBounded) {
+    struct Recorder : ScriptContext {
+        qsizetype count = 0;
+        qsizetype total = 0;
+        std::map<QString, Method> ScriptMethods() override {
+            return {{"TestBeep", [this](const QStringList& arguments) {
+                         count = arguments.size();
+                         for (const QString& a : arguments) total += a.size();
+                         return QString();
+                     }}};
+        }
+    } recorder;
+    script.SetContext(&recorder);
+    script.Input = [](const QString&) { return QString(1 << 20, 'y'); };
+    const QStringList events =
+        Run("local s, t = ('x'):rep(1 << 10):rep(20 << 10), {}\n"
+            "for i = 1, 50 do t[i] = s end\n"
+            "TestBeep(table.unpack(t))\n"
+            "print(#input())");
+    EXPECT_EQ(events, QStringList{"print:65536"});
+    EXPECT_EQ(recorder.count, 16);
+    EXPECT_EQ(recorder.total, 16 * 65536);
+}
+
+// The runner's limits are the kernel's: a script that got out of the sandbox would still have
+// 256 MB more than the runner had at its start, two seconds of processor time, no core file
+// and none of the program's files.
+TEST_F(Script, TheRunnerIsHeldToLimitsTheKernelEnforces) {
+    QStringList limits;
+    qint64 dataMapped = -1;
+    QStringList files;
+    script.Print = [&](const QString&) {
+        const QStringList children = testsupport::ChildProcesses();
+        ASSERT_EQ(children.size(), 1);
+        const QString proc = "/proc/" + children[0];
+        QFile limitsFile(proc + "/limits");
+        ASSERT_TRUE(limitsFile.open(QIODevice::ReadOnly));
+        limits = QString::fromLatin1(limitsFile.readAll()).split('\n');
+        QFile status(proc + "/status");
+        ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+        for (const QString& line : QString::fromLatin1(status.readAll()).split('\n'))
+            if (line.startsWith("VmData:"))
+                dataMapped = line.simplified().section(" ", 1, 1).toLongLong();
+        files =
+            QDir(proc + "/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    };
+    Run("print()");
+    const auto limit = [&](const QString& name) {
+        const QStringList row = limits.filter(QRegularExpression("^" + name + "  "));
+        return row.isEmpty() ? QStringList() : row[0].mid(26).split(' ', Qt::SkipEmptyParts);
+    };
+    EXPECT_EQ(limit("Max cpu time"), (QStringList{"2", "3", "seconds"}));
+    EXPECT_EQ(limit("Max core file size"), (QStringList{"0", "0", "bytes"}));
+    const QStringList data = limit("Max data size");
+    ASSERT_EQ(data.size(), 3);
+    EXPECT_GT(dataMapped, 0);
+    // The runner has mapped a little more by now than it had when it set the limit.
+    EXPECT_LE(data[0].toLongLong(), dataMapped * 1024 + (qint64(256) << 20));
+    EXPECT_GE(data[0].toLongLong(), dataMapped * 1024 + (qint64(200) << 20));
+    EXPECT_EQ(files, (QStringList{"0", "1", "2"}));
+}
+
+TEST_F(Script, WithoutItsRunnerAScriptFailsAsAnError) {
+    const QString runner = VextScript::RunnerPath();
+    VextScript::SetRunnerPath(runner + "-missing");
+    EXPECT_EQ(Run("print('a')"), QStringList{"runtime:0"});
+    EXPECT_EQ(message, "the script runner could not be started");
+    VextScript::SetRunnerPath(runner);
+}
 
 TEST_F(Script, NoFileProcessModuleOrDebugAccess) {
     for (const char* name : {"io", "os", "package", "require", "dofile", "loadfile", "debug",

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "fw/buttons.h"
 #include "fw/popups.h"
@@ -14,6 +15,7 @@
 #include "sheet/characterdocument.h"
 #include "sheet/classwindow.h"
 #include "sheettesting.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -317,6 +319,11 @@ struct HookedDialogs : fw::ScriptedDialogs {
         ScriptedDialogs::MsgBox(text);
         if (onMessage) onMessage(text);
     }
+    bool ScriptMsgBox(const QString& text) override {
+        const bool stop = ScriptedDialogs::ScriptMsgBox(text);
+        if (onMessage) onMessage(text);
+        return stop;
+    }
     std::function<void(const QString&)> onMessage;
 };
 
@@ -332,6 +339,7 @@ protected:
     std::vector<QString> Run(const QString& script) {
         wizard->classScript = script;
         shown.messages.clear();
+        shown.stopAnswers.clear();
         shown.beeps = 0;
         palette->EditBtn->Push();
         return shown.messages;
@@ -406,4 +414,44 @@ TEST_F(ClassScripts, AQuitFromAMessageBoxGoesThroughEdit) {
         if (text == "input") throw fw::RuntimeException();
     };
     EXPECT_EQ(Run("input('?') TestBeep()"), (Messages{"input", "RT error"}));
+}
+
+// Every box of a running script offers Stop Script, and a script that asks without end is
+// ended after 20 boxes; either way the run ends with its message.
+TEST_F(ClassScripts, ARunEndsWhenTheUserStopsItOrAfterTwentyBoxes) {
+    const struct {
+        const char* script;
+        const char* box;
+    } cases[] = {
+        {"for i = 1, 1e9 do print(i) end", "print"},
+        {"while true do input('?') end", "input"},
+        {"while true do TestBeep() end", "test for script"},
+    };
+    for (const auto& c : cases) {
+        Messages twenty(20, c.box);
+        twenty.push_back("RT error");
+        EXPECT_EQ(Run(c.script), twenty) << c.script;
+        wizard->classScript = c.script;
+        shown.messages.clear();
+        shown.stopAnswers = {false, false, true};
+        palette->EditBtn->Push();
+        EXPECT_EQ(shown.messages, (Messages{c.box, c.box, c.box, "RT error"})) << c.script;
+    }
+    EXPECT_EQ(Run("for i = 1, 20 do print(i) end"), Messages(20, "print"));
+}
+
+// A quit ends the script at once and says nothing of it, whether the script is running (the
+// program answers meanwhile) or waiting on one of its boxes.
+TEST_F(ClassScripts, AQuitEndsTheScriptWithoutAMessage) {
+    QTimer quit;
+    quit.setSingleShot(true);
+    QObject::connect(&quit, &QTimer::timeout, [&] { palette->Event_CancelClose(true); });
+    quit.start(0);
+    EXPECT_EQ(Run("table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)"),
+              Messages{});
+    EXPECT_FALSE(palette->CCDScript.Running());
+
+    shown.onMessage = [&](const QString&) { palette->Event_CancelClose(true); };
+    EXPECT_EQ(Run("print('a') print('b')"), Messages{"print"});
+    EXPECT_TRUE(testsupport::ChildProcesses().isEmpty());
 }
