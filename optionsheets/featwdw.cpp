@@ -61,7 +61,8 @@ featWdw::featWdw(CharacterWdw& parent)
     AddBtn->SetHelpTag("Add (Epic) Skill Focus");
     CloseBtn = Make<fw::PushButton>("CloseBtn", "Close");
     CloseBtn->SetBounds(200, 368, 80, 20);
-    MsgText = Make<fw::StaticText>("MsgText", "Untitled");
+    // Empty until there is something to say: a placeholder would read as a message.
+    MsgText = Make<fw::StaticText>("MsgText", "");
     MsgText->SetBounds(20, 362, 168, 26);
     MsgText->SetMultiline(true);
     MsgText->SetTextColor(QColor(0xFF, 0, 0));

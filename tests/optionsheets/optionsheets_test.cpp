@@ -26,7 +26,7 @@ TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
         {sheet->fw.get(), "SkillListPop", -1, 20, 330, 143, 17, ""},
         {sheet->fw.get(), "AddBtn", -1, 200, 330, 80, 20, "Add"},
         {sheet->fw.get(), "CloseBtn", -1, 200, 368, 80, 20, "Close"},
-        {sheet->fw.get(), "MsgText", -1, 20, 362, 168, 26, "Untitled"},
+        {sheet->fw.get(), "MsgText", -1, 20, 362, 168, 26, ""},
         {sheet->fw.get(), "Separator1", -1, 20, 407, 260, 3, ""},
         {sheet->fw.get(), "WorldFeats", 0, 20, 420, 130, 13, "World Feats"},
         {sheet->dw.get(), "classStatic", -1, 20, 14, 180, 19, "<Class>"},
