@@ -9,6 +9,7 @@
 #include "fw/text.h"
 #include "fw/textcontrols.h"
 #include "rules/charrecords.h"
+#include "sheet/character.h"
 #include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
@@ -37,8 +38,9 @@ QString CharListWindow::ProposedName(const QString& name) const {
 
 CharListWindow::CharListWindow()
     : fw::Window(fw::WindowKind::Floating, "Characters"),
-      makeSheet_([](const QString& name, const QColor& colour, const fw::FolderItem& f) {
-          return std::make_shared<CharacterWdw>(name, colour, f);
+      makeSheet_([](const std::shared_ptr<Character>& character, const QColor& colour,
+                    const fw::FolderItem& f) {
+          return std::make_shared<CharacterWdw>(character, colour, f);
       }) {
     Resize(800, 32);
     StaticText1 = Make<fw::StaticText>("StaticText1", "Character");
@@ -111,7 +113,9 @@ void CharListWindow::newBtn_Action() {
     const QColor colour = GetACharColour();
     std::shared_ptr<CharacterWdw> sheet;
     try {
-        sheet = makeSheet_(name, colour, fw::FolderItem());
+        auto character = std::make_shared<Character>();
+        character->StartNew(name);
+        sheet = makeSheet_(character, colour, fw::FolderItem());
         Register(name, sheet);
     } catch (...) {
         fw::Beep();
@@ -215,17 +219,11 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         return;
     }
 
-    QString error;
-    std::unique_ptr<fw::TextInputStream> in =
-        f.OpenAsTextFile(&error, CharacterDocument::kMaxBytes);
-    if (!in) {
-        fw::MsgBox(error);
-        return;
-    }
-    const bool replaced = in->SomeBytesReplaced();
+    bool replaced = false;
     try {
-        QString name = CharacterDocument::ReadHeader(*in);
-        in.reset();
+        // The whole document is read before any window is made, and its errors told.
+        const std::shared_ptr<Character> character = CharacterDocument::Load(f, &replaced);
+        QString name = character->Name();
         if (name.isEmpty()) name = f.Name();
 
         bool renamed = false;
@@ -248,10 +246,11 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
             renamed = true;
         }
 
-        const QColor colour = GetACharColour();
-        const std::shared_ptr<CharacterWdw> sheet = makeSheet_(name, colour, f);
+        character->SetName(name);
         // Its document still carries the old name.
-        if (renamed) sheet->MarkAsChanged();
+        if (renamed) character->MarkAsChanged();
+        const QColor colour = GetACharColour();
+        const std::shared_ptr<CharacterWdw> sheet = makeSheet_(character, colour, f);
         Register(name, sheet);
         if (replaced) {
             fw::MsgBox("Some characters in the '" + f.Name() +

@@ -14,6 +14,7 @@
 #include "fw/files.h"
 #include "fw/window.h"
 
+class Character;
 class CharacterWdw;
 
 namespace fw {
@@ -73,8 +74,9 @@ public:
     const fw::Dictionary<std::shared_ptr<CharacterWdw>>& Registry() const { return charList; }
 
     // How sheets are built; tests put in sheets of their own.
-    using SheetFactory = std::function<std::shared_ptr<CharacterWdw>(
-        const QString& name, const QColor& colour, const fw::FolderItem& f)>;
+    using SheetFactory =
+        std::function<std::shared_ptr<CharacterWdw>(const std::shared_ptr<Character>& character,
+                                                    const QColor& colour, const fw::FolderItem& f)>;
     void SetSheetFactory(SheetFactory factory) { makeSheet_ = std::move(factory); }
 
     fw::StaticText* StaticText1;

@@ -62,12 +62,19 @@ inline bool LoadRules(const fw::FolderItem& folder) {
     return CharClasses::Classes().Count() >= kClasses;
 }
 
+// A new character as New makes one.
+inline std::shared_ptr<Character> NewBenchCharacter(const QString& name = "Bench") {
+    auto character = std::make_shared<Character>();
+    character->StartNew(name);
+    return character;
+}
+
 // Every pool's points, to put back what an action took.
 class PoolsSnapshot {
 public:
-    explicit PoolsSnapshot(const SkillDrawer& drawer) {
-        for (const auto& [cls, pool] : drawer.classSkillPoints) pools_.emplace_back(pool, *pool);
-        pools_.emplace_back(drawer.raceInfo, *drawer.raceInfo);
+    explicit PoolsSnapshot(const Character& character) {
+        for (const auto& [cls, pool] : character.ClassPools()) pools_.emplace_back(pool, *pool);
+        pools_.emplace_back(character.RacePool(), *character.RacePool());
     }
     void Restore() const {
         for (const auto& [pool, saved] : pools_) *pool = saved;
@@ -89,27 +96,28 @@ inline QString MakeCharacter(CharacterWdw& sheet) {
         sheet.AddClass(cls, kLevel);
     }
     SkillDrawer& drawer = *sheet.skillWdwDrawer;
-    const std::shared_ptr<fw::Dictionary<double>> every = drawer.GetRanksForAllSkill();
-    if (!every) return "the rules lack a skill the drawer lists";
-    const std::vector<CharSkillDataPtr> pools = drawer.classSkillPoints.Values();
-    const QStringList classes = drawer.classSkillPoints.Keys();
+    Character& character = sheet.Model();
+    const std::shared_ptr<fw::Dictionary<double>> every = character.RanksForAllSkills();
+    const std::vector<CharSkillDataPtr> pools = character.ClassPools().Values();
+    const QStringList classes = character.ClassPools().Keys();
     if (pools.size() != static_cast<size_t>(kClasses)) return "the character lacks classes";
     size_t next = 0;
     for (const auto& [skill, ranks] : *every) {
         const size_t i = next++ % pools.size();
         const SkillAllocation::Shown shown{classes[static_cast<int>(i)], false};
-        if (!drawer.allocation.Up(*pools[i], shown, skill, 1).taken)
+        if (!SkillAllocation(character).Up(*pools[i], shown, skill, 1).taken)
             return "a point on " + skill + " was refused";
     }
 
+    drawer.Show();
     drawer.ClassPopup->Pick(drawer.ClassPopup->ListCount() - 1);
     const QString shown = drawer.ClassPopup->Text();
+    const CharSkillDataPtr pool = character.Pool(shown);
     for (int row = 0; row < drawer.SkillList->ListCount(); ++row) {
         const QString name = drawer.SkillList->List(row);
-        if (!drawer.SkillList->RowIsFolder(row) && sheet.IsClassSkill(shown, name)) {
+        if (!drawer.SkillList->RowIsFolder(row) && character.IsClassSkill(shown, name)) {
             drawer.SkillList->ClickCell(row, 0);
-            return drawer.currentCSD && drawer.currentCSD->pointsSpent <
-                                            drawer.currentCSD->totalSkillPointsForClass
+            return pool && pool->pointsSpent < pool->totalSkillPointsForClass
                        ? QString()
                        : "the shown pool has no point left";
         }
@@ -136,7 +144,9 @@ public:
             error_ = "the rules did not load";
             return;
         }
-        sheet_ = std::make_shared<CharacterWdw>("Bench", QColor(200, 220, 255), fw::FolderItem());
+        auto character = std::make_shared<Character>();
+        character->StartNew("Bench");
+        sheet_ = std::make_shared<CharacterWdw>(character, QColor(200, 220, 255));
         error_ = MakeCharacter(*sheet_);
     }
     ~CharacterSheet() {
@@ -171,7 +181,7 @@ private:
 
 // What the benchmarks report of the character.
 inline void Counters(benchmark::State& state, CharacterSheet& c) {
-    state.counters["skills"] = c.Drawer().GetRanksForAllSkill()->Count();
+    state.counters["skills"] = c.Sheet().Model().RanksForAllSkills()->Count();
     state.counters["drawerRows"] = c.Drawer().SkillList->ListCount();
     state.counters["sheetRows"] = c.Sheet().SkillList->ListCount();
 }

@@ -12,6 +12,7 @@
 
 #include "bench/benchcharacter.h"
 #include "fw/files.h"
+#include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
 
 namespace {
@@ -42,31 +43,23 @@ void BM_SaveDocument(benchmark::State& state) {
     saved.c.CheckQuiet(state);
 }
 
-// What reading adds to a new sheet: the lines read into the model and shown.
+// Reading the document into a character, without any window.
 void BM_ReadDocument(benchmark::State& state) {
     SavedCharacter saved(state);
     if (!saved.ready) return;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto sheet =
-            std::make_shared<CharacterWdw>("Bench", QColor(200, 220, 255), fw::FolderItem());
-        sheet->charDocLocation = saved.file;
-        state.ResumeTiming();
-        sheet->OpenCharDoc();
-        state.PauseTiming();
-        sheet.reset();
-        benchdata::ReleaseWindows();
-        state.ResumeTiming();
+        benchmark::DoNotOptimize(CharacterDocument::Load(saved.file));
     }
     saved.c.CheckQuiet(state);
 }
 
-// Opening the document as the character list does: a sheet built on the file.
+// Opening the document as the character list does: the character read, then its sheet.
 void BM_OpenDocument(benchmark::State& state) {
     SavedCharacter saved(state);
     if (!saved.ready) return;
     for (auto _ : state) {
-        auto sheet = std::make_shared<CharacterWdw>("Bench", QColor(200, 220, 255), saved.file);
+        auto sheet = std::make_shared<CharacterWdw>(CharacterDocument::Load(saved.file),
+                                                    QColor(200, 220, 255), saved.file);
         state.PauseTiming();
         sheet.reset();
         benchdata::ReleaseWindows();

@@ -38,7 +38,7 @@ void BM_BuildFeatsSheet(benchmark::State& state) {
     if (!c.Ready(state)) return;
     std::shared_ptr<featWdw> feats;
     for (auto _ : state) {
-        feats = std::make_shared<featWdw>(c.Sheet());
+        feats = std::make_shared<featWdw>(c.Sheet().Model());
         state.PauseTiming();
         feats.reset();
         benchdata::ReleaseWindows();
@@ -52,12 +52,14 @@ void BM_BuildFeatsSheet(benchmark::State& state) {
 void BM_FeatModifiersForEverySkill(benchmark::State& state) {
     CharacterSheet c(state.range(0));
     if (!c.Ready(state)) return;
-    featWdw& feats = *c.Sheet().fw;
-    for (const char* feat : {"Alertness", "Stealthy", "Athletic", "Negotiator", "Endurance"}) {
-        feats.Model().SetRowTicked(feat, true);
-    }
-    feats.AddFocusSkill("Hide");
-    feats.Model().SetRowTicked("Skill Focus[Hide]", true);
+    featWdw& feats = *c.Sheet().featsSheet;
+    c.Sheet().Model().EditFeats([](CharacterFeats& f) {
+        for (const char* feat : {"Alertness", "Stealthy", "Athletic", "Negotiator", "Endurance"}) {
+            f.SetRowTicked(feat, true);
+        }
+        f.AddFocusSkill("Hide");
+        f.SetRowTicked("Skill Focus[Hide]", true);
+    });
     QStringList skills;
     Skills::GetSkillStringArray(skills);
     for (auto _ : state) {

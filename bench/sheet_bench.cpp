@@ -19,6 +19,12 @@
 
 namespace {
 
+std::shared_ptr<Character> NewCharacter(const QString& name) {
+    auto character = std::make_shared<Character>();
+    character->StartNew(name);
+    return character;
+}
+
 // Loads the rules of the folder copies times the sample's size; false after a failure.
 bool LoadRules(benchmark::State& state, std::int64_t copies) {
     rules::SetDataFolder(benchdata::Folder(copies));
@@ -81,8 +87,7 @@ void BM_NewCharacter(benchmark::State& state) {
     fw::ScriptedDialogs dialogs;
     if (!LoadRules(state, state.range(0))) return;
     for (auto _ : state) {
-        auto sheet =
-            std::make_shared<CharacterWdw>("Name0", QColor(200, 220, 255), fw::FolderItem());
+        auto sheet = std::make_shared<CharacterWdw>(NewCharacter("Name0"), QColor(200, 220, 255));
         benchmark::DoNotOptimize(sheet->TypePopup->ListCount());
         state.PauseTiming();
         sheet.reset();

@@ -22,11 +22,12 @@ void BM_ArrowStep(benchmark::State& state) {
     CharacterSheet c(state.range(0));
     if (!c.Ready(state)) return;
     SkillDrawer& drawer = c.Drawer();
-    const std::int32_t spent = drawer.currentCSD->pointsSpent;
+    const CharSkillDataPtr pool = c.Sheet().Model().Pool(drawer.ClassPopup->Text());
+    const std::int32_t spent = pool->pointsSpent;
     drawer.PointsModifiers->ClickUp();
-    const bool taken = drawer.currentCSD->pointsSpent == spent + 1;
+    const bool taken = pool->pointsSpent == spent + 1;
     drawer.PointsModifiers->ClickDown();
-    if (!taken || drawer.currentCSD->pointsSpent != spent) {
+    if (!taken || pool->pointsSpent != spent) {
         state.SkipWithError("a step was refused");
         return;
     }
@@ -61,7 +62,7 @@ void BM_DrawerShowsClass(benchmark::State& state) {
 void BM_Zero(benchmark::State& state) {
     CharacterSheet c(state.range(0));
     if (!c.Ready(state)) return;
-    const benchdata::PoolsSnapshot spent(c.Drawer());
+    const benchdata::PoolsSnapshot spent(c.Sheet().Model());
     for (auto _ : state) {
         state.PauseTiming();
         spent.Restore();

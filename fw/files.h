@@ -96,6 +96,11 @@ public:
     bool EndOfFile() const;
     // Everything not yet read, as it stands.
     QString ReadAll();
+    // Reads from the first line again.
+    void Rewind() {
+        pos_ = 0;
+        readOnce_ = false;
+    }
     void Close() {}
 
 private:

@@ -1,10 +1,6 @@
 #include "optionsheets/domainwindow.h"
 
-#include "sheet/characterwdw.h"
-
-DomainWindow::DomainWindow(CharacterWdw& parent,
-                           std::shared_ptr<fw::Dictionary<DomainDataPtr>> domains)
-    : fw::Window(fw::WindowKind::Sheet), parent(parent), CWDomainData(std::move(domains)) {
+DomainWindow::DomainWindow(Character& c) : fw::Window(fw::WindowKind::Sheet), character(c) {
     SetCloseBox(false);
     Resize(220, 175);
     classStatic = Make<fw::StaticText>("classStatic", "<Class>");
@@ -38,7 +34,9 @@ void DomainWindow::SetClass(const QString& name) {
     classStatic->SetText(name);
     // Set first, so the boxes' handlers find this class while the boxes are set.
     theclass = name;
-    const DomainDataPtr d = CWDomainData ? CWDomainData->Lookup(name) : nullptr;
+    const DomainDataPtr d = character.Domains().Lookup(name);
+    // What the boxes are set to is what the record holds: nothing to write back.
+    showing_ = true;
     if (d) {
         KnowledgeCheck->SetValue(d->knowledge);
         PlantCheck->SetValue(d->plant);
@@ -46,6 +44,7 @@ void DomainWindow::SetClass(const QString& name) {
         TravelCheck->SetValue(d->travel);
         TrickeryCheck->SetValue(d->trickery);
         CheckEnable(true);
+        showing_ = false;
         return;
     }
     classStatic->SetText("<Unknown class>");
@@ -53,6 +52,7 @@ void DomainWindow::SetClass(const QString& name) {
         b->SetValue(false);
     }
     CheckEnable(false);
+    showing_ = false;
 }
 
 void DomainWindow::CheckEnable(bool enable) {
@@ -62,15 +62,11 @@ void DomainWindow::CheckEnable(bool enable) {
 }
 
 void DomainWindow::WriteFlag(bool DomainData::*flag, const fw::CheckBox* box) {
-    const DomainDataPtr d = CWDomainData ? CWDomainData->Lookup(theclass) : nullptr;
-    // SetClass writes back what it just read: only a real change is one to save.
-    if (!d || (*d).*flag == box->Value()) return;
-    (*d).*flag = box->Value();
-    parent.MarkAsChanged();
+    if (showing_) return;
+    // The character's windows show the class skills the domains grant at once.
+    character.SetDomain(theclass, flag, box->Value());
 }
 
 void DomainWindow::CloseBtn_Action() {
-    // The chosen domains grant their class skills: the drawer shows them at once.
-    parent.SkillWindowRelist();
     Hide();
 }

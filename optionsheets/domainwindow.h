@@ -10,17 +10,14 @@
 #include "fw/textcontrols.h"
 #include "fw/window.h"
 #include "rules/charrecords.h"
-
-class CharacterWdw;
+#include "sheet/character.h"
 
 class DomainWindow : public fw::Window {
 public:
-    // domains is the sheet's own table, edited in place.
-    DomainWindow(CharacterWdw& parent, std::shared_ptr<fw::Dictionary<DomainDataPtr>> domains);
+    explicit DomainWindow(Character& character);
     ~DomainWindow() override;
 
-    CharacterWdw& parent;
-    std::shared_ptr<fw::Dictionary<DomainDataPtr>> CWDomainData;
+    Character& character;
     QString theclass;
 
     fw::StaticText* classStatic = nullptr;
@@ -36,8 +33,8 @@ public:
     void CheckEnable(bool enable);
 
 private:
-    // A box writes its own flag of the shown class's record, if there is one, and a change
-    // marks the character changed.
+    // A box sets its own domain of the shown class, if it has a domains record.
     void WriteFlag(bool DomainData::*flag, const fw::CheckBox* box);
+    bool showing_ = false;
     void CloseBtn_Action();
 };

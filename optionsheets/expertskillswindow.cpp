@@ -2,11 +2,8 @@
 
 #include "fw/text.h"
 #include "rules/skills.h"
-#include "sheet/characterwdw.h"
-
-ExpertSkillsWindow::ExpertSkillsWindow(CharacterWdw& parent,
-                                       std::shared_ptr<fw::Dictionary<bool>> expertSkills)
-    : fw::Window(fw::WindowKind::Sheet), expertSkills(std::move(expertSkills)), parent(parent) {
+ExpertSkillsWindow::ExpertSkillsWindow(Character& c)
+    : fw::Window(fw::WindowKind::Sheet), character(c) {
     SetCloseBox(false);
     Resize(225, 300);
     ExpSkillList = Make<fw::Listbox>("ExpSkillList", 1);
@@ -44,11 +41,9 @@ void ExpertSkillsWindow::UpdateSkillList() {
     // Every skill again: what the list held stays where it is.
     ExpSkillList->ReplaceAllRows(rows);
     ESCount = 0;
+    const fw::Dictionary<bool>& chosen = character.ExpertSkills();
     for (int row = 0; row < names.size(); ++row) {
-        const QString& name = names[row];
-        if (!expertSkills->HasKey(name)) {
-            expertSkills->SetValue(name, false);
-        } else if (expertSkills->Value(name)) {
+        if (chosen.Lookup(names[row], false)) {
             ExpSkillList->SetSelected(row, true);
             ++ESCount;
         }
@@ -63,10 +58,10 @@ bool ExpertSkillsWindow::ExpSkillList_CellClick(int row, int column, int x, int 
     (void)x;
     (void)y;
     const bool chosen = ExpSkillList->Selected(row);
-    expertSkills->SetValue(ExpSkillList->Cell(row, 0), !chosen);
     ESCount += chosen ? -1 : 1;
-    parent.MarkAsChanged();
     ExpSkillList->SetSelected(row, !chosen);
+    // The character's windows show the class skills the choice grants at once.
+    character.SetExpertSkill(ExpSkillList->Cell(row, 0), !chosen);
     return true;
 }
 
@@ -77,5 +72,4 @@ void ExpertSkillsWindow::ExpSkillList_Change() {
 
 void ExpertSkillsWindow::CloseBtn_Action() {
     Hide();
-    parent.SkillWindowRelist();
 }

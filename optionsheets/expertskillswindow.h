@@ -11,17 +11,14 @@
 #include "fw/listbox.h"
 #include "fw/textcontrols.h"
 #include "fw/window.h"
-
-class CharacterWdw;
+#include "sheet/character.h"
 
 class ExpertSkillsWindow : public fw::Window {
 public:
-    // expertSkills is the sheet's own table, edited in place.
-    ExpertSkillsWindow(CharacterWdw& parent, std::shared_ptr<fw::Dictionary<bool>> expertSkills);
+    explicit ExpertSkillsWindow(Character& character);
     ~ExpertSkillsWindow() override;
 
-    std::shared_ptr<fw::Dictionary<bool>> expertSkills;
-    CharacterWdw& parent;
+    Character& character;
     std::int32_t ESCount = 0;
 
     fw::Listbox* ExpSkillList = nullptr;

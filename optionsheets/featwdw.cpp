@@ -5,7 +5,6 @@
 #include "fw/dialogs.h"
 #include "fw/text.h"
 #include "rules/skills.h"
-#include "sheet/characterwdw.h"
 
 namespace {
 
@@ -27,17 +26,16 @@ QStringList EducationCandidates() {
 
 }  // namespace
 
-featWdw::featWdw(CharacterWdw& parent)
+featWdw::featWdw(Character& c)
     : fw::Window(fw::WindowKind::Sheet, "Feats"),
-      feats_(parent.Model().Feats),
-      FocusSkills(feats_->FocusSkills),
-      featValue(feats_->featValue),
-      mercantileFeatSkill(feats_->mercantileFeatSkill),
-      artistFeatSkill(feats_->artistFeatSkill),
-      EducationFeatSkillOne(feats_->EducationFeatSkillOne),
-      EducationFeatSkillTwo(feats_->EducationFeatSkillTwo),
-      sourcesBool(feats_->sourcesBool),
-      parentWindow(parent) {
+      character(c),
+      FocusSkills(c.Feats().FocusSkills),
+      featValue(c.Feats().featValue),
+      mercantileFeatSkill(c.Feats().mercantileFeatSkill),
+      artistFeatSkill(c.Feats().artistFeatSkill),
+      EducationFeatSkillOne(c.Feats().EducationFeatSkillOne),
+      EducationFeatSkillTwo(c.Feats().EducationFeatSkillTwo),
+      sourcesBool(c.Feats().sourcesBool) {
     SetCloseBox(false);
     Resize(300, 444);
 
@@ -88,13 +86,33 @@ featWdw::featWdw(CharacterWdw& parent)
         // The record has entered the sources as shown or hidden; the sheet gives each a box.
         sources = Model().sources;
         for (const QString& source : sources) AddSource(source);
-        UpdateFeatList();
+        ShowFeats();
         UpdateSkillList();
     } catch (const fw::RuntimeException&) {
     }
+    // Edits made elsewhere (a sub-skill gone with its Skill Focus rows) show at once.
+    watching_ = QObject::connect(&character, &Character::changed, [this](Character::Parts parts) {
+        if (!editing_ && (parts & Character::Part::Feats)) ShowFeats();
+    });
 }
 
-featWdw::~featWdw() = default;
+featWdw::~featWdw() {
+    QObject::disconnect(watching_);
+}
+
+void featWdw::Edit(const std::function<void(CharacterFeats&)>& edit, bool unsaved) {
+    editing_ = true;
+    character.EditFeats(edit, unsaved);
+    editing_ = false;
+}
+
+void featWdw::ShowFeats() {
+    for (fw::CheckBox* box : WFC) {
+        const bool shown = sourcesBool.Lookup(box->Caption(), false);
+        if (box->Value() != shown) box->SetValue(shown);
+    }
+    UpdateFeatList();
+}
 
 void featWdw::AddSource(const QString& name) {
     if (name.isEmpty()) return;
@@ -117,7 +135,10 @@ void featWdw::AddSource(const QString& name) {
 }
 
 void featWdw::WorldFeats_Action(fw::CheckBox* box) {
-    Model().SetSourceShown(box->Caption(), box->Value());
+    // Which sources are shown is not saved: no change to save.
+    if (sourcesBool.Lookup(box->Caption(), false) != box->Value()) {
+        Edit([box](CharacterFeats& f) { f.SetSourceShown(box->Caption(), box->Value()); }, false);
+    }
     UpdateFeatList();
 }
 
@@ -149,13 +170,13 @@ void featWdw::UpdateSkillList() {
 }
 
 void featWdw::AddFocusSkill(const QString& skill) {
-    if (!Model().AddFocusSkill(skill)) return;
+    if (skill.isEmpty() || FocusSkills.HasKey(skill)) return;
+    Edit([&skill](CharacterFeats& f) { f.AddFocusSkill(skill); });
     // At the end, unsorted, until the list is next rebuilt.
     for (const QString& text :
          {CharacterFeats::FocusRow(skill), CharacterFeats::EpicFocusRow(skill)}) {
         featList->SetCellCheck(featList->AddRow(text), 1, false);
     }
-    parentWindow.MarkAsChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -176,10 +197,11 @@ bool featWdw::featList_CellClick(int row, int column, int x, int y) {
         }
         SetForEducationFeat();
     }
-    if (column == 1) Model().SetRowTicked(text, ticking);
-    // The drawer shows the Knowledge skills that Education makes class skills.
-    if (fw::Same(text, "Education")) parentWindow.SkillWindowRelist();
-    parentWindow.MarkAsChanged();
+    // Every click counts as a change, in either column; the drawer shows at once the Knowledge
+    // skills that Education makes class skills.
+    Edit([&](CharacterFeats& f) {
+        if (column == 1) f.SetRowTicked(text, ticking);
+    });
     return false;
 }
 
@@ -200,14 +222,16 @@ void featWdw::SetForArtistFeat() {
     for (const QString& craft : ArtistCrafts()) SkillListPop->AddRow(craft);
     // Its notification is the one an Artist choice lets pass.
     SkillListPop->SetListIndex(-1);
-    artistFeatSkill.clear();
+    Edit([](CharacterFeats& f) { f.artistFeatSkill.clear(); });
 }
 
 void featWdw::SetForEducationFeat() {
     StartChoice(3, "Select two Knowledge skills for the +2 feat bonus");
     for (const QString& name : EducationCandidates()) SkillListPop->AddRow(name);
-    EducationFeatSkillOne.clear();
-    EducationFeatSkillTwo.clear();
+    Edit([](CharacterFeats& f) {
+        f.EducationFeatSkillOne.clear();
+        f.EducationFeatSkillTwo.clear();
+    });
     SkillListPop->SetListIndex(-1);
 }
 
@@ -228,20 +252,22 @@ void featWdw::SkillListPop_Change() {
             flag = true;
             return;
         }
-        artistFeatSkill = SkillListPop->Text();
+        const QString picked = SkillListPop->Text();
+        Edit([&picked](CharacterFeats& f) { f.artistFeatSkill = picked; });
         EndChoice();
     } else if (PopupUse == 3) {
         const int picked = SkillListPop->ListIndex();
         if (picked < 0) return;
+        const QString pick = SkillListPop->Text();
         if (EducationFeatSkillOne.isEmpty()) {
-            EducationFeatSkillOne = SkillListPop->Text();
+            Edit([&pick](CharacterFeats& f) { f.EducationFeatSkillOne = pick; });
             // The second pick must be another skill.
             SkillListPop->RemoveRow(picked);
             SkillListPop->SetListIndex(-1);
             MsgText->SetText("Select seconds skill for Education feat");
             return;
         }
-        EducationFeatSkillTwo = SkillListPop->Text();
+        Edit([&pick](CharacterFeats& f) { f.EducationFeatSkillTwo = pick; });
         EndChoice();
     }
 }
@@ -271,26 +297,10 @@ std::int32_t featWdw::GetModiferForSkill(const QString& skill) const {
     return Model().GetModiferForSkill(skill);
 }
 
-bool featWdw::Feats_IsClassSkill(const QString& skill, const QString& race,
-                                 const QString& cls) const {
-    (void)race;
-    (void)cls;
-    return Model().Feats_IsClassSkill(skill);
-}
-
 QStringList featWdw::GetSelectedFeats() const {
     return Model().GetSelectedFeats();
 }
 
 QString featWdw::GetFeatsStringForSave() const {
     return Model().FeatLineBody();
-}
-
-void featWdw::SetFeatsFromFile(const QString& value) {
-    Model().ReadFeatLine(value);
-    // The line may have shown sources: their boxes say so.
-    for (fw::CheckBox* box : WFC) {
-        if (Model().sourcesBool.Lookup(box->Caption(), false)) box->SetValue(true);
-    }
-    UpdateFeatList();
 }

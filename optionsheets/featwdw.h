@@ -1,11 +1,13 @@
 #pragma once
 
-// The feats sheet: shows the character's record of feats (CharacterFeats) modal on its sheet
-// and writes the user's ticks, Skill Focus rows and skill choices into it.
+// The feats sheet: shows a character's record of feats (CharacterFeats) modal on its sheet
+// and hands the user's ticks, Skill Focus rows and skill choices to the character.
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,39 +18,33 @@
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
 #include "fw/window.h"
+#include "sheet/character.h"
 #include "sheet/characterfeats.h"
-
-class CharacterWdw;
 
 class featWdw : public fw::Window {
 public:
     // Built hidden, listing the feats of the shown sources (only "SRD" at first).
-    explicit featWdw(CharacterWdw& parent);
+    explicit featWdw(Character& character);
     ~featWdw() override;
 
-    // The record the sheet shows: the character's own.
-    CharacterFeats& Model() { return *feats_; }
-    const CharacterFeats& Model() const { return *feats_; }
+    Character& character;
+    // The character's record of feats, which the sheet shows; edits go through the character.
+    const CharacterFeats& Model() const { return character.Feats(); }
 
-private:
-    std::shared_ptr<CharacterFeats> feats_;
-
-public:
     // The record's members under the sheet's own names.
-    fw::Dictionary<std::int32_t>& FocusSkills;
-    fw::Dictionary<bool>& featValue;
-    QString& mercantileFeatSkill;
-    QString& artistFeatSkill;
-    QString& EducationFeatSkillOne;
-    QString& EducationFeatSkillTwo;
-    fw::Dictionary<bool>& sourcesBool;
+    const fw::Dictionary<std::int32_t>& FocusSkills;
+    const fw::Dictionary<bool>& featValue;
+    const QString& mercantileFeatSkill;
+    const QString& artistFeatSkill;
+    const QString& EducationFeatSkillOne;
+    const QString& EducationFeatSkillTwo;
+    const fw::Dictionary<bool>& sourcesBool;
 
     // What the skill pop-up offers: 0 every skill (for Add), 2 the Artist crafts, 3 the
     // Education knowledge skills.
     std::int32_t PopupUse = 0;
     // During an Artist choice: the refill's own Change notification has been seen.
     bool flag = false;
-    CharacterWdw& parentWindow;
     QStringList sources;
     std::int32_t worldFeatCheckCount = 0;
     std::vector<fw::CheckBox*> WFC;
@@ -73,15 +69,9 @@ public:
 
     // --- Queries of the record ---------------------------------------------------------------
     std::int32_t GetModiferForSkill(const QString& skill) const;
-    // Whether the taken feats make the skill a class skill (Education: every Knowledge).
-    bool Feats_IsClassSkill(const QString& skill, const QString& race, const QString& cls) const;
     // Every taken feat, hidden sources included, in the order first recorded.
     QStringList GetSelectedFeats() const;
-
-    // --- The "Feat:" line --------------------------------------------------------------------
     QString GetFeatsStringForSave() const;
-    // Reads the line's value into the record and shows it.
-    void SetFeatsFromFile(const QString& value);
 
     // --- Handlers ----------------------------------------------------------------------------
     bool featList_CellClick(int row, int column, int x, int y);
@@ -92,10 +82,17 @@ public:
     void CloseBtn_Action();
 
 private:
+    // Shows the record again: the source boxes and the list.
+    void ShowFeats();
+    // An edit of the sheet's own, which it shows itself.
+    void Edit(const std::function<void(CharacterFeats&)>& edit, bool unsaved = true);
     void SetForArtistFeat();
     void SetForEducationFeat();
     // Starts a choice: empties the pop-up for its candidates and disables the list, Add and
     // Close until the picks are made.
     void StartChoice(std::int32_t use, const QString& message);
     void EndChoice();
+
+    QMetaObject::Connection watching_;
+    bool editing_ = false;
 };

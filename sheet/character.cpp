@@ -6,12 +6,24 @@
 #include "rules/records.h"
 #include "rules/skills.h"
 #include "sheet/skillpoints.h"
+#include "sheet/skilltotals.h"
+#include "skills/skillallocation.h"
 
 namespace {
 
 std::int32_t IntValue(const QString& text) {
     return fw::ToInt32(fw::Val(text));
 }
+
+// The entry of a ";"-joined list that equals name, case ignored; "" when none does.
+QString RowOf(const QString& list, const QString& name) {
+    for (const QString& row : fw::Split(list, ";")) {
+        if (fw::Same(row, name)) return row;
+    }
+    return QString();
+}
+
+using Part = Character::Part;
 
 }  // namespace
 
@@ -36,12 +48,54 @@ Character::RaceDefaults Character::RaceDefaultsFor(const QString& race) {
     return d;
 }
 
-Character::Character()
-    : raceSkillPoints(std::make_shared<charSkillData>()),
-      CWDomainData(std::make_shared<fw::Dictionary<DomainDataPtr>>()),
-      ExpertSkills(std::make_shared<fw::Dictionary<bool>>()),
-      Feats(std::make_shared<CharacterFeats>()) {
+Character::Character() : racePool_(std::make_shared<charSkillData>()) {
     scores_.fill("10");
+}
+
+Character::~Character() = default;
+
+void Character::StartNew(const QString& name) {
+    name_ = name;
+    const QStringList types = fw::Split(racesModule::GetRaceTypeList(), ";");
+    if (!types.isEmpty()) ChooseType(types.first());
+    ClearChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// What it is
+
+bool Character::ChooseType(const QString& type) {
+    const QString row = RowOf(racesModule::GetRaceTypeList(), type);
+    if (row.isEmpty()) return false;
+    type_ = row;
+    const QString races = racesModule::GetRaceListForType(row);
+    ChooseRace(races.isEmpty() ? QString() : fw::NthField(races, ";", 1));
+    return true;
+}
+
+void Character::ChooseRace(const QString& race) {
+    race_ = race;
+    const RaceDefaults defaults = RaceDefaultsFor(race);
+    size_ = defaults.size;
+    hitDice_ = defaults.hitDice;
+    racePool_->level = HitDice();
+    Recompute();
+    // The race's own skills are class skills of its pool.
+    Edited(Part::Identity | Part::Points | Part::ClassSkills);
+}
+
+bool Character::SizeChoosable() const {
+    return RaceDefaultsFor(race_).sizeChosen;
+}
+
+bool Character::HitDiceChoosable() const {
+    return RaceDefaultsFor(race_).hitDiceChosen;
+}
+
+void Character::SetSize(int size) {
+    if (size == size_) return;
+    size_ = size;
+    Edited(Part::Identity);
 }
 
 QString Character::SizeName() const {
@@ -49,8 +103,11 @@ QString Character::SizeName() const {
 }
 
 void Character::SetHitDice(const QString& text) {
+    if (text == hitDice_) return;
     hitDice_ = text;
-    raceSkillPoints->level = HitDice();
+    racePool_->level = HitDice();
+    Recompute();
+    Edited(Part::Identity | Part::Points);
 }
 
 std::int32_t Character::HitDice() const {
@@ -62,19 +119,32 @@ QString Character::ScoreText(int ability) const {
 }
 
 void Character::SetScore(int ability, const QString& text) {
-    if (ability >= 0 && ability < 6) scores_[ability] = text;
+    if (ability < 0 || ability >= 6 || scores_[ability] == text) return;
+    scores_[ability] = text;
+    Recompute();
+    Edited(Part::Scores | Part::Points);
 }
 
 std::int32_t Character::Score(int ability) const {
     return IntValue(ScoreText(ability));
 }
 
+void Character::SetModifier(const QString& text) {
+    if (text == modifier_) return;
+    modifier_ = text;
+    Recompute();
+    Edited(Part::Scores | Part::Points);
+}
+
 double Character::Modifier() const {
     return fw::Val(modifier_);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Classes and points
+
 bool Character::HasClass(const QString& cls) const {
-    return charSkillPoints.HasKey(cls);
+    return classPools_.HasKey(cls);
 }
 
 std::int32_t Character::IndexOfClass(const QString& cls) const {
@@ -86,59 +156,45 @@ std::int32_t Character::IndexOfClass(const QString& cls) const {
 
 CharSkillDataPtr Character::AddClass(const QString& cls, std::int32_t level) {
     if (level < 1 || cls.isEmpty()) return nullptr;
-    CharSkillDataPtr rec = charSkillPoints.Lookup(cls);
+    CharSkillDataPtr rec = classPools_.Lookup(cls);
     const bool isNew = !rec;
     if (isNew) {
         rec = std::make_shared<charSkillData>();
-        charSkillPoints.SetValue(cls, rec);
+        classPools_.SetValue(cls, rec);
         classes_ << cls;
     }
     rec->level = level;
-    SelectFirstClass();
-    CalcSkillPoints();
-
     // A class added anew starts without domains; a new level keeps those chosen.
     CharClassPtr data;
     if (isNew && CharClasses::GetClassData(cls, data) && data->usesDomains) {
-        CWDomainData->SetValue(cls, std::make_shared<DomainData>());
+        domains_.SetValue(cls, std::make_shared<DomainData>());
     }
+    Recompute();
+    Edited(Part::Classes | Part::Points | Part::ClassSkills);
     return rec;
 }
 
 bool Character::RemoveClass(const QString& cls) {
     const int index = IndexOfClass(cls);
-    if (index < 0 || !charSkillPoints.HasKey(cls)) return false;
-    charSkillPoints.Remove(cls);
+    if (index < 0 || !classPools_.HasKey(cls)) return false;
+    classPools_.Remove(cls);
     classes_.removeAt(index);
-    SelectFirstClass();
+    Recompute();
+    Edited(Part::Classes | Part::Points | Part::ClassSkills | Part::Ranks);
     return true;
 }
 
-void Character::SelectFirstClass() {
-    FirstClass = skillpoints::FirstClass(racesModule::RaceHasSkills(race_), HitDice(),
-                                         classes_.isEmpty() ? QString() : classes_.first());
-}
-
-void Character::CalcSkillPoints() {
+void Character::Recompute() {
+    firstClass_ = skillpoints::FirstClass(racesModule::RaceHasSkills(race_), HitDice(),
+                                          classes_.isEmpty() ? QString() : classes_.first());
     const skillpoints::Points p = skillpoints::Compute(*this);
-    raceSkillPoints->totalSkillPointsForClass = p.race;
+    racePool_->totalSkillPointsForClass = p.race;
     for (int i = 0; i < classes_.size(); ++i) {
-        if (const CharSkillDataPtr rec = charSkillPoints.Lookup(classes_[i])) {
+        if (const CharSkillDataPtr rec = classPools_.Lookup(classes_[i])) {
             rec->totalSkillPointsForClass = p.classes[i];
         }
     }
     totalPoints_ = p.total;
-}
-
-void Character::CalcPointsForClass(const QString& cls) {
-    const CharSkillDataPtr rec = charSkillPoints.Lookup(cls);
-    if (!rec) return;
-    const int index = IndexOfClass(cls);
-    rec->totalSkillPointsForClass = index < 0 ? 0 : skillpoints::Compute(*this).classes[index];
-}
-
-void Character::CalcPointsForRace() {
-    raceSkillPoints->totalSkillPointsForClass = skillpoints::Compute(*this).race;
 }
 
 std::int32_t Character::GetIntModForSkillPoints() const {
@@ -147,9 +203,54 @@ std::int32_t Character::GetIntModForSkillPoints() const {
 
 std::int32_t Character::GetTotalHD() const {
     std::vector<std::int32_t> levels;
-    for (const auto& entry : charSkillPoints) levels.push_back(entry.second->level);
+    for (const auto& entry : classPools_) levels.push_back(entry.second->level);
     return skillpoints::TotalHD(HitDice(), levels);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Spending
+
+Character::Step Character::SpendPoints(const QString& poolName, bool race, const QString& skill,
+                                       bool up, std::int32_t points) {
+    const CharSkillDataPtr pool = race ? racePool_ : classPools_.Lookup(poolName);
+    if (!pool) return Step();
+    SkillAllocation allocation(*this);
+    const SkillAllocation::Shown shown{poolName, race};
+    const Step step = up ? allocation.Up(*pool, shown, skill, points)
+                         : allocation.Down(*pool, shown, skill, points);
+    if (step.taken) Edited(Part::Ranks);
+    return step;
+}
+
+bool Character::ZeroAllPoints() {
+    const bool spent = SkillAllocation(*this).ZeroAll();
+    // Unsaved either way, so closing must ask.
+    if (spent) {
+        Edited(Part::Ranks);
+    } else {
+        emit changed(Part::Ranks);
+    }
+    return spent;
+}
+
+void Character::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
+    SkillAllocation(*this).SubSkillsChanged(added, removed);
+    const bool focusTaken = feats_.ForgetSkills(removed);
+    if (focusTaken) changed_ = true;
+    emit changed(Part::SubSkills | Part::Ranks | Part::ClassSkills | Part::Feats |
+                 (focusTaken ? Part::Unsaved : Parts()));
+}
+
+double Character::TotalRanksForSkill(const QString& skill) const {
+    return SkillAllocation(*this).TotalRanksForSkill(skill);
+}
+
+double Character::CalcMaxRanks(const QString& skill) const {
+    return SkillAllocation(*this).CalcMaxRanks(skill);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Class skills
 
 bool Character::IsClassSkill(const QString& cls, const QString& skill) const {
     return ClassSkillsOf(cls).Has(skill);
@@ -166,7 +267,7 @@ Character::ClassSkills Character::ClassSkillsOf(const QString& cls) const {
 }
 
 bool Character::ClassSkills::Has(const QString& skill) const {
-    if (expert_) return character_->ExpertSkills->Lookup(skill, false);
+    if (expert_) return character_->expertSkills_.Lookup(skill, false);
     if (!data_) return false;
     if (data_->usesDomains && character_->IsDomainSkill(cls_, skill)) return true;
     // CharClasses::IsClassSkill, without finding the class again.
@@ -176,7 +277,7 @@ bool Character::ClassSkills::Has(const QString& skill) const {
 }
 
 bool Character::IsDomainSkill(const QString& cls, const QString& skill) const {
-    const DomainDataPtr d = CWDomainData->Lookup(cls);
+    const DomainDataPtr d = domains_.Lookup(cls);
     if (!d) return false;
     if (d->animal && fw::Same(skill, "Knowledge(Nature)")) return true;
     if (d->knowledge && fw::InStr(skill, "Knowledge(") > 0) return true;
@@ -186,9 +287,8 @@ bool Character::IsDomainSkill(const QString& cls, const QString& skill) const {
     return false;
 }
 
-bool Character::FeatMakesClassSkill(const QString& skill, const QString& race,
-                                    const QString& cls) const {
-    return featClassSkill && featClassSkill(skill, race, cls);
+bool Character::FeatMakesClassSkill(const QString& skill) const {
+    return feats_.Feats_IsClassSkill(skill);
 }
 
 bool Character::IsCharSkill(const QString& skill) const {
@@ -196,5 +296,80 @@ bool Character::IsCharSkill(const QString& skill) const {
     for (const QString& cls : classes_) {
         if (IsClassSkill(cls, skill)) return true;
     }
-    return FeatMakesClassSkill(skill, race_, "");
+    return FeatMakesClassSkill(skill);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Domains, the Expert's skills, feats
+
+void Character::SetDomain(const QString& cls, bool DomainData::*domain, bool chosen) {
+    const DomainDataPtr d = domains_.Lookup(cls);
+    if (!d || (*d).*domain == chosen) return;
+    (*d).*domain = chosen;
+    Edited(Part::ClassSkills);
+}
+
+void Character::SetExpertSkill(const QString& skill, bool chosen) {
+    if (expertSkills_.HasKey(skill) && expertSkills_.Value(skill) == chosen) return;
+    expertSkills_.SetValue(skill, chosen);
+    Edited(Part::ClassSkills);
+}
+
+void Character::SetExpertSkills(const QStringList& chosen) {
+    expertSkills_.Clear();
+    for (const QString& skill : chosen) expertSkills_.SetValue(skill, true);
+    Edited(Part::ClassSkills);
+}
+
+std::int32_t Character::ExpertSkillCount() const {
+    std::int32_t n = 0;
+    for (const auto& [skill, chosen] : expertSkills_) n += chosen ? 1 : 0;
+    return n;
+}
+
+void Character::EditFeats(const std::function<void(CharacterFeats&)>& edit, bool unsaved) {
+    edit(feats_);
+    // Education makes class skills, and every feat may change a total.
+    const Parts parts = Part::Feats | Part::ClassSkills;
+    if (unsaved) {
+        Edited(parts);
+    } else {
+        emit changed(parts);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Totals
+
+std::shared_ptr<fw::Dictionary<double>> Character::RanksForAllSkills() const {
+    return SkillAllocation(*this).GetRanksForAllSkill();
+}
+
+double Character::GetSynergyBonusFor(const QString& skill) const {
+    return skilltotals::SynergyBonus(
+        skill, [this](const QString& source) { return TotalRanksForSkill(source); });
+}
+
+std::vector<Character::Total> Character::Totals() const {
+    return skilltotals::Compute(*this, *RanksForAllSkills());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unsaved changes
+
+void Character::MarkAsChanged() {
+    Edited(Parts());
+}
+
+void Character::ClearChanged() {
+    if (!changed_) return;
+    changed_ = false;
+    emit changed(Part::Unsaved);
+}
+
+void Character::Edited(Parts parts) {
+    const bool was = changed_;
+    changed_ = true;
+    if (!was) parts |= Part::Unsaved;
+    if (parts) emit changed(parts);
 }

@@ -93,25 +93,20 @@ QString CharacterDocument::Text() const {
 
     QString classes;
     for (const QString& cls : c.Classes()) {
-        const CharSkillDataPtr rec = c.charSkillPoints.Lookup(cls);
-        if (!rec) {
-            throw fw::RuntimeException(
-                QString("the class \"%1\" has no record of its levels").arg(cls).toStdString());
-        }
-        classes += Underscored(cls + "=" + fw::Str(rec->level) + kTab);
+        classes += Underscored(cls + "=" + fw::Str(c.Pool(cls)->level) + kTab);
     }
     line("Class:" + kTab + classes);
 
-    if (c.charSkillPoints.HasKey("Expert")) {
+    if (c.HasClass("Expert")) {
         QString skills;
-        for (const auto& [skill, chosen] : *c.ExpertSkills) {
+        for (const auto& [skill, chosen] : c.ExpertSkills()) {
             if (chosen) skills += skill + kTab;
         }
         line("Expert:" + kTab + skills);
     }
 
     QString domains;
-    for (const auto& [cls, d] : *c.CWDomainData) {
+    for (const auto& [cls, d] : c.Domains()) {
         QString flags;
         if (d && d->plant) flags += "Plant,";
         if (d && d->knowledge) flags += "Knowledge,";
@@ -122,35 +117,16 @@ QString CharacterDocument::Text() const {
     }
     line("Domain:" + kTab + domains);
 
-    // A line that cannot be made fails the save rather than be written empty.
-    QString feats;
-    QString skills;
-    try {
-        feats = GetFeatsStringForSave();
-    } catch (...) {
-        throw fw::RuntimeException("the feats could not be written out");
-    }
-    try {
-        skills = GetSkillStringForSave();
-    } catch (...) {
-        throw fw::RuntimeException("the skill points could not be written out");
-    }
-    line("Feat:" + kTab + Underscored(feats));
-    line("Skill:" + kTab + Underscored(skills));
+    line("Feat:" + kTab + Underscored(GetFeatsStringForSave()));
+    line("Skill:" + kTab + Underscored(GetSkillStringForSave()));
     return out;
 }
 
 bool CharacterDocument::Save(const fw::FolderItem& f, QString* error) const {
     QString why = RefusalReason();
-    QString text;
     if (why.isEmpty()) {
-        try {
-            text = Text();
-        } catch (const std::exception& e) {
-            why = QString::fromUtf8(e.what());
-        }
-    }
-    if (why.isEmpty()) {
+        // Made before the file is opened: the new file is there for as short a time as can be.
+        const QString text = Text();
         if (const auto out = f.CreateTextFile(&why)) {
             out->Write(text);
             if (out->Close(&why)) return true;
@@ -193,12 +169,28 @@ void CharacterDocument::Open(const fw::FolderItem& f) {
     QString error;
     const auto in = f.OpenAsTextFile(&error, kMaxBytes);
     if (!in) throw fw::UnreadableFileException(error.toStdString());
+    Read(*in);
+}
+
+std::shared_ptr<Character> CharacterDocument::Load(const fw::FolderItem& f, bool* replaced) {
+    QString error;
+    const auto in = f.OpenAsTextFile(&error, kMaxBytes);
+    if (!in) throw fw::UnreadableFileException(error.toStdString());
+    if (replaced) *replaced = in->SomeBytesReplaced();
+    auto character = std::make_shared<Character>();
+    character->SetName(ReadHeader(*in));
+    in->Rewind();
+    CharacterDocument(*character).Read(*in);
+    return character;
+}
+
+void CharacterDocument::Read(fw::TextInputStream& in) {
     QStringList lines;
     do {
-        lines << in->ReadLine();
-    } while (!in->EndOfFile());
-    in->Close();
+        lines << in.ReadLine();
+    } while (!in.EndOfFile());
     Read(lines);
+    character_.ClearChanged();
 }
 
 void CharacterDocument::Read(const QStringList& lines) {
@@ -228,31 +220,13 @@ void CharacterDocument::Read(const QStringList& lines) {
             }
         }
     }
-    character_.SelectFirstClass();
-    character_.CalcSkillPoints();
-}
-
-void CharacterDocument::ChooseType(const QString& type) {
-    const std::optional<QString> row = RowOf(racesModule::GetRaceTypeList(), type);
-    if (!row) return;
-    character_.SetType(*row);
-    const QString races = racesModule::GetRaceListForType(*row);
-    ChooseRace(races.isEmpty() ? QString() : fw::NthField(races, ";", 1));
-}
-
-void CharacterDocument::ChooseRace(const QString& race) {
-    character_.SetRace(race);
-    const Character::RaceDefaults defaults = Character::RaceDefaultsFor(race);
-    character_.SetSize(defaults.size);
-    character_.SetHitDice(defaults.hitDice);
 }
 
 void CharacterDocument::ParseRaceLine(const QString& value) {
     const std::optional<QString> typeField = Field(value, "Type=");
     if (!typeField) return;
     const QString type = KnownName(*typeField, racesModule::RaceTypeExists);
-    if (!racesModule::RaceTypeExists(type)) throw InvalidRaceException();
-    ChooseType(type);
+    if (!character_.ChooseType(type)) throw InvalidRaceException();
 
     const std::optional<QString> raceField = Field(value, "Race=");
     if (!raceField) return;
@@ -260,7 +234,7 @@ void CharacterDocument::ParseRaceLine(const QString& value) {
     if (!racesModule::RaceExists(race)) throw InvalidRaceException();
     // A race of another creature type leaves the type's first race chosen.
     if (const auto row = RowOf(racesModule::GetRaceListForType(character_.Type()), race))
-        ChooseRace(*row);
+        character_.ChooseRace(*row);
 
     if (const std::optional<QString> hd = Field(value, "HD=")) {
         if (Number(*hd) < 1) throw InvalidCharFormatException();
@@ -303,46 +277,48 @@ void CharacterDocument::ParseSkillPointModLine(const QString& value) {
 }
 
 void CharacterDocument::ParseDomainLine(const QString& value) {
-    fw::Dictionary<DomainDataPtr>& domains = *character_.CWDomainData;
+    const fw::Dictionary<DomainDataPtr>& domains = character_.Domains();
     for (const QString& entry : fw::Split(value, kTab)) {
         const int bracket = fw::InStr(entry, "[");
         if (bracket == 0) continue;
         // Only the classes the character has been given domains for; flags are only set.
         const QString cls = KnownName(fw::Left(entry, bracket - 1),
                                       [&](const QString& n) { return domains.HasKey(n); });
-        const DomainDataPtr d = domains.Lookup(cls);
-        if (!d) continue;
+        if (!domains.HasKey(cls)) continue;
         QString flags = fw::Mid(entry, bracket + 1);
         if (flags.endsWith(u']')) flags.chop(1);
+        static const std::pair<const char*, bool DomainData::*> kDomains[] = {
+            {"Animal", &DomainData::animal}, {"Knowledge", &DomainData::knowledge},
+            {"Plant", &DomainData::plant},   {"Trickery", &DomainData::trickery},
+            {"Travel", &DomainData::travel},
+        };
         for (const QString& word : fw::Split(flags, ",")) {
-            if (fw::Same(word, "Animal")) d->animal = true;
-            if (fw::Same(word, "Knowledge")) d->knowledge = true;
-            if (fw::Same(word, "Plant")) d->plant = true;
-            if (fw::Same(word, "Trickery")) d->trickery = true;
-            if (fw::Same(word, "Travel")) d->travel = true;
+            for (const auto& [name, domain] : kDomains) {
+                if (fw::Same(word, name)) character_.SetDomain(cls, domain, true);
+            }
         }
     }
 }
 
 void CharacterDocument::ParseExpertLine(const QString& value) {
-    fw::Dictionary<bool>& chosen = *character_.ExpertSkills;
-    chosen.Clear();
     const QString text =
         StringStuff::StripLeading(StringStuff::StripTrailingChars(value, kBlanks), kBlanks);
+    QStringList chosen;
     for (const QString& skill : fw::Split(text, kTab)) {
-        if (!skill.isEmpty()) chosen.SetValue(skill, true);
+        if (!skill.isEmpty()) chosen << skill;
     }
+    character_.SetExpertSkills(chosen);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The Feat and Skill lines
 
 QString CharacterDocument::GetFeatsStringForSave() const {
-    return character_.Feats->FeatLineBody();
+    return character_.Feats().FeatLineBody();
 }
 
 void CharacterDocument::SetFeatsFromFile(const QString& value) {
-    character_.Feats->ReadFeatLine(value);
+    character_.EditFeats([&value](CharacterFeats& feats) { feats.ReadFeatLine(value); });
 }
 
 QString CharacterDocument::GetSkillStringForSave() const {

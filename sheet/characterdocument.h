@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "fw/files.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 
     explicit CharacterDocument(Character& character);
-    virtual ~CharacterDocument();
+    ~CharacterDocument();
     CharacterDocument(const CharacterDocument&) = delete;
     CharacterDocument& operator=(const CharacterDocument&) = delete;
 
@@ -32,8 +33,7 @@ public:
     // Why the reader would refuse the character as it stands, naming the field ("" when it
     // would read it back): the writer never writes a document that cannot be opened again.
     QString RefusalReason() const;
-    // The whole document, every line ended by "\n". Raises fw::RuntimeException, whose
-    // what() says why, when a part of the character cannot be written out.
+    // The whole document, every line ended by "\n".
     QString Text() const;
     // Writes the document into f; the old file is replaced only once the new one is complete.
     // False, with the reason in error (for a message that names the file), when the character
@@ -46,10 +46,17 @@ public:
     // TABs trimmed; "" when there is none. Raises fw::UnsupportedFormatException whose what()
     // is the message for the user.
     static QString ReadHeader(fw::TextInputStream& in);
-    // Reads every line of the document in f (at most kMaxBytes). Raises InvalidRaceException
-    // or InvalidCharFormatException for a line it refuses (the lines before it have acted),
-    // and fw::UnreadableFileException, with the message for the user, when f cannot be read.
+    // Reads every line of the document in f (at most kMaxBytes) into the character, which then
+    // has no unsaved change. Raises InvalidRaceException or InvalidCharFormatException for a
+    // line it refuses (the lines before it have acted), and fw::UnreadableFileException, with
+    // the message for the user, when f cannot be read.
     void Open(const fw::FolderItem& f);
+    // As Open, from the stream's next line to its end.
+    void Read(fw::TextInputStream& in);
+    // A character read from the document in f, named as its header names it ("" when it
+    // does not): the header check and Open, with their exceptions. replaced, if given, says
+    // whether some bytes of the file were no text (they read as U+FFFD).
+    static std::shared_ptr<Character> Load(const fw::FolderItem& f, bool* replaced = nullptr);
     // Hands each line, in order, to the reader of its key (the text before its first ":",
     // compared without regard to case); lines of other keys are ignored.
     void Read(const QStringList& lines);
@@ -70,19 +77,13 @@ public:
     static QString KnownName(const QString& written,
                              const std::function<bool(const QString&)>& known);
 
-protected:
     // The bodies of the Feat and Skill lines, with their names' blanks (Text writes them as
     // "_"), and their readers, given the text after the line's key.
-    virtual QString GetFeatsStringForSave() const;
-    virtual void SetFeatsFromFile(const QString& value);
-    virtual QString GetSkillStringForSave() const;
-    virtual void SetSkillsFromFile(const QString& value);
-
-    Character& character_;
+    QString GetFeatsStringForSave() const;
+    void SetFeatsFromFile(const QString& value);
+    QString GetSkillStringForSave() const;
+    void SetSkillsFromFile(const QString& value);
 
 private:
-    // Chooses the creature type or the race as the sheet's pop-ups do: a type brings its
-    // first race, a race its size and hit dice.
-    void ChooseType(const QString& type);
-    void ChooseRace(const QString& race);
+    Character& character_;
 };

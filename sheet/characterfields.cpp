@@ -21,52 +21,27 @@ void CharacterWdw::BindFieldFilters() {
     SkillPointMod->AcceptEdit = [](const QString& text) { return OnlyOf(SignedDigits(), text); };
 }
 
+// ---------------------------------------------------------------------------------------------
+// The user's edits, handed to the character
+
 void CharacterWdw::TypePopup_Change() {
-    model_.SetType(TypePopup->Text());
-    RacePopup->DeleteAllRows();
-    RacePopup->SetListIndex(-1);
-    const QStringList races = racesModule::GetRaceNamesForType(model_.Type());
-    if (races.isEmpty()) {
-        RacePopup->SetEnabled(false);
-        UpdateBtn->SetEnabled(false);
-    } else {
-        RacePopup->AddRows(races);
-        RacePopup->SetListIndex(0);
-        RacePopup->SetEnabled(true);
-        UpdateBtn->SetEnabled(true);
-    }
-    MarkAsChanged();
+    if (showing_) return;
+    character_->ChooseType(TypePopup->Text());
 }
 
 void CharacterWdw::RacePopup_Change() {
-    const QString race = RacePopup->Text();
-    model_.SetRace(race);
-    const Character::RaceDefaults defaults = Character::RaceDefaultsFor(race);
-    MarkAsChanged();
-
-    SizePopup->SetEnabled(defaults.sizeChosen);
-    SizePopup->SetListIndex(defaults.size);
-    HDEdit->SetEnabled(defaults.hitDiceChosen);
-    HDEdit->SetText(defaults.hitDice);
-
-    if (!race.isEmpty()) {
-        SelectFirstClass();
-        CalcSkillPoints();
-    }
-    if (skillWdwDrawer) skillWdwDrawer->SetRace(race, model_.raceSkillPoints);
+    if (showing_) return;
+    character_->ChooseRace(RacePopup->Text());
 }
 
 void CharacterWdw::SizePopup_Change() {
-    model_.SetSize(SizePopup->ListIndex());
-    MarkAsChanged();
+    if (showing_) return;
+    character_->SetSize(SizePopup->ListIndex());
 }
 
 void CharacterWdw::HDEdit_TextChange() {
-    MarkAsChanged();
-    model_.SetHitDice(HDEdit->Text());
-    SelectFirstClass();
-    CalcSkillPoints();
-    if (ready && skillWdwDrawer) skillWdwDrawer->RaceUpdated();
+    if (showing_) return;
+    character_->SetHitDice(HDEdit->Text());
 }
 
 bool CharacterWdw::HDEdit_KeyDown(const QString& key) {
@@ -74,14 +49,8 @@ bool CharacterWdw::HDEdit_KeyDown(const QString& key) {
 }
 
 void CharacterWdw::StatEdit_TextChange(int index) {
-    model_.SetScore(index, StatEdit(index)->Text());
-    CalcSkillPoints();
-    if (index == 3 && skillWdwDrawer) {
-        skillWdwDrawer->RaceUpdated();
-        const int row = ClassList->ListIndex();
-        skillWdwDrawer->ClassUpdated(row >= 0 ? ClassList->Cell(row, 0) : QString());
-    }
-    MarkAsChanged();
+    if (showing_) return;
+    character_->SetScore(index, StatEdit(index)->Text());
 }
 
 bool CharacterWdw::StatEdit_KeyDown(int index, const QString& key) {
@@ -94,7 +63,62 @@ bool CharacterWdw::SkillPointMod_KeyDown(const QString& key) {
 }
 
 void CharacterWdw::SkillPointMod_TextChange() {
-    model_.SetModifier(SkillPointMod->Text());
-    CalcSkillPoints();
-    if (skillWdwDrawer) skillWdwDrawer->RaceUpdated();
+    if (showing_) return;
+    character_->SetModifier(SkillPointMod->Text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing the character
+
+void CharacterWdw::ShowCharacter(Character::Parts parts) {
+    using Part = Character::Part;
+    if (showing_) return;
+    showing_ = true;
+    if (parts & Part::Identity) ShowIdentity();
+    if (parts & Part::Scores) ShowScores();
+    if (parts & Part::Classes) ShowClasses();
+    if (parts & (Part::Points | Part::Classes)) ShowPoints();
+    showing_ = false;
+}
+
+namespace {
+
+// Selects the row that reads text, or none.
+void SelectText(fw::PopupMenu& popup, const QString& text) {
+    int row = -1;
+    for (int r = 0; r < popup.ListCount() && row < 0; ++r) {
+        if (popup.List(r) == text) row = r;
+    }
+    if (popup.ListIndex() != row) popup.SetListIndex(row);
+}
+
+void ShowText(fw::EditField& field, const QString& text) {
+    if (field.Text() != text) field.SetText(text);
+}
+
+}  // namespace
+
+void CharacterWdw::ShowIdentity() {
+    const Character& c = *character_;
+    SelectText(*TypePopup, c.Type());
+    const QStringList races = racesModule::GetRaceNamesForType(c.Type());
+    QStringList shown;
+    for (int r = 0; r < RacePopup->ListCount(); ++r) shown << RacePopup->List(r);
+    if (shown != races) {
+        RacePopup->DeleteAllRows();
+        RacePopup->AddRows(races);
+    }
+    SelectText(*RacePopup, c.Race());
+    // A type without races leaves nothing to total.
+    RacePopup->SetEnabled(!races.isEmpty());
+    UpdateBtn->SetEnabled(!races.isEmpty());
+    if (SizePopup->ListIndex() != c.Size()) SizePopup->SetListIndex(c.Size());
+    SizePopup->SetEnabled(c.SizeChoosable());
+    ShowText(*HDEdit, c.HitDiceText());
+    HDEdit->SetEnabled(c.HitDiceChoosable());
+}
+
+void CharacterWdw::ShowScores() {
+    for (int i = 0; i < 6; ++i) ShowText(*StatEdit(i), character_->ScoreText(i));
+    ShowText(*SkillPointMod, character_->ModifierText());
 }

@@ -1,5 +1,5 @@
-// The classes of the character and their skill points. The model keeps and computes them;
-// the sheet shows them in its class list and total, and tells the palette and the drawer.
+// The classes of the character and their skill points. The character keeps and computes them;
+// the sheet shows them in its class list and total, and tells the palette of removed classes.
 
 #include "fw/dialogs.h"
 #include "fw/listbox.h"
@@ -7,41 +7,58 @@
 #include "fw/textcontrols.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
-#include "skills/skilldrawer.h"
+
+void CharacterWdw::ShowClasses() {
+    const Character& c = *character_;
+    // The rows stay where the classes stay, so that a selection stays too.
+    std::vector<QStringList> rows;
+    for (const QString& cls : c.Classes()) {
+        const CharSkillDataPtr rec = c.Pool(cls);
+        rows.push_back({cls, fw::Str(rec ? rec->level : 0)});
+    }
+    bool same = ClassList->ListCount() == static_cast<int>(rows.size());
+    for (int row = 0; same && row < ClassList->ListCount(); ++row) {
+        same = ClassList->Cell(row, 0) == rows[static_cast<size_t>(row)][0];
+    }
+    if (!same) {
+        const int selected = ClassList->ListIndex();
+        const QString selectedClass = selected >= 0 ? ClassList->Cell(selected, 0) : QString();
+        ClassList->DeleteAllRows();
+        ClassList->AddRows(rows);
+        const int row = c.IndexOfClass(selectedClass);
+        if (!selectedClass.isEmpty() && row >= 0) ClassList->SetListIndex(row);
+        DomainBtn->SetEnabled(ClassList->ListIndex() >= 0 &&
+                              c.Domains().HasKey(ClassList->Cell(ClassList->ListIndex(), 0)));
+    }
+    for (int row = 0; row < ClassList->ListCount(); ++row) {
+        ClassList->SetCell(row, 1, rows[static_cast<size_t>(row)][1]);
+    }
+}
 
 void CharacterWdw::ShowPoints() {
-    const QStringList& classes = model_.Classes();
+    const Character& c = *character_;
+    const QStringList& classes = c.Classes();
     for (int row = 0; row < ClassList->ListCount() && row < classes.size(); ++row) {
-        if (const CharSkillDataPtr rec = model_.charSkillPoints.Lookup(classes[row])) {
+        if (const CharSkillDataPtr rec = c.Pool(classes[row])) {
             ClassList->SetCell(row, 2, fw::Str(rec->totalSkillPointsForClass));
         }
     }
-    TotalPtText->SetText(fw::Str(model_.TotalPoints()));
-    if (skillWdwDrawer) skillWdwDrawer->ShowPointsLeft();
+    TotalPtText->SetText(fw::Str(c.TotalPoints()));
 }
 
 void CharacterWdw::AddClass(const QString& cls, std::int32_t level) {
-    const bool had = model_.HasClass(cls);
-    const CharSkillDataPtr rec = model_.AddClass(cls, level);
-    if (!rec) return;
-    if (!had) {
-        ClassList->AddRow({cls, fw::Str(level)});
-    } else if (const int row = GetIndexForClass(cls); row >= 0) {
-        ClassList->SetCell(row, 1, fw::Str(level));
-    }
-    ShowPoints();
-    if (skillWdwDrawer) skillWdwDrawer->NewClass(cls, rec);
+    character_->AddClass(cls, level);
 }
 
 bool CharacterWdw::AskRemoveClass(const QString& cls) {
-    const CharSkillDataPtr pool = model_.charSkillPoints.Lookup(cls);
+    const CharSkillDataPtr pool = character_->Pool(cls);
     if (pool && pool->pointsSpent > 0) {
         fw::MessageDialogSpec spec;
         spec.title = "Remove Class";
         const QString points =
             pool->pointsSpent == 1 ? QStringLiteral("skill point") : QStringLiteral("skill points");
         spec.message = QString("Remove %1 and the %2 %3 spent from it?")
-                           .arg(model_.Classes().value(model_.IndexOfClass(cls), cls),
+                           .arg(character_->Classes().value(character_->IndexOfClass(cls), cls),
                                 fw::Str(pool->pointsSpent), points);
         spec.actionCaption = "Remove";
         spec.cancelVisible = true;
@@ -52,34 +69,6 @@ bool CharacterWdw::AskRemoveClass(const QString& cls) {
 }
 
 void CharacterWdw::RemoveClass(const QString& cls) {
-    const int row = GetIndexForClass(cls);
-    if (!model_.RemoveClass(cls)) return;
-    ClassList->RemoveRow(row);
+    if (!character_->RemoveClass(cls)) return;
     if (ClassWindow* palette = Palette()) palette->ClassRemoved(cls);
-    if (skillWdwDrawer) skillWdwDrawer->RemoveClass(cls);
-    CalcSkillPoints();
-}
-
-void CharacterWdw::CalcSkillPoints() {
-    model_.CalcSkillPoints();
-    ShowPoints();
-}
-
-void CharacterWdw::CalcPointsForClass(const QString& cls) {
-    model_.CalcPointsForClass(cls);
-    const CharSkillDataPtr rec = model_.charSkillPoints.Lookup(cls);
-    if (const int row = GetIndexForClass(cls); rec && row >= 0)
-        ClassList->SetCell(row, 2, fw::Str(rec->totalSkillPointsForClass));
-    if (skillWdwDrawer) skillWdwDrawer->ShowPointsLeft();
-}
-
-QString CharacterWdw::GetRace(charSkillData& csd) const {
-    csd.feats.clear();
-    csd.level = model_.HitDice();
-    csd.totalSkillPointsForClass = model_.raceSkillPoints->totalSkillPointsForClass;
-    return model_.Race();
-}
-
-bool CharacterWdw::IsCharSkill(const QString& skill) const {
-    return model_.IsCharSkill(skill);
 }

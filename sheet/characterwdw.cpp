@@ -13,8 +13,11 @@
 #include "sheet/sheethost.h"
 #include "skills/skilldrawer.h"
 
-CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::FolderItem& f)
-    : fw::Window(fw::WindowKind::Document, "Untitled") {
+CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& col,
+                           const fw::FolderItem& f)
+    : fw::Window(fw::WindowKind::Document, "Untitled"),
+      charDocLocation(f),
+      character_(std::move(character)) {
     charCol = col;
     SetBackColor(col);
     Move(3, 55);
@@ -22,34 +25,31 @@ CharacterWdw::CharacterWdw(const QString& name, const QColor& col, const fw::Fol
     Layout();
     CreateControls();
     AddMenuHandlers();
-    Event_Open();
+    PlaceOnScreen();
+    SetTitle(character_->Name());
+    // The creature types, once: the rules do not change while the sheet is open.
+    TypePopup->AddRows(racesModule::GetRaceTypeNames());
+    ShowCharacter(Character::Part::Identity | Character::Part::Scores | Character::Part::Classes |
+                  Character::Part::Points);
 
-    model_.SetName(name);
-    SetTitle(name);
-
-    fw = std::make_shared<featWdw>(*this);
-    model_.featClassSkill = [this](const QString& skill, const QString& race, const QString& cls) {
-        return fw && fw->Feats_IsClassSkill(skill, race, cls);
-    };
-    skillWdwDrawer = std::make_shared<SkillDrawer>(*this);
-    skillWdwDrawer->SetRace(model_.Race(), model_.raceSkillPoints);
-
-    esw = std::make_shared<ExpertSkillsWindow>(*this, model_.ExpertSkills);
+    featsSheet = std::make_shared<featWdw>(*character_);
+    skillWdwDrawer = std::make_shared<SkillDrawer>(*character_, charCol);
+    // Beside the sheet and as high as it; the top is the sheet's too, which the platform
+    // would otherwise choose.
+    skillWdwDrawer->Resize(skillWdwDrawer->Width(), Height());
+    skillWdwDrawer->Move(Left() + Width() + 2, Top());
+    // A character read from a document shows its race's points first.
+    if (!f.IsNull()) skillWdwDrawer->ClassPopup->SetListIndex(0);
+    esw = std::make_shared<ExpertSkillsWindow>(*character_);
     copyWdw = std::make_shared<CopyWindow>();
-    dw = std::make_shared<DomainWindow>(*this, model_.CWDomainData);
+    dw = std::make_shared<DomainWindow>(*character_);
 
-    if (f) {
-        charDocLocation = f;
-        OpenCharDoc();
-        esw->UpdateSkillList();
-    }
-
-    // Building and reading flag changes; a fresh sheet counts as unchanged.
-    model_.ClearChanged();
-    ready = true;
+    watching_ = QObject::connect(character_.get(), &Character::changed,
+                                 [this](Character::Parts parts) { ShowCharacter(parts); });
 }
 
 CharacterWdw::~CharacterWdw() {
+    QObject::disconnect(watching_);
     // A sheet released without a close must not stay bound either.
     if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
 }
@@ -100,12 +100,11 @@ void CharacterWdw::CreateControls() {
     RacePopup = Make<fw::PopupMenu>("RacePopup");
     place(RacePopup, 424, 46, 133, 20);
     StaticText3 = label("StaticText3", "HD", 374, 143, 21, 20);
-    HDEdit = field("HDEdit", model_.HitDiceText(), 407, 142, 40, 21);
+    HDEdit = field("HDEdit", "", 407, 142, 40, 21);
     StaticText4 = label("StaticText4", "Size", 374, 78, 38, 20);
     SizePopup = Make<fw::PopupMenu>("SizePopup");
     place(SizePopup, 424, 78, 133, 20);
     for (const QString& size : Character::SizeNames()) SizePopup->AddRow(size);
-    SizePopup->SetListIndex(model_.Size());
     TemplateBtn = Make<fw::PushButton>("TemplateBtn", "Templates");
     place(TemplateBtn, 374, 110, 69, 20);
     TemplateBtn->SetLayoutFontSize(10);
@@ -127,8 +126,7 @@ void CharacterWdw::CreateControls() {
     for (const Ability& a : abilities) {
         if (a.caption)
             Stat.Add(label("Stat", a.caption, a.labelLeft, a.labelTop, a.labelWidth, 20, a.index));
-        StatEdit.Add(
-            field("StatEdit", model_.ScoreText(a.index), a.fieldLeft, a.fieldTop, 40, 21, a.index));
+        StatEdit.Add(field("StatEdit", "", a.fieldLeft, a.fieldTop, 40, 21, a.index));
     }
     IntBtn = Make<fw::PushButton>("IntBtn", "Int");
     place(IntBtn, 454, 192, 32, 20);
@@ -153,7 +151,7 @@ void CharacterWdw::CreateControls() {
     StaticText5 = label("StaticText5", "Skill Points", 374, 306, 183, 20);
     StaticText5->SetLayoutFontSize(14);
     StaticText5->SetBold(true);
-    SkillPointMod = field("SkillPointMod", model_.ModifierText(), 454, 338, 103, 22);
+    SkillPointMod = field("SkillPointMod", "", 454, 338, 103, 22);
     SkillPointMod->SetHelpTag("Modifies racial skill points");
     StaticText6 = label("StaticText6", "Modified by", 374, 338, 73, 20);
     TotalPtText = label("TotalPtText", "Total Points", 374, 370, 183, 20);
@@ -212,13 +210,9 @@ void CharacterWdw::AddMenuHandlers() {
 // ---------------------------------------------------------------------------------------------
 // Window events
 
-void CharacterWdw::Event_Open() {
+void CharacterWdw::PlaceOnScreen() {
     // Whole edges against whole edges: the sheet's menu bar and frame stay off the list too.
     if (const std::optional<int> bottom = CharListBottom()) SetOuterTop(*bottom + 20);
-    TypePopup->DeleteAllRows();
-    TypePopup->SetListIndex(-1);
-    TypePopup->AddRows(racesModule::GetRaceTypeNames());
-    if (TypePopup->ListCount() > 0) TypePopup->SetListIndex(0);
 }
 
 void CharacterWdw::Event_Moved() {
@@ -227,7 +221,7 @@ void CharacterWdw::Event_Moved() {
 }
 
 void CharacterWdw::Event_Activate() {
-    if (ClassWindow* palette = Palette()) palette->CurrentCharacter(model_.Name(), this);
+    if (ClassWindow* palette = Palette()) palette->CurrentCharacter(character_->Name(), this);
     if (!SkillDisclosure->Value() && skillWdwDrawer) skillWdwDrawer->Show();
 }
 
@@ -240,13 +234,13 @@ void CharacterWdw::Event_EnableMenuItems() {
     if (!bar) return;
     // A character that was never saved can always be saved.
     if (fw::MenuItem* item = bar->Item("FileSave")) {
-        item->SetEnabled(model_.Changed() || charDocLocation.IsNull());
+        item->SetEnabled(character_->Changed() || charDocLocation.IsNull());
     }
 }
 
 bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     (void)appQuitting;
-    if (!(model_.Changed() && ready)) return false;
+    if (!character_->Changed()) return false;
 
     fw::MessageDialogSpec spec;
     spec.title = "Save Character";
@@ -284,13 +278,13 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
 
 void CharacterWdw::Event_Close() {
     // The expert-skills sheet goes too: nothing could ever show it again.
-    for (const std::shared_ptr<fw::Window>& w :
-         std::initializer_list<std::shared_ptr<fw::Window>>{skillWdwDrawer, copyWdw, fw, dw, esw}) {
+    for (const std::shared_ptr<fw::Window>& w : std::initializer_list<std::shared_ptr<fw::Window>>{
+             skillWdwDrawer, copyWdw, featsSheet, dw, esw}) {
         if (w) w->Close();
     }
     // The palette must never act on a closed sheet, even while others stay open.
     if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
-    if (SheetHost* host = TheSheetHost()) host->SheetClosed(model_.Name());
+    if (SheetHost* host = TheSheetHost()) host->SheetClosed(character_->Name());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -311,7 +305,7 @@ bool CharacterWdw::_FileSaveAs_Action() {
 }
 
 bool CharacterWdw::_WindowFeatWindow_Action() {
-    ShowSheet(*fw);
+    ShowSheet(*featsSheet);
     return false;
 }
 
@@ -324,10 +318,16 @@ bool CharacterWdw::_FileClose_Action() {
 // Sheet controls
 
 bool CharacterWdw::SkillList_CompareRows(int row1, int row2, int column, int& result) {
-    // Names sort as text; ranks and totals ("-2", "+3", "+10") by value.
+    // Names sort as text; ranks and totals by the numbers listed.
     if (column == 0) return false;
-    const double a = fw::Val(SkillList->Cell(row1, column));
-    const double b = fw::Val(SkillList->Cell(row2, column));
+    const auto value = [&](int row) {
+        const int line = shownIndex_.value(SkillList->List(row), -1);
+        if (line < 0) return 0.0;
+        const Character::Total& t = shownTotals_[static_cast<size_t>(line)];
+        return column == 1 ? t.ranks : t.total;
+    };
+    const double a = value(row1);
+    const double b = value(row2);
     result = a > b ? 1 : (a < b ? -1 : 0);
     return true;
 }
@@ -345,6 +345,7 @@ bool CharacterWdw::ClassList_KeyDown(const QString& key) {
 }
 
 void CharacterWdw::ClassList_Change() {
+    if (showing_) return;
     MarkAsChanged();
     const int row = ClassList->ListIndex();
     if (row < 0) {
@@ -352,7 +353,7 @@ void CharacterWdw::ClassList_Change() {
         return;
     }
     const QString cls = ClassList->Cell(row, 0);
-    DomainBtn->SetEnabled(model_.CWDomainData->HasKey(cls));
+    DomainBtn->SetEnabled(character_->Domains().HasKey(cls));
     if (dw) dw->SetClass(cls);
 }
 
@@ -368,21 +369,24 @@ void CharacterWdw::SkillDisclosure_Action() {
 }
 
 void CharacterWdw::FeatBtn_Action() {
-    ShowSheet(*fw);
+    ShowSheet(*featsSheet);
 }
 
 void CharacterWdw::CopyBtn_Action() {
-    // What the list shows now, without recomputing it.
+    // What the list shows now, in its order, without recomputing it.
     std::vector<SimpleSkillInfoPtr> lines;
     for (int row = 0; row < SkillList->ListCount(); ++row) {
-        auto line = std::make_shared<SimpleSkillInfo>();
-        line->skill = SkillList->Cell(row, 0);
-        line->ranks = fw::Val(SkillList->Cell(row, 1));
-        line->total = fw::Val(SkillList->Cell(row, 2));
-        lines.push_back(line);
+        const int line = shownIndex_.value(SkillList->List(row), -1);
+        if (line < 0) continue;
+        const Character::Total& t = shownTotals_[static_cast<size_t>(line)];
+        auto info = std::make_shared<SimpleSkillInfo>();
+        info->skill = t.skill;
+        info->ranks = t.ranks;
+        info->total = t.total;
+        lines.push_back(info);
     }
     copyWdw->SkillList(lines);
-    copyWdw->FeatList(fw->GetSelectedFeats());
+    copyWdw->FeatList(character_->Feats().GetSelectedFeats());
     ShowSheet(*copyWdw);
 }
 
@@ -404,14 +408,8 @@ void CharacterWdw::ShowSheet(fw::Window& sheet) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Notices to the drawer
-
-void CharacterWdw::SkillWindowRelist() {
-    if (skillWdwDrawer) skillWdwDrawer->Relist();
-}
+// Sub-skill changes
 
 void CharacterWdw::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    if (skillWdwDrawer) skillWdwDrawer->SubSkillsChanged(added, removed);
-    if (model_.Feats->ForgetSkills(removed)) MarkAsChanged();
-    if (fw) fw->UpdateFeatList();
+    character_->SubSkillsChanged(added, removed);
 }

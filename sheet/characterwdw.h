@@ -1,15 +1,19 @@
 #pragma once
 
-// The character sheet: the window of one open character. It holds the character's model,
-// which its controls show and their handlers write, and owns the character's skill drawer and
-// option sheets.
+// The character sheet: the window of one open character. It shows the character (a
+// Character, which owns all of its state) and hands the user's edits to it; whatever changes
+// the character, the sheet shows again. It owns the character's skill drawer and option
+// sheets, which show the same character.
 
 #include <QColor>
+#include <QHash>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "fw/buttons.h"
 #include "fw/decor.h"
@@ -30,23 +34,21 @@ class DomainWindow;
 
 class CharacterWdw : public fw::Window {
 public:
-    // Builds the whole character: window, controls, subsidiary windows and, given a file,
-    // the document. Exceptions of the document reader reach the caller.
-    CharacterWdw(const QString& name, const QColor& col, const fw::FolderItem& f);
+    // Builds the window of a character already made (or read from f, its file; a null item
+    // for a character never saved), with its drawer and option sheets.
+    CharacterWdw(std::shared_ptr<Character> character, const QColor& col,
+                 const fw::FolderItem& f = fw::FolderItem());
     ~CharacterWdw() override;
 
     // --- Properties --------------------------------------------------------------------------
-    // The character: its name, what it is, its classes, points and the tables the drawer and
-    // the option sheets share.
-    Character& Model() { return model_; }
-    const Character& Model() const { return model_; }
-    // False until the constructor has finished; closing asks nothing before then.
-    bool ready = false;
+    Character& Model() { return *character_; }
+    const Character& Model() const { return *character_; }
+    const std::shared_ptr<Character>& SharedModel() const { return character_; }
     QColor charCol;
     fw::FolderItem charDocLocation;
 
     std::shared_ptr<SkillDrawer> skillWdwDrawer;
-    std::shared_ptr<featWdw> fw;
+    std::shared_ptr<featWdw> featsSheet;
     std::shared_ptr<ExpertSkillsWindow> esw;
     std::shared_ptr<CopyWindow> copyWdw;
     std::shared_ptr<DomainWindow> dw;
@@ -81,10 +83,6 @@ public:
     fw::PushButton* CopyBtn = nullptr;
     fw::PushButton* DomainBtn = nullptr;
 
-    // --- Window events -----------------------------------------------------------------------
-    // Runs once while the sheet is built: places it below the character list and fills the
-    // creature types.
-    void Event_Open();
     void Event_EnableMenuItems() override;
 
     // --- Menu handlers -----------------------------------------------------------------------
@@ -114,38 +112,28 @@ public:
     bool StatEdit_KeyDown(int index, const QString& key);
     bool SkillPointMod_KeyDown(const QString& key);
     void SkillPointMod_TextChange();
-    // Size is saved: the user's choice marks the character changed.
     void SizePopup_Change();
 
-    // --- Classes and skill points ------------------------------------------------------------
-    bool HasClass(const QString& cls) const { return model_.HasClass(cls); }
-    // Adds the class at level, or sets the level of a class the character has, and shows it.
+    // --- Classes -----------------------------------------------------------------------------
+    bool HasClass(const QString& cls) const { return character_->HasClass(cls); }
+    // Adds the class at level, or sets the level of a class the character has.
     void AddClass(const QString& cls, std::int32_t level);
     void RemoveClass(const QString& cls);
     // RemoveClass as the user asks it: a class with points spent from its pool goes only once
     // the user agrees to lose them. False when the class stays.
     bool AskRemoveClass(const QString& cls);
     // The class's row in ClassList; -1 when absent.
-    std::int32_t GetIndexForClass(const QString& cls) const { return model_.IndexOfClass(cls); }
-    // Chooses who receives the first-level bonus; run before the points are computed.
-    void SelectFirstClass() { model_.SelectFirstClass(); }
-    // Recomputes the points and shows them in the class list and the total.
-    void CalcSkillPoints();
-    void CalcPointsForClass(const QString& cls);
-    void CalcPointsForRace() { model_.CalcPointsForRace(); }
-    std::int32_t GetIntModForSkillPoints() const { return model_.GetIntModForSkillPoints(); }
-    // The race chosen, with csd filled from the hit dice and the race's points.
-    QString GetRace(charSkillData& csd) const;
-    std::int32_t GetTotalHD() const { return model_.GetTotalHD(); }
-    // A racial skill, a class skill of one of the classes, or one a feat makes a class skill.
-    bool IsCharSkill(const QString& skill) const;
-    QString GetName() const { return model_.Name(); }
+    std::int32_t GetIndexForClass(const QString& cls) const {
+        return character_->IndexOfClass(cls);
+    }
+    QString GetName() const { return character_->Name(); }
 
     // --- Skill totals ------------------------------------------------------------------------
-    // Lists every skill the character can use with its ranks and total.
+    // Lists every skill the character can use with its ranks and total, as they stand now;
+    // the list keeps them until the next press.
     void UpdateBtn_Action();
-    // +2 for each of the skill's synergy sources with 5 ranks or more; 0 when that fails.
-    double GetSynergyBonusFor(const QString& skill) const;
+    // The lines the list shows, in the order computed.
+    const std::vector<Character::Total>& ShownTotals() const { return shownTotals_; }
 
     // --- The character document --------------------------------------------------------------
     // True when the save completed; a failed save says why in a message box and leaves the
@@ -153,22 +141,12 @@ public:
     virtual bool SaveChar(const fw::FolderItem& f);
     // Asks for the file; it becomes the sheet's once the document is written there.
     virtual bool SaveCharAs();
-    // Reads the document into the model and shows it; the reader's exceptions pass through.
-    void OpenCharDoc();
     fw::FolderItem GetDocLocation() const { return charDocLocation; }
 
-    // --- Class-skill tests and notices -------------------------------------------------------
-    bool IsClassSkill(const QString& cls, const QString& skill) const {
-        return model_.IsClassSkill(cls, skill);
-    }
-    bool IsDomainSkill(const QString& cls, const QString& skill) const {
-        return model_.IsDomainSkill(cls, skill);
-    }
-    // The drawer lists its skills again, with the class skills the option sheets grant.
-    virtual void SkillWindowRelist();
+    // A sub-skill edit reached the character list: the character takes it.
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
-    // How the sheet's own handlers and its windows record an unsaved change.
-    void MarkAsChanged() { model_.MarkAsChanged(); }
+    // How the sheet's own handlers record an unsaved change.
+    void MarkAsChanged() { character_->MarkAsChanged(); }
 
 protected:
     void Event_Activate() override;
@@ -183,8 +161,6 @@ private:
     // bottom edge, none without one.
     static ClassWindow* Palette();
     static std::optional<int> CharListBottom();
-    // Shows the points last computed in the class list's "Pts" cells and the total.
-    void ShowPoints();
     void Layout();
     void CreateControls();
     // Holds pasted and dropped text in the numeric fields to what their keys accept.
@@ -192,8 +168,21 @@ private:
     void AddMenuHandlers();
     // Shows one of the option sheets modal on this window, the drawer out of the way.
     void ShowSheet(fw::Window& sheet);
-    // Shows a character just read: the controls, the class list, the drawer's pools.
-    void ShowModel();
 
-    Character model_;
+    // Shows the parts of the character that changed. The controls' own handlers do nothing
+    // meanwhile: what they would hand the character is what it holds.
+    void ShowCharacter(Character::Parts parts);
+    void ShowIdentity();
+    void ShowScores();
+    void ShowClasses();
+    void ShowPoints();
+    // Below the character list.
+    void PlaceOnScreen();
+
+    std::shared_ptr<Character> character_;
+    QMetaObject::Connection watching_;
+    bool showing_ = false;
+    // What the last Update listed, and each skill's line by name.
+    std::vector<Character::Total> shownTotals_;
+    QHash<QString, int> shownIndex_;
 };

@@ -55,9 +55,10 @@ double SynergyBonus(const QString& skill, const std::function<double(const QStri
     return bonus;
 }
 
-std::vector<Line> Compute(const Character& c, const fw::Dictionary<double>& ranks,
-                          const std::function<std::int32_t(const QString&)>& featModifier,
-                          const std::function<double(const QString&)>& synergyBonus) {
+std::vector<Character::Total> Compute(
+    const Character& c, const fw::Dictionary<double>& ranks,
+    const std::function<std::int32_t(const QString&)>& featModifier,
+    const std::function<double(const QString&)>& synergyBonus) {
     RaceInfoPtr race;
     racesModule::GetDataForRace(c.Race(), race);
     // Most races modify a few skills or none: none asks for no look-up.
@@ -67,7 +68,7 @@ std::vector<Line> Compute(const Character& c, const fw::Dictionary<double>& rank
             : nullptr;
     const double size = SizeTerm(c.Size());
 
-    std::vector<Line> lines;
+    std::vector<Character::Total> lines;
     lines.reserve(static_cast<size_t>(ranks.Count()));
     // The sub-skills of a skill come one after another: one look-up serves them all.
     QStringView base;
@@ -79,17 +80,26 @@ std::vector<Line> Compute(const Character& c, const fw::Dictionary<double>& rank
             skill = Skills::GetSkillData(name);
         }
         if (skill && skill->untrained && !(r > 0)) continue;
-        double total = r;
+        Character::Total t;
+        t.skill = name;
+        t.ranks = r;
         if (skill && skill->ability >= 0)
-            total += skillpoints::IntModifier(c.Score(skill->ability));
-        if (skill && skill->sizemod) total += size;
-        if (racial) total += racial->Lookup(name, 0.0);
-        total += featModifier ? featModifier(name) : 0;
-        total += synergyBonus ? synergyBonus(name) : 0.0;
+            t.ability = skillpoints::IntModifier(c.Score(skill->ability));
+        if (skill && skill->sizemod) t.size = size;
+        if (racial) t.racial = racial->Lookup(name, 0.0);
+        t.feat = featModifier ? featModifier(name) : 0;
+        t.synergy = synergyBonus ? synergyBonus(name) : 0.0;
         // Half ranks add nothing to a check.
-        lines.push_back({name, r, std::floor(total)});
+        t.total = std::floor(t.ranks + t.ability + t.size + t.racial + t.feat + t.synergy);
+        lines.push_back(t);
     }
     return lines;
+}
+
+std::vector<Character::Total> Compute(const Character& c, const fw::Dictionary<double>& ranks) {
+    return Compute(
+        c, ranks, [&c](const QString& skill) { return c.Feats().GetModiferForSkill(skill); },
+        [&c](const QString& skill) { return c.GetSynergyBonusFor(skill); });
 }
 
 QString RanksText(double ranks) {

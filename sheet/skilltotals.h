@@ -11,7 +11,7 @@
 
 #include "fw/dictionary.h"
 
-class Character;
+#include "sheet/character.h"
 
 namespace skilltotals {
 
@@ -23,17 +23,14 @@ std::int32_t SizeTerm(int sizeRow);
 // ranks (ranksOf) reach 5; 0 for a skill outside the table, whose sources are not asked.
 double SynergyBonus(const QString& skill, const std::function<double(const QString&)>& ranksOf);
 
-struct Line {
-    QString skill;
-    double ranks = 0;
-    double total = 0;  // whole, rounded down: half ranks add nothing to a check
-};
-
-// One line per skill of ranks, in its order, but for a trained-only skill without ranks.
-// featModifier and synergyBonus give those terms of a skill, named as ranks names it.
-std::vector<Line> Compute(const Character& c, const fw::Dictionary<double>& ranks,
-                          const std::function<std::int32_t(const QString&)>& featModifier,
-                          const std::function<double(const QString&)>& synergyBonus);
+// One Character::Total per skill of ranks, in its order, but for a trained-only skill without
+// ranks. featModifier and synergyBonus give those terms of a skill, named as ranks names it.
+std::vector<Character::Total> Compute(
+    const Character& c, const fw::Dictionary<double>& ranks,
+    const std::function<std::int32_t(const QString&)>& featModifier,
+    const std::function<double(const QString&)>& synergyBonus);
+// The character's own feats and synergy bonuses.
+std::vector<Character::Total> Compute(const Character& c, const fw::Dictionary<double>& ranks);
 
 // The list's cells: ranks as "4.0" or "2.5", totals always signed ("+3", "-1").
 QString RanksText(double ranks);

@@ -8,15 +8,7 @@
 #include "rules/skills.h"
 #include "sheet/character.h"
 
-SkillAllocation::SkillAllocation(const Character& character)
-    : raceInfo(std::make_shared<charSkillData>()), character_(character) {}
-
-std::vector<SkillPtr> SkillAllocation::LoadSkills() {
-    std::vector<SkillPtr> skills;
-    Skills::GetAllSkills(skills, true);
-    for (const SkillPtr& s : skills) masterSkillList.SetValue(s->name, s);
-    return skills;
-}
+SkillAllocation::SkillAllocation(const Character& character) : character_(character) {}
 
 std::int32_t SkillAllocation::Points(const charSkillData& pool, const QString& skill) {
     return fw::ToInt32(pool.pointsForSkill.Lookup(skill, 0));
@@ -31,19 +23,19 @@ bool SkillAllocation::IsLanguage(const QString& skill) {
 }
 
 bool SkillAllocation::CountsFull(const Shown& shown, const QString& skill) const {
-    return character_.IsClassSkill(shown.name, skill) ||
-           character_.FeatMakesClassSkill(skill, "", shown.name) ||
-           (shown.race && racesModule::IsRacialSkill(race, skill));
+    return (shown.race ? racesModule::IsRacialSkill(character_.Race(), skill)
+                       : character_.IsClassSkill(shown.name, skill)) ||
+           character_.FeatMakesClassSkill(skill);
 }
 
-bool SkillAllocation::ClassPoolFull(const Character::ClassSkills& classSkills, const QString& cls,
+bool SkillAllocation::ClassPoolFull(const Character::ClassSkills& classSkills,
                                     const QString& skill) const {
-    return classSkills.Has(skill) || character_.FeatMakesClassSkill(skill, QString(), cls);
+    return classSkills.Has(skill) || character_.FeatMakesClassSkill(skill);
 }
 
 bool SkillAllocation::RacePoolFull(const QString& skill) const {
-    return racesModule::IsRacialSkill(race, skill) ||
-           character_.FeatMakesClassSkill(skill, race, "");
+    return racesModule::IsRacialSkill(character_.Race(), skill) ||
+           character_.FeatMakesClassSkill(skill);
 }
 
 bool SkillAllocation::IsCharSkill(const QString& skill) const {
@@ -99,21 +91,19 @@ bool SkillAllocation::ZeroAll() {
         for (const auto& [skill, points] : pool.pointsForSkill) changed = changed || points != 0;
         pool.ZeroAll();
     };
-    for (const auto& [cls, pool] : classSkillPoints) zero(*pool);
-    if (raceInfo) zero(*raceInfo);
+    for (const auto& [cls, pool] : character_.ClassPools()) zero(*pool);
+    zero(*character_.RacePool());
     return changed;
 }
 
 double SkillAllocation::TotalRanksForSkill(const QString& skill) const {
     double total = 0.0;
-    for (const auto& [cls, pool] : classSkillPoints) {
+    for (const auto& [cls, pool] : character_.ClassPools()) {
         if (!pool->pointsForSkill.HasKey(skill)) continue;
-        total +=
-            Ranks(Points(*pool, skill), ClassPoolFull(character_.ClassSkillsOf(cls), cls, skill));
+        total += Ranks(Points(*pool, skill), ClassPoolFull(character_.ClassSkillsOf(cls), skill));
     }
-    if (raceInfo && raceInfo->pointsForSkill.HasKey(skill)) {
-        total += Ranks(Points(*raceInfo, skill), RacePoolFull(skill));
-    }
+    const charSkillData& race = *character_.RacePool();
+    if (race.pointsForSkill.HasKey(skill)) total += Ranks(Points(race, skill), RacePoolFull(skill));
     return total;
 }
 
@@ -134,14 +124,12 @@ void SkillAllocation::AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnow
             ranks.SetValue(skill, (std::isnan(before) ? 0.0 : before) + Ranks(points, full(skill)));
         }
     };
-    for (const auto& entry : classSkillPoints) {
-        const QString& cls = entry.first;
+    for (const auto& [cls, pool] : character_.ClassPools()) {
         // The class found once for all its pool's skills.
         const Character::ClassSkills classSkills = character_.ClassSkillsOf(cls);
-        add(*entry.second,
-            [&](const QString& skill) { return ClassPoolFull(classSkills, cls, skill); });
+        add(*pool, [&](const QString& skill) { return ClassPoolFull(classSkills, skill); });
     }
-    if (raceInfo) add(*raceInfo, [&](const QString& skill) { return RacePoolFull(skill); });
+    add(*character_.RacePool(), [&](const QString& skill) { return RacePoolFull(skill); });
 }
 
 fw::Dictionary<double> SkillAllocation::RanksOfSpentSkills() const {
@@ -164,23 +152,21 @@ fw::Dictionary<double> SkillAllocation::RanksOf(const QStringList& skills) const
 
 std::shared_ptr<fw::Dictionary<double>> SkillAllocation::GetRanksForAllSkill() const {
     auto ranks = std::make_shared<fw::Dictionary<double>>();
+    const fw::Dictionary<SkillPtr>& skills = Skills::SkillTable();
     int names = 0;
-    for (const auto& [name, skill] : masterSkillList) {
-        names += skill && skill->subskill ? static_cast<int>(skill->subskills.count(u';')) + 1 : 1;
+    for (const auto& [name, skill] : skills) {
+        names += skill->subskill ? static_cast<int>(skill->subskills.count(u';')) + 1 : 1;
     }
     ranks->Reserve(names);
-    for (const auto& [name, listed] : masterSkillList) {
-        // The sub-skills as the rules hold them now, not as the drawer last listed them.
-        const SkillPtr skill = Skills::GetSkillData(name);
-        if (!skill) return nullptr;
+    for (const auto& [name, skill] : skills) {
         if (!skill->IsSubSkill()) {
-            ranks->SetValue(name, 0.0);
+            ranks->SetValue(skill->name, 0.0);
             continue;
         }
         for (const QString& sub : fw::Split(skill->subskills, ";")) {
             QString composed;  // built in one piece: there may be thousands
-            composed.reserve(name.size() + sub.size() + 2);
-            composed.append(name).append(u'(').append(sub).append(u')');
+            composed.reserve(skill->name.size() + sub.size() + 2);
+            composed.append(skill->name).append(u'(').append(sub).append(u')');
             ranks->SetValue(composed, 0.0);
         }
     }
@@ -193,6 +179,6 @@ void SkillAllocation::SubSkillsChanged(const QStringList& added, const QStringLi
         for (const QString& name : removed) pool.RemoveSkill(name);
         for (const QString& name : added) pool.AddSkill(name);
     };
-    for (const auto& [cls, pool] : classSkillPoints) change(*pool);
-    if (raceInfo) change(*raceInfo);
+    for (const auto& [cls, pool] : character_.ClassPools()) change(*pool);
+    change(*character_.RacePool());
 }

@@ -1,46 +1,31 @@
 #pragma once
 
 // The spending of a character's skill points, apart from any window. The points come in
-// pools, one for the race and one per class: the very records the character holds, so the
-// sheet's levels and available points and the spending meet in one object. A point buys a
-// full rank where the skill counts as a class skill of its pool and half a rank otherwise,
-// within two caps. The skill drawer shows the pools and steps them through this class.
+// pools, one for the race and one per class, which the character holds: this class only works
+// on them. A point buys a full rank where the skill counts as a class skill of its pool and
+// half a rank otherwise, within two caps.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "fw/dictionary.h"
 #include "rules/charrecords.h"
-#include "rules/records.h"
 #include "sheet/character.h"
 
 class SkillAllocation {
 public:
     explicit SkillAllocation(const Character& character);
 
-    // Every skill of the rules by name; a skill that takes sub-skills once, under its name.
-    fw::Dictionary<SkillPtr> masterSkillList;
-    // Class name to the class's pool, in the order the classes came.
-    fw::Dictionary<CharSkillDataPtr> classSkillPoints;
-    // The race's pool and the race's name.
-    CharSkillDataPtr raceInfo;
-    QString race;
-
-    // Fills masterSkillList from the rules and returns their records in the rules' order.
-    std::vector<SkillPtr> LoadSkills();
-
-    // The pool a step spends, as the drawer's pop-up names it: the race's row (row 0, whose
-    // name is the race's) or a class's.
+    // The pool a step spends: the race's (named as the race) or a class's.
     struct Shown {
         QString name;
         bool race = false;
     };
 
     // Whether the shown pool's points buy full ranks of the skill: a class skill of the shown
-    // name, one a feat makes so, or, on the race's row, a racial skill.
+    // name, one a feat makes so, or, on the race's pool, a racial skill.
     bool CountsFull(const Shown& shown, const QString& skill) const;
     // A racial skill, a class skill of any of the character's classes, or one a feat grants.
     bool IsCharSkill(const QString& skill) const;
@@ -51,14 +36,10 @@ public:
     // character, else half the hit dice + 1.5.
     double CalcMaxRanks(const QString& skill) const;
 
-    struct Step {
-        bool taken = false;
-        bool full = false;      // the step's points bought full ranks
-        double maxRanks = 0.0;  // the character cap the step was held to (Up only)
-    };
-    // Spends step points (1, or 5 with the option key) of pool on the skill: the pool pays
-    // the whole step or none, and the ranks bought from this pool stay within both caps and,
-    // for a language, at 1. A refused step changes nothing but leaves the skill an entry.
+    using Step = Character::Step;
+    // Spends step points (1, or 5) of pool on the skill: the pool pays the whole step or none,
+    // and the ranks bought from this pool stay within both caps and, for a language, at 1. A
+    // refused step changes nothing but leaves the skill an entry.
     Step Up(charSkillData& pool, const Shown& shown, const QString& skill, std::int32_t step);
     // Takes step points back; never below 0 for the skill or the pool.
     Step Down(charSkillData& pool, const Shown& shown, const QString& skill, std::int32_t step);
@@ -71,8 +52,8 @@ public:
     fw::Dictionary<double> RanksOfSpentSkills() const;
     // The ranks of each of the skills over every pool, as TotalRanksForSkill gives them.
     fw::Dictionary<double> RanksOf(const QStringList& skills) const;
-    // Every skill of masterSkillList to its ranks, a skill with sub-skills once per sub-skill
-    // as "Skill(sub)"; null when the rules no longer hold one of the skills.
+    // Every skill of the rules to its ranks, a skill with sub-skills once per sub-skill as
+    // "Skill(sub)".
     std::shared_ptr<fw::Dictionary<double>> GetRanksForAllSkill() const;
 
     // Points spent on removed sub-skills go back to their pools; added ones get 0 points.
@@ -87,8 +68,7 @@ public:
 private:
     // Whether a class's (its class skills found by ClassSkillsOf), respectively the race's,
     // points buy full ranks of the skill.
-    bool ClassPoolFull(const Character::ClassSkills& classSkills, const QString& cls,
-                       const QString& skill) const;
+    bool ClassPoolFull(const Character::ClassSkills& classSkills, const QString& skill) const;
     bool RacePoolFull(const QString& skill) const;
     // Adds what every pool spent on the skills to ranks, where ranks has the skill (or any
     // skill, when onlyKnown is false); knownHaveSubSkills false: ranks has no sub-skill.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -10,11 +9,9 @@
 #include "fw/text.h"
 #include "rules/races.h"
 #include "rules/skills.h"
-#include "sheet/characterwdw.h"
-#include "skills/skillline.h"
 
-SkillDrawer::SkillDrawer(CharacterWdw& parent)
-    : fw::Window(fw::WindowKind::Floating), parentWindow(parent), allocation(parent.Model()) {
+SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
+    : fw::Window(fw::WindowKind::Floating), character(c) {
     SetCloseBox(false);
     Resize(350, 559);
 
@@ -56,19 +53,21 @@ SkillDrawer::SkillDrawer(CharacterWdw& parent)
     PointsModifiers->Down = [this] { PointsModifiers_Down(); };
     ZeroBtn->Action = [this] { ZeroBtn_Action(); };
 
-    // Beside the sheet and as high as it; the top is the sheet's too, which the platform
-    // would otherwise choose.
-    Resize(350, parent.Height());
-    Move(parent.Left() + parent.Width() + 2, parent.Top());
-    SetTitle("Skills : " + parent.GetName());
-    SetBackColor(parent.charCol);
+    SetTitle("Skills : " + character.Name());
+    SetBackColor(colour);
 
     LoadAllSkills();
-    race = parent.GetRace(*raceInfo);
-    SetRace(race, raceInfo);
+    // No pool shown yet: nothing to spend.
+    SkillList->SetEnabled(false);
+    ShowPools();
+    CalcMaxRanks();
+    watching_ = QObject::connect(&character, &Character::changed,
+                                 [this](Character::Parts parts) { ShowCharacter(parts); });
 }
 
-SkillDrawer::~SkillDrawer() = default;
+SkillDrawer::~SkillDrawer() {
+    QObject::disconnect(watching_);
+}
 
 void SkillDrawer::SkillList_Open() {
     SkillList->SetColumnAlignment(1, Qt::AlignHCenter);
@@ -77,14 +76,18 @@ void SkillDrawer::SkillList_Open() {
 
 void SkillDrawer::LoadAllSkills() {
     FolderNames = "";
-    for (const SkillPtr& s : allocation.LoadSkills()) {
+    std::vector<SkillPtr> skills;
+    Skills::GetAllSkills(skills, true);
+    const SkillAllocation allocation(character);
+    for (const SkillPtr& s : skills) {
+        masterSkillList.SetValue(s->name, s);
         if (s->subskill) {
             FolderNames += s->name + ";";
             const int row = SkillList->AddFolder(s->name);
             SkillList->SetCell(row, 1, "-");
             SkillList->SetCell(row, 2, "-");
         } else {
-            SkillList->AddRow({s->name, "0", fw::Str(TotalRanksForSkill(s->name))});
+            SkillList->AddRow({s->name, "0", fw::Str(allocation.TotalRanksForSkill(s->name))});
         }
     }
 }
@@ -98,7 +101,70 @@ void SkillDrawer::ShowMyself(bool show) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Following the character
+
+void SkillDrawer::ShowPools() {
+    QStringList rows = {character.Race()};
+    rows += character.Classes();
+    QStringList shown;
+    for (int row = 0; row < ClassPopup->ListCount(); ++row) shown << ClassPopup->List(row);
+    if (shown == rows) return;
+    // The race's row shows the race chosen; a class shown stays shown, and one removed gives
+    // way to the race's row.
+    const int index = ClassPopup->ListIndex();
+    int select = index;
+    if (index > 0) {
+        const int row = character.IndexOfClass(ClassPopup->Text());
+        select = row >= 0 ? row + 1 : 0;
+    }
+    showingPools_ = true;
+    ClassPopup->DeleteAllRows();
+    ClassPopup->AddRows(rows);
+    ClassPopup->SetListIndex(-1);
+    showingPools_ = false;
+    ClassPopup->SetListIndex(select);
+}
+
+void SkillDrawer::ShowCharacter(Character::Parts parts) {
+    using Part = Character::Part;
+    if (parts & Part::SubSkills) {
+        // Closed folders list their sub-skills afresh when opened again.
+        for (int row = 0; row < SkillList->ListCount(); ++row) {
+            if (SkillList->Expanded(row)) SkillList->SetExpanded(row, false);
+        }
+    }
+    if (parts & (Part::Identity | Part::Classes)) ShowPools();
+    const bool relist =
+        !stepping_ && (parts & (Part::Identity | Part::Classes | Part::ClassSkills | Part::Ranks));
+    if (relist) {
+        // Only the active character's drawer is shown: a hidden one lists its rows again when
+        // it is shown or used.
+        if (Visible()) {
+            Relist();
+        } else {
+            relistPending_ = true;
+        }
+    }
+    if (parts & (Part::Points | Part::Ranks | Part::Classes | Part::Identity)) ShowPointsLeft();
+    if (!stepping_) CalcMaxRanks();
+}
+
+void SkillDrawer::Event_Showing() {
+    CatchUp();
+}
+
+void SkillDrawer::CatchUp() {
+    if (relistPending_) Relist();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Controls
+
+CharSkillDataPtr SkillDrawer::ShownRecord() const {
+    const int index = ClassPopup->ListIndex();
+    if (index < 0) return nullptr;
+    return index == 0 ? character.RacePool() : character.Pool(ClassPopup->Text());
+}
 
 SkillAllocation::Shown SkillDrawer::ShownPool() const {
     return {ClassPopup->Text(), ClassPopup->ListIndex() == 0};
@@ -117,17 +183,16 @@ void SkillDrawer::SkillList_Change() {
 
 void SkillDrawer::SkillList_ExpandRow(int row) {
     try {
-        const QString shown = ClassPopup->Text();
-        const bool raceShown = fw::Same(shown, race);
-        if (!raceShown && !classSkillPoints.HasKey(shown)) return;
-        const SkillPtr skill = masterSkillList.Value(SkillList->List(row));
         const SkillAllocation::Shown pool = ShownPool();
+        if (!ShownRecord()) return;
+        const SkillPtr skill = masterSkillList.Value(SkillList->List(row));
+        const SkillAllocation allocation(character);
         const QStringList subs = fw::Split(skill->subskills, ";");
         for (int i = 1; i <= subs.size(); ++i) {
             const QString name = skill->name + "(" + subs[i - 1] + ")";
             SkillList->AddRow(name);
-            const bool bold = raceShown ? racesModule::IsRacialSkill(shown, name)
-                                        : parentWindow.IsClassSkill(shown, name);
+            const bool bold = pool.race ? racesModule::IsRacialSkill(character.Race(), name)
+                                        : character.IsClassSkill(pool.name, name);
             SkillList->SetCellBold(row + i, 0, bold);
             DisplayRanksForClass(row + i, name, allocation.CountsFull(pool, name));
             DisplayRanksForChar(row + i, name);
@@ -147,11 +212,13 @@ bool SkillDrawer::SkillList_CompareRows(int row1, int row2, int column, int& res
 }
 
 void SkillDrawer::ClassPopup_Change() {
-    try {
-        Relist();
-    } catch (const fw::RuntimeException&) {
-        ClassPopup->SetListIndex(-1);
+    if (showingPools_) return;
+    if (!Visible()) {
+        relistPending_ = true;
+        ShowPointsLeft();
+        return;
     }
+    Relist();
 }
 
 void SkillDrawer::PointsModifiers_Up() {
@@ -167,114 +234,21 @@ void SkillDrawer::StepPoints(bool up) {
     // The key's state at the click, not an event flag.
     const std::int32_t step = fw::OptionKeyDown() ? 5 : 1;
     const int row = SkillList->ListIndex();
-    if (!currentCSD || ClassPopup->ListIndex() < 0 || !SkillList->Enabled() || row < 0 ||
-        SkillList->RowIsFolder(row)) {
-        return;
-    }
+    if (!ShownRecord() || !SkillList->Enabled() || row < 0 || SkillList->RowIsFolder(row)) return;
     const QString skill = SkillList->List(row);
-    const SkillAllocation::Step result =
-        up ? allocation.Up(*currentCSD, ShownPool(), skill, step)
-           : allocation.Down(*currentCSD, ShownPool(), skill, step);
+    const SkillAllocation::Shown pool = ShownPool();
+    stepping_ = true;
+    const Character::Step result = character.SpendPoints(pool.name, pool.race, skill, up, step);
+    stepping_ = false;
     if (up) maxRanks = result.maxRanks;
     if (!result.taken) return;
     DisplayRanksForClass(row, skill, result.full);
-    DisplayPoints(*currentCSD);
+    ShowPointsLeft();
     DisplayRanksForChar(row, skill);
-    parentWindow.MarkAsChanged();
 }
 
 void SkillDrawer::ZeroBtn_Action() {
-    const bool changed = allocation.ZeroAll();
-    Relist();
-    // Unsaved either way, so closing must ask.
-    if (changed) parentWindow.MarkAsChanged();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The sheet's notices
-
-void SkillDrawer::SetRace(const QString& name, const CharSkillDataPtr& csd) {
-    const int shown = ClassPopup->ListIndex();
-    bool raceWasShown = false;
-    for (int row = 0; row < ClassPopup->ListCount(); ++row) {
-        if (fw::Same(ClassPopup->List(row), race)) {
-            raceWasShown = row == shown;
-            ClassPopup->RemoveRow(row);
-            break;
-        }
-    }
-    race = name;
-    raceInfo = csd;
-    ClassPopup->InsertRow(0, race);
-    // Removing and inserting rows moved the selection; put back what was shown.
-    ClassPopup->SetListIndex(raceWasShown ? 0 : shown);
-    CalcMaxRanks();
-    parentWindow.MarkAsChanged();
-}
-
-void SkillDrawer::NewClass(const QString& cls, const CharSkillDataPtr& csd) {
-    const bool known = classSkillPoints.HasKey(cls);
-    classSkillPoints.SetValue(cls, csd);
-    if (known) {
-        ClassUpdated(cls);
-    } else {
-        ClassPopup->AddRow(cls);
-    }
-    CalcMaxRanks();
-    parentWindow.MarkAsChanged();
-}
-
-void SkillDrawer::RemoveClass(const QString& cls) {
-    if (classSkillPoints.HasKey(cls)) {
-        for (int row = 0; row < ClassPopup->ListCount(); ++row) {
-            if (!fw::Same(ClassPopup->List(row), cls)) continue;
-            const bool wasShown = row == ClassPopup->ListIndex();
-            ClassPopup->RemoveRow(row);
-            if (wasShown) ClassPopup->SetListIndex(0);
-            break;
-        }
-        classSkillPoints.Remove(cls);
-    }
-    CalcMaxRanks();
-    Relist();
-    parentWindow.MarkAsChanged();
-}
-
-void SkillDrawer::RaceUpdated() {
-    if (ClassPopup->ListIndex() >= 0 && fw::Same(ClassPopup->Text(), race) && raceInfo) {
-        DisplayPoints(*raceInfo);
-    }
-    parentWindow.MarkAsChanged();
-}
-
-void SkillDrawer::ClassUpdated(const QString& cls) {
-    if (!fw::Same(cls, ClassPopup->Text())) return;
-    if (const CharSkillDataPtr pool = classSkillPoints.Lookup(cls)) DisplayPoints(*pool);
-}
-
-void SkillDrawer::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    // Closed folders list their sub-skills afresh when opened again.
-    for (int row = 0; row < SkillList->ListCount(); ++row) {
-        if (SkillList->Expanded(row)) SkillList->SetExpanded(row, false);
-    }
-    allocation.SubSkillsChanged(added, removed);
-    if (Visible()) {
-        Relist();
-        return;
-    }
-    // Every open character hears of the change, and only the active one's drawer is shown:
-    // a hidden one lists its rows again when it is shown or used. The points given back
-    // show at once.
-    relistPending_ = true;
-    if (currentCSD && ClassPopup->ListIndex() >= 0) DisplayPoints(*currentCSD);
-}
-
-void SkillDrawer::Event_Showing() {
-    CatchUp();
-}
-
-void SkillDrawer::CatchUp() {
-    if (relistPending_) Relist();
+    character.ZeroAllPoints();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -283,112 +257,79 @@ void SkillDrawer::CatchUp() {
 void SkillDrawer::CalcMaxRanks() {
     try {
         const int row = SkillList->ListIndex();
-        maxRanks = allocation.CalcMaxRanks(row >= 0 ? SkillList->List(row) : QString());
+        maxRanks = character.CalcMaxRanks(row >= 0 ? SkillList->List(row) : QString());
     } catch (const fw::RuntimeException&) {
         maxRanks = 0.0;
-    }
-}
-
-double SkillDrawer::TotalRanksForSkill(const QString& skill) const {
-    return allocation.TotalRanksForSkill(skill);
-}
-
-std::shared_ptr<fw::Dictionary<double>> SkillDrawer::GetRanksForAllSkill() const {
-    try {
-        return allocation.GetRanksForAllSkill();
-    } catch (const fw::RuntimeException&) {
-        return nullptr;
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Display
 
-SkillDrawer::HeldRelists::HeldRelists(SkillDrawer& drawer)
-    : drawer_(drawer), exceptions_(std::uncaught_exceptions()) {
-    ++drawer_.held_;
-}
-
-SkillDrawer::HeldRelists::~HeldRelists() {
-    if (--drawer_.held_ == 0 && drawer_.relistPending_ &&
-        std::uncaught_exceptions() == exceptions_) {
-        drawer_.Relist();
-    }
-}
-
 void SkillDrawer::Relist() {
-    relistPending_ = held_ > 0;
-    if (relistPending_) return;
-    try {
-        if (ClassPopup->ListIndex() < 0) {
-            for (int row = 0; row < SkillList->ListCount(); ++row) {
-                SkillList->SetCellBold(row, 0, false);
-            }
-            SkillList->SetEnabled(false);
-            EnableArrows();
-            return;
+    relistPending_ = false;
+    if (ClassPopup->ListIndex() < 0) {
+        for (int row = 0; row < SkillList->ListCount(); ++row) {
+            SkillList->SetCellBold(row, 0, false);
         }
-        SkillList->SetEnabled(true);
-        const QString shown = ClassPopup->Text();
-        const bool raceShown = fw::Same(shown, race);
-        const CharSkillDataPtr pool = raceShown ? raceInfo : classSkillPoints.Value(shown);
-        if (!pool) throw fw::NilObjectException();
-        currentCSD = pool;
-        DisplayPoints(*pool);
-        // One pass over the rows, each read once: a long list costs most in its reading.
-        const int count = SkillList->ListCount();
-        QStringList names;
-        names.reserve(count);
-        std::vector<bool> folders(static_cast<size_t>(count));
-        QStringList skills;
-        for (int row = 0; row < count; ++row) {
-            names << SkillList->List(row);
-            folders[static_cast<size_t>(row)] = SkillList->RowIsFolder(row);
-            if (!folders[static_cast<size_t>(row)]) skills << names.back();
-        }
-        const fw::Dictionary<double> totals = allocation.RanksOf(skills);
-        const Character::ClassSkills classSkills = parentWindow.Model().ClassSkillsOf(shown);
-        // IsRacialSkill, the race's list readied for every row.
-        RaceInfoPtr raceData;
-        if (raceShown) racesModule::GetDataForRace(race, raceData);
-        std::optional<Skills::SkillListTest> racial;
-        if (raceData) racial.emplace(raceData->racialSkillsAsString);
-        const SkillAllocation::Shown shownPool = ShownPool();
-        for (int row = 0; row < count; ++row) {
-            const QString& skill = names[row];
-            const bool bold = raceShown
-                                  ? (racial && racial->Names(skill)) ||
-                                        parentWindow.Model().FeatMakesClassSkill(skill, race, "")
-                                  : classSkills.Has(skill);
-            SkillList->SetCellBold(row, 0, bold);
-            if (!folders[static_cast<size_t>(row)])
-                SkillList->SetCell(row, 2, fw::Str(totals.Lookup(skill, 0.0)));
-            DisplayRowRanksForClass(row, skill, shownPool);
-        }
-        SkillList->Sort();
+        SkillList->SetEnabled(false);
         EnableArrows();
-    } catch (const fw::RuntimeException&) {
+        return;
+    }
+    const CharSkillDataPtr pool = ShownRecord();
+    if (!pool) {
         // A row naming a class without a pool: show none, which plains and disables the list.
         ClassPopup->SetListIndex(-1);
+        return;
     }
-}
-
-void SkillDrawer::DisplayPoints(const charSkillData& csd) {
-    // Negative when the sheet has lowered the pool below what it spent.
-    const std::int64_t left =
-        static_cast<std::int64_t>(csd.totalSkillPointsForClass) - csd.pointsSpent;
-    PointsText->SetText("Points left = " + fw::Str(left));
+    SkillList->SetEnabled(true);
+    ShowPointsLeft();
+    // One pass over the rows, each read once: a long list costs most in its reading.
+    const int count = SkillList->ListCount();
+    QStringList names;
+    names.reserve(count);
+    std::vector<bool> folders(static_cast<size_t>(count));
+    QStringList skills;
+    for (int row = 0; row < count; ++row) {
+        names << SkillList->List(row);
+        folders[static_cast<size_t>(row)] = SkillList->RowIsFolder(row);
+        if (!folders[static_cast<size_t>(row)]) skills << names.back();
+    }
+    const SkillAllocation allocation(character);
+    const fw::Dictionary<double> totals = allocation.RanksOf(skills);
+    const SkillAllocation::Shown shownPool = ShownPool();
+    const Character::ClassSkills classSkills = character.ClassSkillsOf(shownPool.name);
+    // IsRacialSkill, the race's list readied for every row.
+    RaceInfoPtr raceData;
+    if (shownPool.race) racesModule::GetDataForRace(character.Race(), raceData);
+    std::optional<Skills::SkillListTest> racial;
+    if (raceData) racial.emplace(raceData->racialSkillsAsString);
+    for (int row = 0; row < count; ++row) {
+        const QString& skill = names[row];
+        const bool bold = shownPool.race ? (racial && racial->Names(skill)) ||
+                                               character.FeatMakesClassSkill(skill)
+                                         : classSkills.Has(skill);
+        SkillList->SetCellBold(row, 0, bold);
+        if (!folders[static_cast<size_t>(row)])
+            SkillList->SetCell(row, 2, fw::Str(totals.Lookup(skill, 0.0)));
+        DisplayRowRanksForClass(row, skill, shownPool);
+    }
+    SkillList->Sort();
+    EnableArrows();
 }
 
 void SkillDrawer::ShowPointsLeft() {
-    if (ClassPopup->ListIndex() < 0) return;
-    const CharSkillDataPtr pool =
-        ClassPopup->ListIndex() == 0 ? raceInfo : classSkillPoints.Lookup(ClassPopup->Text());
-    if (pool) DisplayPoints(*pool);
+    const CharSkillDataPtr pool = ShownRecord();
+    if (!pool) return;
+    // Negative when the sheet has lowered the pool below what it spent.
+    const std::int64_t left =
+        static_cast<std::int64_t>(pool->totalSkillPointsForClass) - pool->pointsSpent;
+    PointsText->SetText("Points left = " + fw::Str(left));
 }
 
 double SkillDrawer::ShownPoints(const QString& skill) const {
-    return currentCSD ? currentCSD->pointsForSkill.Lookup(skill, kNoEntry) : kNoEntry;
+    const CharSkillDataPtr pool = ShownRecord();
+    return pool ? pool->pointsForSkill.Lookup(skill, kNoEntry) : kNoEntry;
 }
 
 void SkillDrawer::ShowRanksForClass(int row, double points, bool full) {
@@ -409,25 +350,9 @@ void SkillDrawer::DisplayRowRanksForClass(int row, const QString& skill,
     const double points = ShownPoints(skill);
     // No points show "0" full or halved: only spent points need the test.
     const bool spent = !std::isnan(points) && fw::ToInt32(points) != 0;
-    ShowRanksForClass(row, points, spent && allocation.CountsFull(pool, skill));
-}
-
-void SkillDrawer::DisplayAllRanksForClass() {
-    const SkillAllocation::Shown pool = ShownPool();
-    for (int row = 0; row < SkillList->ListCount(); ++row) {
-        DisplayRowRanksForClass(row, SkillList->List(row), pool);
-    }
+    ShowRanksForClass(row, points, spent && SkillAllocation(character).CountsFull(pool, skill));
 }
 
 void SkillDrawer::DisplayRanksForChar(int row, const QString& skill) {
-    SkillList->SetCell(row, 2, fw::Str(TotalRanksForSkill(skill)));
-}
-
-QString SkillDrawer::GetSkillStringForSave() const {
-    return SkillLine::GetSkillStringForSave(parentWindow.Model());
-}
-
-void SkillDrawer::SetSkillsFromFile(const QString& value) {
-    SkillLine::SetSkillsFromFile(parentWindow.Model(), value);
-    ClassPopup->SetListIndex(0);
+    SkillList->SetCell(row, 2, fw::Str(character.TotalRanksForSkill(skill)));
 }

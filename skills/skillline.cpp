@@ -27,11 +27,8 @@ QString Group(const QString& name, const charSkillData& pool) {
 }  // namespace
 
 QString GetSkillStringForSave(const Character& character) {
-    QString body = Group(character.Race(), *character.raceSkillPoints);
-    for (const auto& [cls, pool] : character.charSkillPoints) {
-        if (!pool) throw fw::RuntimeException("a class without its pool");
-        body += Group(cls, *pool);
-    }
+    QString body = Group(character.Race(), *character.RacePool());
+    for (const auto& [cls, pool] : character.ClassPools()) body += Group(cls, *pool);
     return body;
 }
 
@@ -44,8 +41,8 @@ void SetSkillsFromFile(Character& character, const QString& value) {
         if (bracket == 0) continue;
         const QString written = StringStuff::StripLeading(fw::Left(group, bracket - 1), " ");
         auto poolOf = [&character](const QString& name) -> CharSkillDataPtr {
-            if (const CharSkillDataPtr pool = character.charSkillPoints.Lookup(name)) return pool;
-            return fw::Same(name, character.Race()) ? character.raceSkillPoints : nullptr;
+            if (const CharSkillDataPtr pool = character.Pool(name)) return pool;
+            return fw::Same(name, character.Race()) ? character.RacePool() : nullptr;
         };
         const CharSkillDataPtr pool = poolOf(CharacterDocument::KnownName(
             written, [&](const QString& name) { return poolOf(name) != nullptr; }));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
@@ -11,11 +12,14 @@
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/popups.h"
+#include "fw/text.h"
 #include "fw/textcontrols.h"
+#include "rules/skills.h"
 #include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
 #include "sheet/failingsaves.h"
 #include "sheet/samplerules.h"
+#include "skills/skilldrawer.h"
 #include "testsupport.h"
 
 namespace {
@@ -268,4 +272,98 @@ TEST_F(OpenChar, AFailedSaveAtQuitStopsTheQuit) {
     EXPECT_EQ(list->Registry().Keys(), QStringList{"Bree"});
     EXPECT_FALSE(bree->IsClosed());
     EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// The same documents read by the reader alone and opened through the character list into a
+// sheet: the same class skills, caps, points per pool and totals, and the sheet and its drawer
+// show exactly those.
+TEST_F(OpenChar, ADocumentOpenedIntoASheetIsTheCharacterItsReaderReads) {
+    const QString base =
+        "Race:\ttype=Humanoid\trace=Human\tsize=Medium\tHD=1\n"
+        "Ability:\tStr=12\tDex=14\tCon=10\tInt=13\tWis=8\tCha=15\n";
+    const struct Case {
+        const char* what;
+        QString lines;
+    } cases[] = {
+        {"Education",
+         "Class:\tFighter=1\t\nFeat:\tEducation[Knowledge(Arcana);Knowledge(Local)]\t\n"
+         "Skill:\tHuman[]\tFighter[Knowledge(Arcana)=4,]\t\n"},
+        {"domains",
+         "Class:\tCleric=3\t\nDomain:\tCleric[Knowledge,Travel,Trickery,]\t\n"
+         "Skill:\tHuman[Survival=2,]\tCleric[Survival=4,Knowledge(Local)=6,Hide=2,]\t\n"},
+        {"Expert",
+         "Class:\tExpert=2\tRogue=1\t\nExpert:\tAppraise\tHeal\tKnowledge(Nature)\t\n"
+         "Skill:\tHuman[]\tExpert[Appraise=5,Heal=3,]\tRogue[Appraise=2,Heal=2,]\t\n"},
+        {"Artist and Skill Focus",
+         "Class:\tBard=2\t\nFeat:\tArtist[Craft(Painting)]\tSkill_Focus[Perform(Sing)]\t"
+         "Epic_Skill_Focus[Perform(Sing)]\tAlertness\t\n"
+         "Skill:\tHuman[]\tBard[Perform(Sing)=5,Craft(Painting)=2,Listen=1,]\t\n"},
+        {"hidden-source feat and sub-skills",
+         "Class:\tWizard=4\tRogue=2\t\nFeat:\tMercantile_Background[Appraise]\tStealthy\t\n"
+         "Skill:\tHuman[Knowledge(The_Planes)=3,]\tWizard[Craft(Alchemy)=7,"
+         "Knowledge(Arcana)=7,Spellcraft=7,]\tRogue[Hide=5,Tumble=5,Balance=2,]\t\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fw::FolderItem file =
+            folder.Write(QString(c.what).replace(' ', '_') + ".tlvc",
+                         "Version:\tv0.9\nName:" + QString(c.what) + "\n" + base + c.lines);
+        const std::shared_ptr<Character> alone = CharacterDocument::Load(file);
+        list->OpenChar(file);
+        const std::shared_ptr<CharacterWdw> sheet = Sheet(c.what);
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().toStdString();
+        const Character& opened = sheet->Model();
+
+        QStringList skills;
+        Skills::GetSkillStringArray(skills);
+        ASSERT_EQ(opened.Classes(), alone->Classes());
+        for (const QString& cls : alone->Classes()) {
+            EXPECT_EQ(opened.Pool(cls)->totalSkillPointsForClass,
+                      alone->Pool(cls)->totalSkillPointsForClass);
+            EXPECT_EQ(opened.Pool(cls)->pointsSpent, alone->Pool(cls)->pointsSpent);
+            for (const QString& skill : skills)
+                EXPECT_EQ(opened.IsClassSkill(cls, skill), alone->IsClassSkill(cls, skill))
+                    << cls.toStdString() << " " << skill.toStdString();
+        }
+        EXPECT_EQ(opened.RacePool()->totalSkillPointsForClass,
+                  alone->RacePool()->totalSkillPointsForClass);
+        for (const QString& skill : skills) {
+            EXPECT_EQ(opened.CalcMaxRanks(skill), alone->CalcMaxRanks(skill))
+                << skill.toStdString();
+            EXPECT_EQ(opened.IsCharSkill(skill), alone->IsCharSkill(skill)) << skill.toStdString();
+        }
+
+        // What the sheet lists is what the reader's character totals.
+        sheet->UpdateBtn->Push();
+        const std::vector<Character::Total> totals = alone->Totals();
+        ASSERT_EQ(sheet->SkillList->ListCount(), static_cast<int>(totals.size()));
+        for (const Character::Total& t : totals) {
+            const int row = static_cast<int>(
+                std::find_if(sheet->ShownTotals().begin(), sheet->ShownTotals().end(),
+                             [&](const auto& s) { return s.skill == t.skill; }) -
+                sheet->ShownTotals().begin());
+            ASSERT_LT(row, static_cast<int>(sheet->ShownTotals().size())) << t.skill.toStdString();
+            EXPECT_EQ(sheet->ShownTotals()[row].ranks, t.ranks) << t.skill.toStdString();
+            EXPECT_EQ(sheet->ShownTotals()[row].total, t.total) << t.skill.toStdString();
+        }
+        // The drawer: each pool's points left, and its class skills in bold.
+        SkillDrawer& drawer = *sheet->skillWdwDrawer;
+        drawer.Show();
+        for (int pool = 0; pool < drawer.ClassPopup->ListCount(); ++pool) {
+            drawer.ClassPopup->Pick(pool);
+            const CharSkillDataPtr rec =
+                pool == 0 ? alone->RacePool() : alone->Pool(drawer.ClassPopup->Text());
+            EXPECT_EQ(drawer.PointsText->Text(),
+                      "Points left = " + fw::Str(rec->totalSkillPointsForClass - rec->pointsSpent));
+            for (int row = 0; row < drawer.SkillList->ListCount(); ++row) {
+                if (pool == 0 || drawer.SkillList->RowIsFolder(row)) continue;
+                const QString skill = drawer.SkillList->List(row);
+                EXPECT_EQ(drawer.SkillList->CellBold(row, 0),
+                          alone->IsClassSkill(drawer.ClassPopup->Text(), skill))
+                    << skill.toStdString();
+            }
+        }
+        EXPECT_FALSE(opened.Changed());
+    }
 }

@@ -286,7 +286,7 @@ TEST_F(Startup, ASavedSubSkillEditReachesEveryOpenCharacter) {
         app.mainCW->Registry().Value(name)->AddClass("Wizard", 1);
     }
     const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
-    const CharSkillDataPtr spent = aldo->Model().charSkillPoints.Value("Wizard");
+    const CharSkillDataPtr spent = aldo->Model().Pool("Wizard");
     spent->pointsForSkill.SetValue("Craft(Alchemy)", 3);
     spent->pointsSpent = 3;
     for (const auto& sheet : app.mainCW->Registry().Values()) sheet->Model().ClearChanged();
@@ -302,8 +302,7 @@ TEST_F(Startup, ASavedSubSkillEditReachesEveryOpenCharacter) {
     for (const auto& sheet : app.mainCW->Registry().Values()) {
         SCOPED_TRACE(sheet->GetName().toStdString());
         const Character& c = sheet->Model();
-        for (const CharSkillDataPtr& pool :
-             {c.charSkillPoints.Value("Wizard"), c.raceSkillPoints}) {
+        for (const CharSkillDataPtr& pool : {c.Pool("Wizard"), c.RacePool()}) {
             EXPECT_FALSE(pool->pointsForSkill.HasKey("Craft(Alchemy)"));
             EXPECT_EQ(pool->pointsForSkill.Lookup("Craft(Alchemistry)", -1), 0);
             EXPECT_EQ(pool->pointsForSkill.Lookup("Craft(Glassblowing)", -1), 0);

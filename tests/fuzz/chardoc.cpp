@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     character.TotalPoints();
     character.GetTotalHD();
     character.GetIntModForSkillPoints();
-    QStringList skills = character.raceSkillPoints->pointsForSkill.Keys();
-    for (const auto& [cls, pool] : character.charSkillPoints) skills += pool->pointsForSkill.Keys();
+    QStringList skills = character.RacePool()->pointsForSkill.Keys();
+    for (const auto& [cls, pool] : character.ClassPools()) skills += pool->pointsForSkill.Keys();
     for (const QString& skill : skills.mid(0, 32)) {
-        character.Feats->GetModiferForSkill(skill);
+        character.Feats().GetModiferForSkill(skill);
         for (const QString& cls : character.Classes()) character.IsClassSkill(cls, skill);
     }
-    character.Feats->ListRows();
+    character.Feats().ListRows();
     CharacterDocument(character).RefusalReason();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "optionsheets/copywindow.h"
 #include "optionsheets/featwdw.h"
 #include "sheet/sheettesting.h"
+#include "sheet/skilltotals.h"
 
 using copytext::BoldRun;
 using sheettesting::SheetTest;
@@ -110,17 +111,10 @@ TEST(CopyText, TheTextFollowsTheOptions) {
     }
 }
 
-TEST_F(SheetTest, TheCopySheetShowsTheSheetsSkillListAndTakenFeats) {
-    const auto sheet = NewSheet();
-    // The rows as the Update button writes them.
-    sheet->SkillList->AddRow({"Bluff", "4.0", "+6"});
-    sheet->SkillList->AddRow({"Craft(Painting)", "0.0", "+3"});
-    sheet->SkillList->AddRow({"Survival", "2.0", "-2"});
-    sheet->SkillList->AddRow({"Knowledge(Nature)", "1.0", "+0"});
-    sheet->fw->featValue.SetValue("Alertness", true);
-    sheet->fw->featValue.SetValue("Artist", true);
-    ASSERT_EQ(sheet->fw->GetSelectedFeats(), kFeats);
-
+TEST_F(SheetTest, TheCopySheetShowsWhatItIsHandedUnderItsOptions) {
+    CopyWindow copy;
+    copy.SkillList(kLines);
+    copy.FeatList(kFeats);
     const QString multi =
         "Feats\nAlertness\nArtist\n\nSkills\nBluff(4/+6)\nSurvival(2/-2)\nKnowledge(Nature)(1/"
         "+0)\n";
@@ -131,42 +125,57 @@ TEST_F(SheetTest, TheCopySheetShowsTheSheetsSkillListAndTakenFeats) {
         }
         return bold;
     };
+    EXPECT_EQ(copy.CopyEdit->Text(),
+              "\nSkills\nBluff(4/+6)\nSurvival(2/-2)\nKnowledge(Nature)(1/+0)\n");
+    copy.ShowFeatCheck->SetValue(true);
+    EXPECT_EQ(copy.CopyEdit->Text(), multi);
+    EXPECT_EQ(boldAt(*copy.CopyEdit), (std::vector<int>{0, 1, 2, 3, 4, 24, 25, 26, 27, 28, 29}));
+    copy.SglLineRadio->SetValue(true);
+    EXPECT_FALSE(copy.MultiLineRadio->Value());
+    EXPECT_EQ(copy.CopyEdit->Text(),
+              "Feats\nAlertness, Artist, \nSkills\nBluff(4/+6), Survival(2/-2), "
+              "Knowledge(Nature)(1/+0), ");
+    EXPECT_EQ(boldAt(*copy.CopyEdit), (std::vector<int>{0, 1, 2, 3, 4, 26, 27, 28, 29, 30, 31}));
+    copy.MultiLineRadio->SetValue(true);
+    EXPECT_EQ(copy.CopyEdit->Text(), multi);
+
+    // Handed fresh lists: the options kept.
+    copy.SkillList(Lines({{"Hide", 3, 5}}));
+    copy.FeatList({"Alertness"});
+    EXPECT_TRUE(copy.ShowFeatCheck->Value());
+    EXPECT_EQ(copy.CopyEdit->Text(), "Feats\nAlertness\n\nSkills\nHide(3/+5)\n");
+    EXPECT_EQ(boldAt(*copy.CopyEdit), (std::vector<int>{0, 1, 2, 3, 4, 17, 18, 19, 20, 21, 22}));
+}
+
+// Copy hands the sheet's list as it stands, in its order, with the character's taken feats;
+// the numbers are those listed, not read back from the cells.
+TEST_F(SheetTest, CopyHandsTheListAsShownAndTheTakenFeats) {
+    const auto sheet = NewSheet();
+    sheettesting::ChooseRace(sheet->Model(), "Humanoid", "Human");
+    sheet->AddClass("Rogue", 4);
+    sheet->Model().Pool("Rogue")->pointsForSkill.SetValue("Bluff", 4);
+    sheet->Model().Pool("Rogue")->pointsForSkill.SetValue("Climb", 3);
+    sheet->Model().EditFeats([](CharacterFeats& f) {
+        f.SetRowTicked("Alertness", true);
+        f.SetRowTicked("Artist", true);
+    });
+    sheet->UpdateBtn->Push();
+    sheet->SkillList->ClickHeading(2);
+    sheet->SkillList->ClickHeading(2);  // totals, highest first
     dialogs.modalHandlers.push_back([&](fw::Window& w) {
         auto& copy = static_cast<CopyWindow&>(w);
-        ASSERT_EQ(copy.localSSI.size(), 4u);
-        EXPECT_EQ(copy.localSSI[2]->ranks, 2.0);
-        EXPECT_EQ(copy.localSSI[2]->total, -2.0);
-        EXPECT_EQ(copy.CopyEdit->Text(),
-                  "\nSkills\nBluff(4/+6)\nSurvival(2/-2)\nKnowledge(Nature)(1/+0)\n");
-        copy.ShowFeatCheck->SetValue(true);
-        EXPECT_EQ(copy.CopyEdit->Text(), multi);
-        EXPECT_EQ(boldAt(*copy.CopyEdit),
-                  (std::vector<int>{0, 1, 2, 3, 4, 24, 25, 26, 27, 28, 29}));
-        copy.SglLineRadio->SetValue(true);
-        EXPECT_FALSE(copy.MultiLineRadio->Value());
-        EXPECT_EQ(copy.CopyEdit->Text(),
-                  "Feats\nAlertness, Artist, \nSkills\nBluff(4/+6), Survival(2/-2), "
-                  "Knowledge(Nature)(1/+0), ");
-        EXPECT_EQ(boldAt(*copy.CopyEdit),
-                  (std::vector<int>{0, 1, 2, 3, 4, 26, 27, 28, 29, 30, 31}));
-        copy.MultiLineRadio->SetValue(true);
-        EXPECT_EQ(copy.CopyEdit->Text(), multi);
+        ASSERT_EQ(copy.localSSI.size(), static_cast<size_t>(sheet->SkillList->ListCount()));
+        for (int row = 0; row < sheet->SkillList->ListCount(); ++row) {
+            const SimpleSkillInfo& line = *copy.localSSI[static_cast<size_t>(row)];
+            EXPECT_EQ(line.skill, sheet->SkillList->Cell(row, 0));
+            EXPECT_EQ(skilltotals::RanksText(line.ranks), sheet->SkillList->Cell(row, 1));
+            EXPECT_EQ(skilltotals::TotalText(line.total), sheet->SkillList->Cell(row, 2));
+        }
+        EXPECT_EQ(copy.localSSI[0]->skill, "Bluff");
+        EXPECT_EQ(copy.localSSI[0]->ranks, 4.0);
+        EXPECT_EQ(copy.localFeats, kFeats);
         copy.CloseBtn->Push();
     });
     sheet->CopyBtn->Push();
     EXPECT_FALSE(sheet->copyWdw->Visible());
-
-    // Reopened: fresh lists under the options kept.
-    sheet->SkillList->DeleteAllRows();
-    sheet->SkillList->AddRow({"Hide", "3.0", "+5"});
-    sheet->fw->featValue.SetValue("Artist", false);
-    dialogs.modalHandlers.push_back([&](fw::Window& w) {
-        auto& copy = static_cast<CopyWindow&>(w);
-        EXPECT_TRUE(copy.ShowFeatCheck->Value());
-        EXPECT_EQ(copy.CopyEdit->Text(), "Feats\nAlertness\n\nSkills\nHide(3/+5)\n");
-        EXPECT_EQ(boldAt(*copy.CopyEdit),
-                  (std::vector<int>{0, 1, 2, 3, 4, 17, 18, 19, 20, 21, 22}));
-        copy.CloseBtn->Push();
-    });
-    sheet->CopyBtn->Push();
 }

@@ -4,11 +4,12 @@
 #include "optionsheetstesting.h"
 #include "sheet/sheettesting.h"
 
-using optionsheetstesting::RelistCountingSheet;
+using optionsheetstesting::ClassSkillChanges;
 using sheettesting::SheetTest;
 
-TEST_F(SheetTest, DomainsTickedOnTheSheetBecomeClassSkillsAndAskForARelist) {
-    const auto sheet = std::make_shared<RelistCountingSheet>();
+TEST_F(SheetTest, DomainsTickedOnTheSheetBecomeClassSkillsAndShowAtOnce) {
+    const auto sheet = NewSheet();
+    const ClassSkillChanges changes(sheet->Model());
     sheet->AddClass("Fighter", 1);
     sheet->AddClass("Cleric", 1);
     sheet->ClassList->ClickCell(0, 0);
@@ -17,36 +18,36 @@ TEST_F(SheetTest, DomainsTickedOnTheSheetBecomeClassSkillsAndAskForARelist) {
     ASSERT_TRUE(sheet->DomainBtn->Enabled());
     EXPECT_EQ(sheet->dw->classStatic->Text(), "Cleric");
     for (const char* skill : {"Survival", "Bluff", "Hide", "Disguise", "Knowledge(Nature)"})
-        EXPECT_FALSE(sheet->IsClassSkill("Cleric", skill)) << skill;
+        EXPECT_FALSE(sheet->Model().IsClassSkill("Cleric", skill)) << skill;
     sheet->Model().ClearChanged();
 
-    int relistsWhileShown = -1;
+    const int before = changes.count;
+    int changesWhileShown = -1;
     dialogs.modalHandlers.push_back([&](fw::Window& w) {
         auto& dw = static_cast<DomainWindow&>(w);
         dw.TravelCheck->SetValue(true);
         dw.TrickeryCheck->SetValue(true);
-        relistsWhileShown = sheet->relists;
+        changesWhileShown = changes.count - before;
         dw.CloseBtn->Push();
     });
     sheet->DomainBtn->Push();
-    EXPECT_EQ(relistsWhileShown, 0);
-    EXPECT_EQ(sheet->relists, 1);
+    EXPECT_EQ(changesWhileShown, 2);  // each tick shows at once
     EXPECT_FALSE(sheet->dw->Visible());
     // A choice the user made is one to save.
     EXPECT_TRUE(sheet->Model().Changed());
 
     for (const char* skill : {"Survival", "Bluff", "Hide", "Disguise"}) {
-        EXPECT_TRUE(sheet->IsClassSkill("Cleric", skill)) << skill;
-        EXPECT_TRUE(sheet->IsCharSkill(skill)) << skill;
+        EXPECT_TRUE(sheet->Model().IsClassSkill("Cleric", skill)) << skill;
+        EXPECT_TRUE(sheet->Model().IsCharSkill(skill)) << skill;
     }
-    EXPECT_FALSE(sheet->IsClassSkill("Cleric", "Knowledge(Nature)"));
-    EXPECT_FALSE(sheet->IsClassSkill("Fighter", "Survival"));  // only the class shown
-    const DomainDataPtr cleric = sheet->Model().CWDomainData->Lookup("Cleric");
+    EXPECT_FALSE(sheet->Model().IsClassSkill("Cleric", "Knowledge(Nature)"));
+    EXPECT_FALSE(sheet->Model().IsClassSkill("Fighter", "Survival"));  // only the class shown
+    const DomainDataPtr cleric = sheet->Model().Domains().Lookup("Cleric");
     ASSERT_TRUE(cleric);
     EXPECT_TRUE(cleric->travel && cleric->trickery);
     EXPECT_FALSE(cleric->animal || cleric->knowledge || cleric->plant);
 
-    // Unticking takes the skill back; Close relists again.
+    // Unticking takes the skill back.
     dialogs.modalHandlers.push_back([&](fw::Window& w) {
         auto& dw = static_cast<DomainWindow&>(w);
         EXPECT_TRUE(dw.TravelCheck->Value());
@@ -55,25 +56,25 @@ TEST_F(SheetTest, DomainsTickedOnTheSheetBecomeClassSkillsAndAskForARelist) {
         dw.CloseBtn->Push();
     });
     sheet->DomainBtn->Push();
-    EXPECT_EQ(sheet->relists, 2);
-    EXPECT_FALSE(sheet->IsClassSkill("Cleric", "Survival"));
-    EXPECT_TRUE(sheet->IsClassSkill("Cleric", "Knowledge(Local)"));
-    EXPECT_FALSE(sheet->IsDomainSkill("Cleric", "Knowledge"));  // no sub-skill named
+    EXPECT_EQ(changes.count - before, 4);
+    EXPECT_FALSE(sheet->Model().IsClassSkill("Cleric", "Survival"));
+    EXPECT_TRUE(sheet->Model().IsClassSkill("Cleric", "Knowledge(Local)"));
+    EXPECT_FALSE(sheet->Model().IsDomainSkill("Cleric", "Knowledge"));  // no sub-skill named
 }
 
 TEST_F(SheetTest, ShowingAClasssDomainsIsNoChangeToSave) {
-    const auto sheet = NewSheet();
-    sheet->AddClass("Cleric", 1);
-    sheet->Model().CWDomainData->Lookup("Cleric")->animal = true;
-    sheet->Model().ClearChanged();
-    DomainWindow& dw = *sheet->dw;
+    const auto ch = sheettesting::NewCharacter();
+    DomainWindow dw(*ch);
+    ch->AddClass("Cleric", 1);
+    ch->SetDomain("Cleric", &DomainData::animal, true);
+    ch->ClearChanged();
     dw.SetClass("Cleric");
     EXPECT_TRUE(dw.AnimalCheck->Value());
     dw.SetClass("Fighter");
     dw.AnimalCheck->SetValue(true);  // no record to write: nothing changes
-    EXPECT_FALSE(sheet->Model().Changed());
+    EXPECT_FALSE(ch->Changed());
     dw.SetClass("cleric");
-    EXPECT_FALSE(sheet->Model().Changed());
+    EXPECT_FALSE(ch->Changed());
     dw.PlantCheck->SetValue(true);
-    EXPECT_TRUE(sheet->Model().Changed());
+    EXPECT_TRUE(ch->Changed());
 }

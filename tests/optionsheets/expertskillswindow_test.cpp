@@ -7,7 +7,7 @@
 #include "optionsheetstesting.h"
 #include "sheet/sheettesting.h"
 
-using optionsheetstesting::RelistCountingSheet;
+using optionsheetstesting::ClassSkillChanges;
 using sheettesting::Column;
 using sheettesting::SheetTest;
 
@@ -19,10 +19,11 @@ const QStringList kTen = {"Appraise", "Balance", "Bluff",        "Climb",  "Dipl
 }  // namespace
 
 TEST_F(SheetTest, ExpertChoicesMadeOnTheSheetAreTheExpertsClassSkills) {
-    const auto sheet = std::make_shared<RelistCountingSheet>();
+    const auto sheet = NewSheet();
     sheet->AddClass("Expert", 1);
+    const ClassSkillChanges changes(sheet->Model());
     for (const char* skill : {"Bluff", "Knowledge(Local)", "Swim"})
-        EXPECT_FALSE(sheet->IsClassSkill("Expert", skill)) << skill;
+        EXPECT_FALSE(sheet->Model().IsClassSkill("Expert", skill)) << skill;
     sheet->Model().ClearChanged();
 
     dialogs.modalHandlers.push_back([&](fw::Window& w) {
@@ -40,33 +41,31 @@ TEST_F(SheetTest, ExpertChoicesMadeOnTheSheetAreTheExpertsClassSkills) {
         EXPECT_FALSE(esw.CloseBtn->Enabled());
         esw.CloseBtn->Push();
         EXPECT_TRUE(esw.Visible());
-        EXPECT_EQ(sheet->relists, 0);
-        click("Swim");  // unchosen again
+        EXPECT_EQ(changes.count, 11);  // each choice shows at once
+        click("Swim");                 // unchosen again
         EXPECT_EQ(esw.SkillCountText->Text(), "10");
         EXPECT_EQ(esw.ExpSkillList->SelCount(), 10);
         esw.CloseBtn->Push();
     });
     sheet->ClassList->DoubleClickRow(0);
     EXPECT_FALSE(sheet->esw->Visible());
-    EXPECT_EQ(sheet->relists, 1);
+    EXPECT_EQ(changes.count, 12);
     EXPECT_TRUE(sheet->Model().Changed());
     for (const QString& skill : kTen) {
-        EXPECT_TRUE(sheet->IsClassSkill("Expert", skill)) << skill.toStdString();
-        EXPECT_TRUE(sheet->IsCharSkill(skill)) << skill.toStdString();
+        EXPECT_TRUE(sheet->Model().IsClassSkill("Expert", skill)) << skill.toStdString();
+        EXPECT_TRUE(sheet->Model().IsCharSkill(skill)) << skill.toStdString();
     }
-    EXPECT_FALSE(sheet->IsClassSkill("Expert", "Swim"));
-    EXPECT_TRUE(sheet->Model().ExpertSkills->HasKey("Swim"));  // kept, as False
-    EXPECT_FALSE(sheet->IsClassSkill("Expert", "Knowledge(Nature)"));
+    EXPECT_FALSE(sheet->Model().IsClassSkill("Expert", "Swim"));
+    EXPECT_TRUE(sheet->Model().ExpertSkills().HasKey("Swim"));  // kept, as False
+    EXPECT_FALSE(sheet->Model().IsClassSkill("Expert", "Knowledge(Nature)"));
 }
 
 TEST_F(SheetTest, TheLimitOfTenHoldsRightAfterTheListIsRebuilt) {
-    const auto sheet = NewSheet();
-    ExpertSkillsWindow& esw = *sheet->esw;
+    const auto ch = sheettesting::NewCharacter();
+    ExpertSkillsWindow esw(*ch);
     for (const QStringList& extra :
          {QStringList{}, QStringList{"Swim"}, QStringList{"Swim", "Spot"}}) {
-        sheet->Model().ExpertSkills->Clear();
-        for (const QString& skill : kTen + extra)
-            sheet->Model().ExpertSkills->SetValue(skill, true);
+        ch->SetExpertSkills(kTen + extra);
         esw.UpdateSkillList();
         const int count = 10 + static_cast<int>(extra.size());
         EXPECT_EQ(esw.ESCount, count);
@@ -76,9 +75,9 @@ TEST_F(SheetTest, TheLimitOfTenHoldsRightAfterTheListIsRebuilt) {
 }
 
 TEST_F(SheetTest, TheExpertListChangesItsSelectionOnlyByClicks) {
-    const auto sheet = NewSheet();
-    ExpertSkillsWindow& esw = *sheet->esw;
-    sheet->Model().ExpertSkills->SetValue("Bluff", true);
+    const auto ch = sheettesting::NewCharacter();
+    ExpertSkillsWindow esw(*ch);
+    ch->SetExpertSkill("Bluff", true);
     esw.UpdateSkillList();
     esw.Show();
     auto* tree = static_cast<QTreeWidget*>(esw.ExpSkillList->Widget());
@@ -98,6 +97,7 @@ TEST_F(SheetTest, TheExpertListChangesItsSelectionOnlyByClicks) {
     EXPECT_EQ(esw.ExpSkillList->SelCount(), 2);
     EXPECT_EQ(esw.ESCount, 2);
     EXPECT_EQ(esw.SkillCountText->Text(), "2");
-    EXPECT_TRUE(sheet->Model().ExpertSkills->Value("Hide"));
+    EXPECT_TRUE(ch->ExpertSkills().Value("Hide"));
+    EXPECT_TRUE(ch->Changed());
     esw.Hide();
 }

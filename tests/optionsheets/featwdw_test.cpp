@@ -33,12 +33,12 @@ bool Resting(const featWdw& feats) {
 }  // namespace
 
 TEST_F(SheetTest, SkillFocusRowsAddAndFollowTheirBoxes) {
-    const auto sheet = NewSheet();
-    featWdw& feats = *sheet->fw;
+    const auto ch = sheettesting::NewCharacter();
+    featWdw feats(*ch);
     const int rows = feats.featList->ListCount();
     feats.SkillListPop->Pick(PopupRows(*feats.SkillListPop).indexOf("Hide"));
     feats.AddBtn->Push();
-    EXPECT_TRUE(sheet->Model().Changed());
+    EXPECT_TRUE((*ch).Changed());
     ASSERT_EQ(feats.featList->ListCount(), rows + 2);
     EXPECT_EQ(feats.featList->List(rows), "Skill Focus[Hide]");  // at the end, unsorted
     EXPECT_EQ(feats.featList->List(rows + 1), "Epic Skill Focus[Hide]");
@@ -50,23 +50,23 @@ TEST_F(SheetTest, SkillFocusRowsAddAndFollowTheirBoxes) {
     };
     for (const Click& c :
          {Click{rows, 1, 3}, Click{rows + 1, 1, 13}, Click{rows, 1, 10}, Click{rows + 1, 0, 10}}) {
-        sheet->Model().ClearChanged();
+        (*ch).ClearChanged();
         feats.featList->ClickCell(c.row, c.column);
         EXPECT_EQ(feats.FocusSkills.Value("Hide"), c.bonus);
-        EXPECT_TRUE(sheet->Model().Changed());  // every click, text cells too
+        EXPECT_TRUE((*ch).Changed());  // every click, text cells too
     }
     EXPECT_FALSE(feats.featValue.Value("Skill Focus[Hide]"));
     EXPECT_TRUE(feats.featValue.Value("Epic Skill Focus[Hide]"));
     EXPECT_EQ(feats.GetModiferForSkill("Hide"), 10);
 
     // Again for the same skill, or with no skill in the pop-up: nothing.
-    sheet->Model().ClearChanged();
+    (*ch).ClearChanged();
     feats.AddBtn->Push();
     feats.SkillListPop->DeleteAllRows();
     feats.AddBtn->Push();
     EXPECT_EQ(feats.featList->ListCount(), rows + 2);
     EXPECT_EQ(feats.FocusSkills.Count(), 1);
-    EXPECT_FALSE(sheet->Model().Changed());
+    EXPECT_FALSE((*ch).Changed());
 
     // A rebuild sorts the rows in and ticks them from the bonus.
     feats.WFC[0]->SetValue(true);
@@ -77,8 +77,8 @@ TEST_F(SheetTest, SkillFocusRowsAddAndFollowTheirBoxes) {
 }
 
 TEST_F(SheetTest, ArtistAsksForOneCraftAndHoverShowsIt) {
-    const auto sheet = NewSheet();
-    featWdw& feats = *sheet->fw;
+    const auto ch = sheettesting::NewCharacter();
+    featWdw feats(*ch);
     feats.WFC[1]->SetValue(true);  // the setting's feats
     const int artist = RowOf(feats, "Artist");
     ASSERT_GE(artist, 0);
@@ -121,18 +121,18 @@ TEST_F(SheetTest, ArtistAsksForOneCraftAndHoverShowsIt) {
     feats.featList->MovePointer(RowOf(feats, "Alertness"));
     feats.featList->MovePointer(-1);
     EXPECT_EQ(feats.MsgText->Text(), "Craft(Painting)");
-    feats.mercantileFeatSkill = "Appraise";
+    ch->EditFeats([](CharacterFeats& f) { f.mercantileFeatSkill = "Appraise"; });
     feats.featList->MovePointer(RowOf(feats, "Mercantile Background"));
     EXPECT_EQ(feats.MsgText->Text(), "Appraise");
 }
 
 TEST_F(SheetTest, EducationAsksForTwoDifferentKnowledgeSkills) {
-    const auto sheet = NewSheet();
-    featWdw& feats = *sheet->fw;
+    const auto ch = sheettesting::NewCharacter();
+    featWdw feats(*ch);
     feats.WFC[1]->SetValue(true);
-    feats.artistFeatSkill = "Craft(Painting)";
+    ch->EditFeats([](CharacterFeats& f) { f.artistFeatSkill = "Craft(Painting)"; });
     const int education = RowOf(feats, "Education");
-    EXPECT_FALSE(feats.Feats_IsClassSkill("Knowledge(Nature)", "", ""));
+    EXPECT_FALSE(ch->FeatMakesClassSkill("Knowledge(Nature)"));
 
     feats.featList->ClickCell(education, 1);
     EXPECT_EQ(dialogs.beeps, 1);
@@ -141,7 +141,7 @@ TEST_F(SheetTest, EducationAsksForTwoDifferentKnowledgeSkills) {
     ASSERT_EQ(candidates.size(), 10);
     EXPECT_EQ(candidates.first(), "Knowledge(Arcana)");
     EXPECT_EQ(feats.SkillListPop->ListIndex(), -1);
-    EXPECT_TRUE(feats.Feats_IsClassSkill("Knowledge(Nature)", "", ""));  // before the picks
+    EXPECT_TRUE(ch->FeatMakesClassSkill("Knowledge(Nature)"));  // before the picks
 
     feats.SkillListPop->Pick(candidates.indexOf("Knowledge(Local)"));
     EXPECT_EQ(feats.EducationFeatSkillOne, "Knowledge(Local)");
@@ -168,11 +168,11 @@ TEST_F(SheetTest, EducationAsksForTwoDifferentKnowledgeSkills) {
 }
 
 TEST_F(SheetTest, EducationIsRefusedWithoutTwoKnowledgeSkillsToPick) {
-    const auto sheet = NewSheet();
-    featWdw& feats = *sheet->fw;
+    const auto ch = sheettesting::NewCharacter();
+    featWdw feats(*ch);
     feats.WFC[1]->SetValue(true);
     Skills::GetSkillData("Knowledge")->SetSubSkills("Arcana");
-    sheet->Model().ClearChanged();
+    (*ch).ClearChanged();
     const int education = RowOf(feats, "Education");
 
     feats.featList->ClickCell(education, 1);
@@ -180,13 +180,15 @@ TEST_F(SheetTest, EducationIsRefusedWithoutTwoKnowledgeSkillsToPick) {
     EXPECT_FALSE(feats.featList->CellCheck(education, 1));
     EXPECT_FALSE(feats.featValue.Lookup("Education", false));
     EXPECT_TRUE(Resting(feats));
-    EXPECT_FALSE(sheet->Model().Changed());
+    EXPECT_FALSE((*ch).Changed());
 }
 
-TEST_F(SheetTest, TheFeatLineReadIntoTheSheetShowsAtOnce) {
-    const auto sheet = NewSheet();
-    featWdw& feats = *sheet->fw;
-    feats.SetFeatsFromFile("\tAlertness\tSkill_Focus[Hide]\tArtist[Craft(Painting)]\t");
+TEST_F(SheetTest, AFeatLineReadIntoTheCharacterShowsAtOnce) {
+    const auto ch = sheettesting::NewCharacter();
+    featWdw feats(*ch);
+    ch->EditFeats([](CharacterFeats& f) {
+        f.ReadFeatLine("\tAlertness\tSkill_Focus[Hide]\tArtist[Craft(Painting)]\t");
+    });
     EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Alertness"), 1));
     EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Skill Focus[Hide]"), 1));
     EXPECT_FALSE(feats.featList->CellCheck(RowOf(feats, "Epic Skill Focus[Hide]"), 1));
@@ -213,8 +215,8 @@ TEST_F(SheetTest, TheSheetGrowsByARowOfSourceBoxesPerTwoSources) {
         QStringList lines{"#feats", "Core:\tListen+1"};
         for (int i = 1; i <= n; ++i) lines << QString("F%1:\tSource=S%1").arg(i);
         FeatMod::ParseFeatsLines(lines);
-        const auto sheet = NewSheet();
-        const featWdw& feats = *sheet->fw;
+        const auto ch = sheettesting::NewCharacter();
+        const featWdw feats(*ch);
         ASSERT_EQ(static_cast<int>(feats.WFC.size()), n);
         EXPECT_EQ(feats.Height(), n == 0 ? 407 : 453 + 19 * ((n - 1) / 2));
         if (n > 0) {
@@ -231,8 +233,8 @@ TEST_F(SheetTest, TheSheetGrowsByARowOfSourceBoxesPerTwoSources) {
 TEST_F(SheetTest, ARemovedSubSkillTakesItsSkillFocusRowsAlong) {
     const auto sheet = NewSheet();
     const auto other = NewSheet("Bree");
-    featWdw& feats = *sheet->fw;
-    for (const featWdw* f : {sheet->fw.get(), other->fw.get()}) {
+    featWdw& feats = *sheet->featsSheet;
+    for (const featWdw* f : {sheet->featsSheet.get(), other->featsSheet.get()}) {
         f->SkillListPop->Pick(PopupRows(*f->SkillListPop).indexOf("Perform(Sing)"));
         f->AddBtn->Push();
     }
@@ -247,7 +249,7 @@ TEST_F(SheetTest, ARemovedSubSkillTakesItsSkillFocusRowsAlong) {
     for (const auto& s : {sheet, other})
         s->SubSkillsChanged({"Perform(Singing)"}, {"Perform(Sing)"});
 
-    for (const featWdw* f : {sheet->fw.get(), other->fw.get()}) {
+    for (const featWdw* f : {sheet->featsSheet.get(), other->featsSheet.get()}) {
         EXPECT_EQ(RowOf(*f, "Skill Focus[Perform(Sing)]"), -1);
         EXPECT_EQ(RowOf(*f, "Epic Skill Focus[Perform(Sing)]"), -1);
         EXPECT_FALSE(f->Model().FocusSkills.HasKey("Perform(Sing)"));

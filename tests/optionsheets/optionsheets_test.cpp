@@ -22,13 +22,13 @@ TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
         const char* caption;
     };
     const Expect table[] = {
-        {sheet->fw.get(), "featList", -1, 20, 14, 260, 301, ""},
-        {sheet->fw.get(), "SkillListPop", -1, 20, 330, 143, 17, ""},
-        {sheet->fw.get(), "AddBtn", -1, 200, 330, 80, 20, "Add"},
-        {sheet->fw.get(), "CloseBtn", -1, 200, 368, 80, 20, "Close"},
-        {sheet->fw.get(), "MsgText", -1, 20, 362, 168, 26, ""},
-        {sheet->fw.get(), "Separator1", -1, 20, 407, 260, 3, ""},
-        {sheet->fw.get(), "WorldFeats", 0, 20, 420, 130, 13, "World Feats"},
+        {sheet->featsSheet.get(), "featList", -1, 20, 14, 260, 301, ""},
+        {sheet->featsSheet.get(), "SkillListPop", -1, 20, 330, 143, 17, ""},
+        {sheet->featsSheet.get(), "AddBtn", -1, 200, 330, 80, 20, "Add"},
+        {sheet->featsSheet.get(), "CloseBtn", -1, 200, 368, 80, 20, "Close"},
+        {sheet->featsSheet.get(), "MsgText", -1, 20, 362, 168, 26, ""},
+        {sheet->featsSheet.get(), "Separator1", -1, 20, 407, 260, 3, ""},
+        {sheet->featsSheet.get(), "WorldFeats", 0, 20, 420, 130, 13, "World Feats"},
         {sheet->dw.get(), "classStatic", -1, 20, 14, 180, 19, "<Class>"},
         {sheet->dw.get(), "AnimalCheck", -1, 20, 45, 84, 18, "Animal"},
         {sheet->dw.get(), "TrickeryCheck", -1, 116, 45, 84, 18, "Trickery"},
@@ -63,7 +63,7 @@ TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
     };
     // The feats sheet ends below its row of source boxes (Epic and Setting).
     for (const Size& s :
-         {Size{sheet->fw.get(), 300, 453, true}, Size{sheet->dw.get(), 220, 175, false},
+         {Size{sheet->featsSheet.get(), 300, 453, true}, Size{sheet->dw.get(), 220, 175, false},
           Size{sheet->esw.get(), 225, 300, true}, Size{sheet->copyWdw.get(), 440, 445, true}}) {
         EXPECT_EQ(s.window->Kind(), fw::WindowKind::Sheet);
         EXPECT_FALSE(s.window->Visible());
@@ -73,12 +73,12 @@ TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
     }
     EXPECT_TRUE(sheet->copyWdw->MultiLineRadio->Value());
     EXPECT_FALSE(sheet->copyWdw->SglLineRadio->Value());
-    EXPECT_FALSE(sheet->fw->WorldFeats(0)->Visible());
+    EXPECT_FALSE(sheet->featsSheet->WorldFeats(0)->Visible());
 }
 
 TEST_F(SheetTest, TheFeatsSheetShowsTheCoreFeatsAndABoxPerSource) {
     const auto sheet = NewSheet();
-    featWdw& feats = *sheet->fw;
+    featWdw& feats = *sheet->featsSheet;
     ASSERT_EQ(feats.WFC.size(), 2u);
     EXPECT_EQ(feats.WFC[0]->Caption(), "Epic");
     EXPECT_EQ(QPoint(feats.WFC[0]->Left(), feats.WFC[0]->Top()), QPoint(20, 420));
@@ -98,10 +98,10 @@ TEST_F(SheetTest, TheFeatsSheetShowsTheCoreFeatsAndABoxPerSource) {
     EXPECT_LT(shown.indexOf("Deft Hands"), shown.indexOf("Education"));
     EXPECT_EQ(feats.featList->CellTypeOf(0, 1), fw::Listbox::CellType::CheckBox);
 
-    EXPECT_FALSE(feats.Feats_IsClassSkill("Knowledge(Local)", "", ""));
-    feats.featValue.SetValue("Education", true);
-    EXPECT_TRUE(feats.Feats_IsClassSkill("Knowledge(Local)", "", ""));
-    EXPECT_FALSE(feats.Feats_IsClassSkill("Craft(Alchemy)", "", ""));
+    EXPECT_FALSE(feats.Model().Feats_IsClassSkill("Knowledge(Local)"));
+    feats.character.EditFeats([](CharacterFeats& f) { f.featValue.SetValue("Education", true); });
+    EXPECT_TRUE(feats.Model().Feats_IsClassSkill("Knowledge(Local)"));
+    EXPECT_FALSE(feats.Model().Feats_IsClassSkill("Craft(Alchemy)"));
     feats.WFC[1]->SetValue(false);  // hidden, still taken
     EXPECT_EQ(feats.GetSelectedFeats(), QStringList{"Education"});
 }
@@ -111,7 +111,7 @@ TEST_F(SheetTest, SourceBoxesFillTwoColumnsRowByRow) {
     FeatMod::Init();
     FeatMod::ParseFeatsLines({"#feats", "A:\tSource=One", "B:\tSource=Two", "C:\tSource=Three"});
     const auto sheet = NewSheet();
-    const featWdw& feats = *sheet->fw;
+    const featWdw& feats = *sheet->featsSheet;
     ASSERT_EQ(feats.WFC.size(), 3u);
     const QPoint expected[] = {{20, 420}, {150, 420}, {20, 439}};
     for (int i = 0; i < 3; ++i) {
@@ -122,12 +122,12 @@ TEST_F(SheetTest, SourceBoxesFillTwoColumnsRowByRow) {
 }
 
 TEST_F(SheetTest, TheDomainsSheetShowsTheSelectedClassesRecord) {
-    const auto sheet = NewSheet();
-    DomainWindow& dw = *sheet->dw;
-    auto cleric = std::make_shared<DomainData>();
-    cleric->travel = true;
-    sheet->Model().CWDomainData->SetValue("Cleric", cleric);
-    sheet->Model().CWDomainData->SetValue("Druid", std::make_shared<DomainData>());
+    const auto ch = sheettesting::NewCharacter();
+    DomainWindow dw(*ch);
+    ch->AddClass("Cleric", 1);
+    ch->AddClass("Druid", 1);
+    ch->SetDomain("Cleric", &DomainData::travel, true);
+    const DomainDataPtr cleric = ch->Domains().Value("Cleric");
 
     dw.SetClass("cleric");
     EXPECT_EQ(dw.classStatic->Text(), "cleric");
@@ -149,16 +149,17 @@ TEST_F(SheetTest, TheDomainsSheetShowsTheSelectedClassesRecord) {
         EXPECT_FALSE(b->Enabled());
     }
     EXPECT_TRUE(cleric->animal && cleric->travel);
-    EXPECT_FALSE(sheet->Model().CWDomainData->HasKey("Fighter"));
+    EXPECT_FALSE(ch->Domains().HasKey("Fighter"));
 }
 
 TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
-    const auto sheet = NewSheet();
-    ExpertSkillsWindow& esw = *sheet->esw;
-    sheet->Model().ExpertSkills->SetValue("bluff", true);
-    sheet->Model().ExpertSkills->SetValue("Knowledge(Local)", true);
-    sheet->Model().ExpertSkills->SetValue("Hide", false);
-    sheet->Model().ExpertSkills->SetValue("Juggling", true);  // not a skill of the rules
+    const auto ch = sheettesting::NewCharacter();
+    ExpertSkillsWindow esw(*ch);
+    ch->SetExpertSkill("bluff", true);
+    ch->SetExpertSkill("Knowledge(Local)", true);
+    ch->SetExpertSkill("Hide", false);
+    ch->SetExpertSkill("Juggling", true);  // not a skill of the rules
+    ch->ClearChanged();
     esw.UpdateSkillList();
 
     QStringList names;
@@ -169,16 +170,17 @@ TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
     EXPECT_TRUE(esw.ExpSkillList->Selected(names.indexOf("Bluff")));
     EXPECT_TRUE(esw.ExpSkillList->Selected(names.indexOf("Knowledge(Local)")));
     EXPECT_FALSE(esw.ExpSkillList->Selected(names.indexOf("Hide")));
-    // Every listed name has an entry now; the unknown one stays as it was.
-    EXPECT_EQ(sheet->Model().ExpertSkills->Lookup("Appraise", true), false);
-    EXPECT_TRUE(sheet->Model().ExpertSkills->Value("Juggling"));
+    // Listing changes no choice; the unknown one stays as it was.
+    EXPECT_FALSE(ch->ExpertSkills().HasKey("Appraise"));
+    EXPECT_TRUE(ch->ExpertSkills().Value("Juggling"));
+    EXPECT_FALSE(ch->Changed());
 }
 
 TEST_F(SheetTest, CloseButtonsEndTheModalShowing) {
     const auto sheet = NewSheet();
-    sheet->Model().CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
+    sheet->AddClass("Cleric", 1);
     for (fw::Window* w : std::initializer_list<fw::Window*>{
-             sheet->fw.get(), sheet->dw.get(), sheet->esw.get(), sheet->copyWdw.get()}) {
+             sheet->featsSheet.get(), sheet->dw.get(), sheet->esw.get(), sheet->copyWdw.get()}) {
         bool shown = false;
         bool hiddenByClose = false;
         dialogs.modalHandlers.push_back([&](fw::Window& modal) {

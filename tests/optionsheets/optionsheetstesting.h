@@ -1,21 +1,31 @@
 #pragma once
 
-// A character sheet that counts the relists its option sheets ask of it.
+// Counting what a character tells its windows.
 
-#include <QColor>
-#include <memory>
+#include <QObject>
 
-#include "sheet/characterwdw.h"
+#include "sheet/character.h"
 
 namespace optionsheetstesting {
 
-struct RelistCountingSheet : CharacterWdw {
-    RelistCountingSheet() : CharacterWdw("Aldo", QColor(200, 220, 255), fw::FolderItem()) {}
-    void SkillWindowRelist() override {
-        ++relists;
-        CharacterWdw::SkillWindowRelist();
+// Counts the changes of a character that touch its class skills: each makes the drawer show
+// them again.
+class ClassSkillChanges {
+public:
+    explicit ClassSkillChanges(Character& character) {
+        connection_ =
+            QObject::connect(&character, &Character::changed, [this](Character::Parts parts) {
+                if (parts & Character::Part::ClassSkills) ++count;
+            });
     }
-    int relists = 0;
+    ~ClassSkillChanges() { QObject::disconnect(connection_); }
+    ClassSkillChanges(const ClassSkillChanges&) = delete;
+    ClassSkillChanges& operator=(const ClassSkillChanges&) = delete;
+
+    int count = 0;
+
+private:
+    QMetaObject::Connection connection_;
 };
 
 }  // namespace optionsheetstesting

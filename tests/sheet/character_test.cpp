@@ -43,21 +43,19 @@ TEST_F(CharacterModel, TheWorkedExamples) {
         ch.SetScore(3, c.intScore);
         ch.SetModifier(c.modifier);
         for (const auto& [cls, level] : c.classes) ch.AddClass(cls, level);
-        ch.SelectFirstClass();
-        ch.CalcSkillPoints();
 
-        EXPECT_EQ(ch.FirstClass, c.first);
-        EXPECT_EQ(ch.raceSkillPoints->totalSkillPointsForClass, c.racePoints);
+        EXPECT_EQ(ch.FirstClass(), c.first);
+        EXPECT_EQ(ch.RacePool()->totalSkillPointsForClass, c.racePoints);
         ASSERT_EQ(ch.Classes().size(), static_cast<qsizetype>(c.classes.size()));
         for (size_t i = 0; i < c.classes.size(); ++i) {
             EXPECT_EQ(ch.Classes()[i], c.classes[i].first);
-            const CharSkillDataPtr rec = ch.charSkillPoints.Value(c.classes[i].first);
+            const CharSkillDataPtr rec = ch.Pool(c.classes[i].first);
             EXPECT_EQ(rec->level, c.classes[i].second);
             EXPECT_EQ(rec->totalSkillPointsForClass, c.classPoints[i]);
         }
         EXPECT_EQ(ch.TotalPoints(), c.total);
         EXPECT_EQ(ch.GetTotalHD(), c.totalHD);
-        EXPECT_FALSE(ch.Changed());  // the model's operations leave the marking to its editors
+        EXPECT_TRUE(ch.Changed());  // every edit is one to save
     }
 }
 
@@ -67,7 +65,7 @@ TEST_F(CharacterModel, ClassesKeepTheirOrderRecordsAndDomains) {
     const CharSkillDataPtr cleric = ch.AddClass("Cleric", 1);
     ASSERT_TRUE(cleric);
     ch.AddClass("Fighter", 2);
-    ch.CWDomainData->Value("Cleric")->travel = true;
+    ch.SetDomain("Cleric", &DomainData::travel, true);
     cleric->pointsSpent = 4;
 
     // Again, in another case: the same record and name, a new level, the same domains.
@@ -75,14 +73,14 @@ TEST_F(CharacterModel, ClassesKeepTheirOrderRecordsAndDomains) {
     EXPECT_EQ(ch.Classes(), (QStringList{"Cleric", "Fighter"}));
     EXPECT_EQ(cleric->level, 3);
     EXPECT_EQ(cleric->pointsSpent, 4);
-    EXPECT_TRUE(ch.CWDomainData->Value("Cleric")->travel);
-    EXPECT_FALSE(ch.CWDomainData->HasKey("Fighter"));
-    EXPECT_EQ(ch.FirstClass, "Cleric");
+    EXPECT_TRUE(ch.Domains().Value("Cleric")->travel);
+    EXPECT_FALSE(ch.Domains().HasKey("Fighter"));
+    EXPECT_EQ(ch.FirstClass(), "Cleric");
 
     // Refused without a trace.
     EXPECT_EQ(ch.AddClass("Rogue", 0), nullptr);
     EXPECT_EQ(ch.AddClass("", 2), nullptr);
-    EXPECT_EQ(ch.charSkillPoints.Count(), 2);
+    EXPECT_EQ(ch.ClassPools().Count(), 2);
 
     EXPECT_FALSE(ch.RemoveClass("Wizard"));
     EXPECT_TRUE(ch.RemoveClass("cleric"));
@@ -90,9 +88,11 @@ TEST_F(CharacterModel, ClassesKeepTheirOrderRecordsAndDomains) {
     EXPECT_EQ(ch.IndexOfClass("fighter"), 0);
     EXPECT_EQ(ch.IndexOfClass("Cleric"), -1);
     EXPECT_FALSE(ch.HasClass("Cleric"));
-    EXPECT_EQ(ch.FirstClass, "Fighter");
-    EXPECT_TRUE(ch.CWDomainData->HasKey("Cleric"));  // the domains stay for the document
+    EXPECT_EQ(ch.FirstClass(), "Fighter");
+    EXPECT_TRUE(ch.Domains().HasKey("Cleric"));  // the domains stay for the document
 
+    EXPECT_TRUE(ch.Changed());  // every edit is one to save
+    ch.ClearChanged();
     EXPECT_FALSE(ch.Changed());
     ch.MarkAsChanged();
     EXPECT_TRUE(ch.Changed());
@@ -110,7 +110,7 @@ TEST_F(CharacterModel, ValuesKeepTheirTextAndReadAsNumbers) {
     ch.SetHitDice("03");
     EXPECT_EQ(ch.HitDiceText(), "03");  // written back as the field holds it
     EXPECT_EQ(ch.HitDice(), 3);
-    EXPECT_EQ(ch.raceSkillPoints->level, 3);
+    EXPECT_EQ(ch.RacePool()->level, 3);
     ch.SetScore(3, "");
     EXPECT_EQ(ch.Score(3), 0);
     EXPECT_EQ(ch.GetIntModForSkillPoints(), -5);

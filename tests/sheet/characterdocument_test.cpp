@@ -48,26 +48,25 @@ void MakeAldo(Character& c) {
     c.AddClass("Cleric", 3);
     c.AddClass("Expert", 2);
     c.AddClass("Dread Warden", 1);
-    c.CWDomainData->Value("Cleric")->knowledge = true;
-    c.CWDomainData->Value("Cleric")->travel = true;
-    DomainData& all = *c.CWDomainData->Value("Dread Warden");
+    c.SetDomain("Cleric", &DomainData::knowledge, true);
+    c.SetDomain("Cleric", &DomainData::travel, true);
+    DomainData& all = *c.Domains().Value("Dread Warden");
     all.animal = all.knowledge = all.plant = all.travel = all.trickery = true;
-    c.ExpertSkills->SetValue("Bluff", true);
-    c.ExpertSkills->SetValue("Climb", false);
-    c.ExpertSkills->SetValue("Sense Motive", true);
-    c.raceSkillPoints->pointsForSkill.SetValue("Hide", 2);
-    c.raceSkillPoints->pointsForSkill.SetValue("Knowledge(The Planes)", 0);
-    c.charSkillPoints.Value("Cleric")->pointsForSkill.SetValue("Knowledge(The Planes)", 4);
-    c.charSkillPoints.Value("Expert")->pointsForSkill.SetValue("Sense Motive", 3);
-    CharacterFeats& feats = *c.Feats;
-    feats.SetRowTicked("Alertness", true);
-    feats.SetRowTicked("Education", true);
-    feats.EducationFeatSkillOne = "Knowledge(Local)";
-    feats.EducationFeatSkillTwo = "Knowledge(The Planes)";
-    feats.AddFocusSkill("Move Silently");
-    feats.SetRowTicked("Epic Skill Focus[Move Silently]", true);
-    c.SelectFirstClass();
-    c.CalcSkillPoints();
+    c.SetExpertSkill("Bluff", true);
+    c.SetExpertSkill("Climb", false);
+    c.SetExpertSkill("Sense Motive", true);
+    c.RacePool()->pointsForSkill.SetValue("Hide", 2);
+    c.RacePool()->pointsForSkill.SetValue("Knowledge(The Planes)", 0);
+    c.Pool("Cleric")->pointsForSkill.SetValue("Knowledge(The Planes)", 4);
+    c.Pool("Expert")->pointsForSkill.SetValue("Sense Motive", 3);
+    c.EditFeats([](CharacterFeats& feats) {
+        feats.SetRowTicked("Alertness", true);
+        feats.SetRowTicked("Education", true);
+        feats.EducationFeatSkillOne = "Knowledge(Local)";
+        feats.EducationFeatSkillTwo = "Knowledge(The Planes)";
+        feats.AddFocusSkill("Move Silently");
+        feats.SetRowTicked("Epic Skill Focus[Move Silently]", true);
+    });
 }
 
 const QString kAldo =
@@ -122,26 +121,27 @@ TEST_F(Document, WhatIsWrittenReadsBackToTheSameBytes) {
     EXPECT_EQ(read.Type(), "Magical Beast");
     EXPECT_EQ(read.Race(), "Blink Dog");
     EXPECT_EQ(read.Classes(), (QStringList{"Cleric", "Expert", "Dread Warden"}));
-    EXPECT_EQ(read.charSkillPoints.Value("Cleric")->level, 3);
-    EXPECT_EQ(read.raceSkillPoints->level, 4);
-    EXPECT_EQ(read.raceSkillPoints->pointsSpent, 2);
-    EXPECT_EQ(read.charSkillPoints.Value("Cleric")->pointsSpent, 4);
+    EXPECT_EQ(read.Pool("Cleric")->level, 3);
+    EXPECT_EQ(read.RacePool()->level, 4);
+    EXPECT_EQ(read.RacePool()->pointsSpent, 2);
+    EXPECT_EQ(read.Pool("Cleric")->pointsSpent, 4);
     EXPECT_TRUE(read.IsClassSkill("Expert", "Sense Motive"));
     EXPECT_TRUE(read.IsDomainSkill("Cleric", "Survival"));
     EXPECT_EQ(read.ModifierText(), "-2");
-    EXPECT_EQ(read.Feats->GetModiferForSkill("Move Silently"), 10);
-    EXPECT_EQ(read.Feats->GetModiferForSkill("Listen"), 2);
+    EXPECT_EQ(read.Feats().GetModiferForSkill("Move Silently"), 10);
+    EXPECT_EQ(read.Feats().GetModiferForSkill("Listen"), 2);
     // Reading shows Education's source, so it counts as it did when it was saved; hidden
     // again, it gives no bonus, but its Knowledge skills stay class skills.
-    EXPECT_EQ(read.Feats->GetModiferForSkill("Knowledge(The Planes)"), 2);
-    read.Feats->SetSourceShown(FeatMod::GetDataForFeat("Education")->source, false);
-    EXPECT_EQ(read.Feats->GetModiferForSkill("Knowledge(The Planes)"), 0);
-    EXPECT_TRUE(read.Feats->Feats_IsClassSkill("Knowledge(The Planes)"));
+    EXPECT_EQ(read.Feats().GetModiferForSkill("Knowledge(The Planes)"), 2);
+    read.EditFeats([](CharacterFeats& feats) {
+        feats.SetSourceShown(FeatMod::GetDataForFeat("Education")->source, false);
+    });
+    EXPECT_EQ(read.Feats().GetModiferForSkill("Knowledge(The Planes)"), 0);
+    EXPECT_TRUE(read.Feats().Feats_IsClassSkill("Knowledge(The Planes)"));
     Character aldo;
     MakeAldo(aldo);
     EXPECT_EQ(read.TotalPoints(), aldo.TotalPoints());
-    EXPECT_EQ(read.raceSkillPoints->totalSkillPointsForClass,
-              aldo.raceSkillPoints->totalSkillPointsForClass);
+    EXPECT_EQ(read.RacePool()->totalSkillPointsForClass, aldo.RacePool()->totalSkillPointsForClass);
 }
 
 TEST_F(Document, LinesOfACharacterWithoutThem) {
@@ -155,9 +155,9 @@ TEST_F(Document, LinesOfACharacterWithoutThem) {
               (QStringList{"Domain:\t", "Feat:\t", "Skill:\tHuman[]\t"}));
 
     // Expert skills are written for the Expert alone, none chosen giving an empty line.
-    c.ExpertSkills->SetValue("Bluff", true);
+    c.SetExpertSkill("Bluff", true);
     EXPECT_FALSE(CharacterDocument(c).Text().contains("Expert:"));
-    c.ExpertSkills->SetValue("Bluff", false);
+    c.SetExpertSkill("Bluff", false);
     c.AddClass("Expert", 1);
     EXPECT_TRUE(Lines(CharacterDocument(c).Text()).contains("Expert:\t"));
     // An empty field is written empty.
@@ -176,14 +176,11 @@ TEST_F(Document, RefusesToWriteWhatItsReaderWouldRefuse) {
          "the hit dice (HD) must be 1 or more"},
         {"no hit dice", [](Character& c) { c.SetHitDice(""); },
          "the hit dice (HD) must be 1 or more"},
-        {"no race", [](Character& c) { c.SetRace(""); }, "no race is chosen"},
-        {"no type", [](Character& c) { c.SetType(""); }, "no creature type is chosen"},
+        {"no race", [](Character& c) { c.ChooseRace(""); }, "no race is chosen"},
         {"negative ability", [](Character& c) { c.SetScore(4, "-1"); },
          "the Wis score must not be negative"},
         {"class of no rules", [](Character& c) { c.AddClass("Necromancer", 1); },
          "the class \"Necromancer\" is not in the rules"},
-        {"class without its record", [](Character& c) { c.charSkillPoints.SetValue("Cleric", {}); },
-         "the class \"Cleric\" has no record of its levels"},
     };
     const testsupport::TempFolder folder;
     for (const Case& c : cases) {
@@ -197,6 +194,11 @@ TEST_F(Document, RefusesToWriteWhatItsReaderWouldRefuse) {
         EXPECT_EQ(error, c.reason);
         EXPECT_FALSE(file.Exists());
     }
+    // A character never given a creature type.
+    Character blank;
+    QString error;
+    EXPECT_FALSE(CharacterDocument(blank).Save(folder.Folder().Child("blank.tlvc"), &error));
+    EXPECT_EQ(error, "no creature type is chosen");
 }
 
 TEST_F(Document, AFailedSaveLeavesTheOldFileAsItWas) {
@@ -206,15 +208,6 @@ TEST_F(Document, AFailedSaveLeavesTheOldFileAsItWas) {
     const QByteArray old = "Version:\tv0.9\nName:Aldo\n";
     const fw::FolderItem file = folder.WriteBytes("Aldo.tlvc", old);
     QString error;
-
-    // A skill line that cannot be made fails the save instead of being written empty.
-    struct NoSkills : CharacterDocument {
-        using CharacterDocument::CharacterDocument;
-        QString GetSkillStringForSave() const override { throw fw::NilObjectException(); }
-    };
-    EXPECT_FALSE(NoSkills(aldo).Save(file, &error));
-    EXPECT_EQ(error, "the skill points could not be written out");
-    EXPECT_EQ(testsupport::ReadBytes(file), old);
 
     {
         const sheettesting::FailingSaves failing(folder.Path());
@@ -344,7 +337,7 @@ TEST_F(Document, TheReadersLines) {
          Reads,
          [](const Character& c) {
              EXPECT_EQ(c.HitDiceText(), "03");
-             EXPECT_EQ(c.raceSkillPoints->level, 3);
+             EXPECT_EQ(c.RacePool()->level, 3);
          }},
         {"a size of none",
          {"Race:\ttype=Humanoid\trace=Gnome\tsize=Enormous\tHD=1"},
@@ -384,8 +377,8 @@ TEST_F(Document, TheReadersLines) {
          [](const Character& c) {
              EXPECT_EQ(c.Classes(),
                        (QStringList{"Fighter", "Rogue", "Dread Warden", "Shadow_Dancer"}));
-             EXPECT_EQ(c.charSkillPoints.Value("Fighter")->level, 3);
-             EXPECT_EQ(c.charSkillPoints.Value("Rogue")->level, 2);
+             EXPECT_EQ(c.Pool("Fighter")->level, 3);
+             EXPECT_EQ(c.Pool("Rogue")->level, 2);
          }},
         // Racial point modifier
         {"the racial point modifier",
@@ -403,23 +396,23 @@ TEST_F(Document, TheReadersLines) {
           "Domain:\tCleric[ Animal,Trickery,]\tCleric[Knowledge]\tnothing\t"},
          Reads,
          [](const Character& c) {
-             const DomainData& cleric = *c.CWDomainData->Value("Cleric");
+             const DomainData& cleric = *c.Domains().Value("Cleric");
              EXPECT_TRUE(cleric.plant && cleric.travel && cleric.trickery && cleric.knowledge);
              EXPECT_FALSE(cleric.animal);
-             EXPECT_TRUE(c.CWDomainData->Value("Dread Warden")->knowledge);
-             EXPECT_FALSE(c.CWDomainData->HasKey("Fighter"));
+             EXPECT_TRUE(c.Domains().Value("Dread Warden")->knowledge);
+             EXPECT_FALSE(c.Domains().HasKey("Fighter"));
          }},
         {"domains before their class",
          {humanoid, "Domain:\tCleric[Plant,]\t", "Class:\tCleric=1\t"},
          Reads,
-         [](const Character& c) { EXPECT_FALSE(c.CWDomainData->Value("Cleric")->plant); }},
+         [](const Character& c) { EXPECT_FALSE(c.Domains().Value("Cleric")->plant); }},
         // Expert line
         {"expert skills, the last line's",
          {"Expert:\tClimb\t", "Expert:\tBluff\tSense Motive\t"},
          Reads,
          [](const Character& c) {
-             EXPECT_EQ(c.ExpertSkills->Keys(), (QStringList{"Bluff", "Sense Motive"}));
-             EXPECT_TRUE(c.ExpertSkills->Value("Sense Motive"));
+             EXPECT_EQ(c.ExpertSkills().Keys(), (QStringList{"Bluff", "Sense Motive"}));
+             EXPECT_TRUE(c.ExpertSkills().Value("Sense Motive"));
          }},
         // Skill line
         {"skills",
@@ -429,11 +422,11 @@ TEST_F(Document, TheReadersLines) {
           "Skill:\tFighter[Swim=4,]"},
          Reads,
          [](const Character& c) {
-             const charSkillData& race = *c.raceSkillPoints;
+             const charSkillData& race = *c.RacePool();
              EXPECT_EQ(race.pointsForSkill.Keys(),
                        (QStringList{"Knowledge(Local)", "Rope_Walking"}));
              EXPECT_EQ(race.pointsSpent, 2);
-             const charSkillData& fighter = *c.charSkillPoints.Value("Fighter");
+             const charSkillData& fighter = *c.Pool("Fighter");
              EXPECT_EQ(fighter.pointsForSkill.Value("Climb"), 5);
              EXPECT_EQ(fighter.pointsForSkill.Value("Swim"), 4);
              EXPECT_EQ(fighter.pointsForSkill.Value("Jump"), 1);
@@ -443,15 +436,15 @@ TEST_F(Document, TheReadersLines) {
         {"a colon inside a name keeps the race's group",
          {humanoid, "Skill:\tHuman[Hide=1,Craft(A:B)=2,]\t"},
          Reads,
-         [](const Character& c) { EXPECT_EQ(c.raceSkillPoints->pointsSpent, 1); }},
+         [](const Character& c) { EXPECT_EQ(c.RacePool()->pointsSpent, 1); }},
         {"a whole line",
          {humanoid, "Skill:Skill:\tHuman[Hide=1,]\t"},
          Reads,
-         [](const Character& c) { EXPECT_EQ(c.raceSkillPoints->pointsSpent, 1); }},
+         [](const Character& c) { EXPECT_EQ(c.RacePool()->pointsSpent, 1); }},
         {"an empty skill line",
          {humanoid, "Skill:\t"},
          Reads,
-         [](const Character& c) { EXPECT_EQ(c.raceSkillPoints->pointsForSkill.Count(), 0); }},
+         [](const Character& c) { EXPECT_EQ(c.RacePool()->pointsForSkill.Count(), 0); }},
         {"skills before their class",
          {humanoid, "Skill:\tFighter[Climb=2,]\t", "Class:\tFighter=1\t"},
          InvalidFormat,
@@ -500,8 +493,6 @@ TEST_F(Document, TheSkillLineBody) {
     EXPECT_EQ(SkillLine::GetSkillStringForSave(aldo),
               "Blink Dog[Hide=2,Knowledge(The Planes)=0,]\tCleric[Knowledge(The Planes)=4,]\t"
               "Expert[Sense Motive=3,]\tDread Warden[]\t");
-    aldo.charSkillPoints.SetValue("Expert", {});
-    EXPECT_THROW(SkillLine::GetSkillStringForSave(aldo), fw::RuntimeException);
 }
 
 // Whatever sub-skill name the editor lets through (it saves a list only when
@@ -545,9 +536,11 @@ TEST_F(Document, EverySubSkillNameTheEditorAcceptsReadsBackWithItsPointsAndFeats
     int points = 0;
     for (const QString& name : names) {
         const QString skill = "Craft(" + name + ")";
-        c.charSkillPoints.Value("Expert")->pointsForSkill.SetValue(skill, ++points % 7 + 1);
-        c.Feats->AddFocusSkill(skill);
-        c.Feats->SetRowTicked(CharacterFeats::FocusRow(skill), true);
+        c.Pool("Expert")->pointsForSkill.SetValue(skill, ++points % 7 + 1);
+        c.EditFeats([&skill](CharacterFeats& feats) {
+            feats.AddFocusSkill(skill);
+            feats.SetRowTicked(CharacterFeats::FocusRow(skill), true);
+        });
     }
     const QString text = CharacterDocument(c).Text();
     const fw::FolderItem file = rulesFolder.Write("Crafty.tlvc", text);
@@ -557,9 +550,9 @@ TEST_F(Document, EverySubSkillNameTheEditorAcceptsReadsBackWithItsPointsAndFeats
     for (const QString& name : names) {
         const QString skill = "Craft(" + name + ")";
         SCOPED_TRACE(skill.toStdString());
-        EXPECT_EQ(read.charSkillPoints.Value("Expert")->pointsForSkill.Lookup(skill, -1),
-                  c.charSkillPoints.Value("Expert")->pointsForSkill.Value(skill));
-        EXPECT_EQ(read.Feats->GetModiferForSkill(skill), 3);
+        EXPECT_EQ(read.Pool("Expert")->pointsForSkill.Lookup(skill, -1),
+                  c.Pool("Expert")->pointsForSkill.Value(skill));
+        EXPECT_EQ(read.Feats().GetModiferForSkill(skill), 3);
     }
     EXPECT_EQ(CharacterDocument(read).Text().toStdString(), text.toStdString());
 }

@@ -38,7 +38,7 @@ const QString kBree =
 TEST_F(SheetTest, ASheetBuiltFromADocumentShowsItAndWritesItBack) {
     const testsupport::TempFolder folder;
     const fw::FolderItem file = folder.Write("Bree.tlvc", kBree);
-    const auto sheet = std::make_shared<CharacterWdw>("Bree", QColor(255, 255, 255), file);
+    const auto sheet = sheettesting::OpenSheet(file, QColor(255, 255, 255));
 
     EXPECT_EQ(sheet->GetDocLocation(), file);
     EXPECT_FALSE(sheet->Model().Changed());
@@ -55,7 +55,7 @@ TEST_F(SheetTest, ASheetBuiltFromADocumentShowsItAndWritesItBack) {
     EXPECT_EQ(Column(*sheet->ClassList, 1), (QStringList{"2", "1", "1"}));
     QStringList points;
     for (const QString& cls : sheet->Model().Classes())
-        points << fw::Str(sheet->Model().charSkillPoints.Value(cls)->totalSkillPointsForClass);
+        points << fw::Str(sheet->Model().Pool(cls)->totalSkillPointsForClass);
     EXPECT_EQ(Column(*sheet->ClassList, 2), points);
     EXPECT_EQ(sheet->TotalPtText->Text(), fw::Str(sheet->Model().TotalPoints()));
     EXPECT_EQ(sheet->skillWdwDrawer->ClassPopup->ListIndex(), 0);
@@ -65,8 +65,6 @@ TEST_F(SheetTest, ASheetBuiltFromADocumentShowsItAndWritesItBack) {
     const int sleight = Column(drawerList, 0).indexOf("Sleight of Hand");
     ASSERT_GE(sleight, 0);
     EXPECT_EQ(drawerList.Cell(sleight, 2), "4");
-    EXPECT_EQ(sheet->skillWdwDrawer->GetSkillStringForSave(),
-              SkillLine::GetSkillStringForSave(sheet->Model()));
 
     // Saved again, the same bytes.
     const fw::FolderItem again = folder.Folder().Child("again.tlvc");
@@ -79,16 +77,16 @@ TEST_F(SheetTest, ASheetBuiltFromADocumentShowsItAndWritesItBack) {
 // once: every pool is read before it lists.
 TEST_F(SheetTest, ADrawerBuiltFromADocumentTotalsEveryPool) {
     const testsupport::TempFolder folder;
-    const auto sheet = std::make_shared<CharacterWdw>("Bree", QColor(255, 255, 255),
-                                                      folder.Write("Bree.tlvc", kBree));
+    const auto sheet = sheettesting::OpenSheet(folder.Write("Bree.tlvc", kBree));
     const SkillDrawer& drawer = *sheet->skillWdwDrawer;
     int shown = 0;
     for (int row = 0; row < drawer.SkillList->ListCount(); ++row) {
         if (drawer.SkillList->RowIsFolder(row)) continue;
         const QString skill = drawer.SkillList->List(row);
-        EXPECT_EQ(drawer.SkillList->Cell(row, 2), fw::Str(drawer.TotalRanksForSkill(skill)))
+        EXPECT_EQ(drawer.SkillList->Cell(row, 2),
+                  fw::Str(drawer.character.TotalRanksForSkill(skill)))
             << skill.toStdString();
-        shown += drawer.TotalRanksForSkill(skill) > 0 ? 1 : 0;
+        shown += drawer.character.TotalRanksForSkill(skill) > 0 ? 1 : 0;
     }
     EXPECT_EQ(shown, 4);
 }
@@ -149,7 +147,7 @@ TEST_F(SheetTest, AFailedSaveInTheClosePromptKeepsTheWindow) {
     const testsupport::TempFolder folder;
     const fw::FolderItem file = folder.Write("Bree.tlvc", kBree);
     const QByteArray old = testsupport::ReadBytes(file);
-    const auto sheet = std::make_shared<CharacterWdw>("Bree", QColor(255, 255, 255), file);
+    const auto sheet = sheettesting::OpenSheet(file, QColor(255, 255, 255));
     sheet->StatEdit(0)->SetText("18");
     ASSERT_TRUE(sheet->Model().Changed());
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "fw/listbox.h"
@@ -10,6 +11,7 @@
 #include "fw/textcontrols.h"
 #include "optionsheets/featwdw.h"
 #include "pasting.h"
+#include "sheet/skillpoints.h"
 #include "sheettesting.h"
 #include "skills/skilldrawer.h"
 
@@ -71,12 +73,11 @@ TEST_F(SheetTest, TypeAndRaceSetSizeAndHitDice) {
         EXPECT_EQ(sheet->SizePopup->Enabled(), c.sizeOpen);
         EXPECT_EQ(sheet->HDEdit->Text(), c.hd);
         EXPECT_EQ(sheet->HDEdit->Enabled(), c.hdOpen);
-        EXPECT_EQ(sheet->Model().raceSkillPoints->level, fw::Val(c.hd));
-        EXPECT_EQ(sheet->skillWdwDrawer->race, c.race);
-        EXPECT_EQ(sheet->skillWdwDrawer->raceInfo, sheet->Model().raceSkillPoints);
+        EXPECT_EQ(sheet->Model().RacePool()->level, fw::Val(c.hd));
+        EXPECT_EQ(sheet->skillWdwDrawer->ClassPopup->List(0), c.race);
     }
     // Three fixed hit dice make the race the first class.
-    EXPECT_EQ(sheet->Model().FirstClass, "race");
+    EXPECT_EQ(sheet->Model().FirstClass(), "race");
 }
 
 TEST_F(SheetTest, SizeLettersAndATypeWithoutRaces) {
@@ -120,7 +121,7 @@ TEST_F(SheetTest, SizeLettersAndATypeWithoutRaces) {
     EXPECT_EQ(sheet->RacePopup->Text(), "");
     EXPECT_FALSE(sheet->RacePopup->Enabled());
     EXPECT_FALSE(sheet->UpdateBtn->Enabled());
-    EXPECT_EQ(sheet->skillWdwDrawer->race, "");
+    EXPECT_EQ(sheet->skillWdwDrawer->ClassPopup->List(0), "");
 
     Choose(*sheet->TypePopup, "Beast");
     EXPECT_EQ(sheet->RacePopup->Text(), "Mite");
@@ -142,19 +143,15 @@ TEST_F(SheetTest, TheHitDiceOfAVariableRaceAreTheUsers) {
     ChooseRace(*sheet, "Elemental", "Air Elemental");
     EXPECT_EQ(sheet->TotalPtText->Text(), "8");  // (1 + 3) x 2
     sheet->AddClass("Fighter", 1);
-    EXPECT_EQ(sheet->Model().FirstClass, "race");
+    EXPECT_EQ(sheet->Model().FirstClass(), "race");
 
     sheet->Model().ClearChanged();
     sheet->HDEdit->SetText("5");
     EXPECT_TRUE(sheet->Model().Changed());
-    EXPECT_EQ(sheet->Model().raceSkillPoints->level, 5);
-    EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, 16);
+    EXPECT_EQ(sheet->Model().RacePool()->level, 5);
+    EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, 16);
     EXPECT_EQ(sheet->TotalPtText->Text(), "18");
-    EXPECT_EQ(sheet->GetTotalHD(), 6);
-    charSkillData csd;
-    EXPECT_EQ(sheet->GetRace(csd), "Air Elemental");
-    EXPECT_EQ(csd.level, 5);
-    EXPECT_EQ(csd.totalSkillPointsForClass, 16);
+    EXPECT_EQ(sheet->Model().GetTotalHD(), 6);
 }
 
 TEST_F(SheetTest, KeysTheNumericFieldsTake) {
@@ -238,18 +235,17 @@ TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
         sheet->StatEdit(3)->SetText(c.intScore);
         sheet->SkillPointMod->SetText(c.modifier);
         for (const auto& [cls, level] : c.classes) sheet->AddClass(cls, level);
-        EXPECT_EQ(sheet->Model().FirstClass, c.first);
-        EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, c.race_);
+        EXPECT_EQ(sheet->Model().FirstClass(), c.first);
+        EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, c.race_);
         ASSERT_EQ(sheet->ClassList->ListCount(), static_cast<int>(c.classes.size()));
         for (int row = 0; row < sheet->ClassList->ListCount(); ++row) {
             const QString cls = c.classes[row].first;
             EXPECT_EQ(Row(*sheet->ClassList, row),
                       (QStringList{cls, fw::Str(c.classes[row].second), c.points[row]}));
-            EXPECT_EQ(sheet->Model().charSkillPoints.Value(cls)->totalSkillPointsForClass,
-                      fw::Val(c.points[row]));
+            EXPECT_EQ(sheet->Model().Pool(cls)->totalSkillPointsForClass, fw::Val(c.points[row]));
         }
         EXPECT_EQ(sheet->TotalPtText->Text(), c.total);
-        EXPECT_EQ(sheet->GetTotalHD(), c.totalHD);
+        EXPECT_EQ(sheet->Model().GetTotalHD(), c.totalHD);
     }
 }
 
@@ -263,67 +259,65 @@ TEST_F(SheetTest, IntelligenceAndModifierChangeEveryPointAtOnce) {
     sheet->Model().ClearChanged();
     sheet->StatEdit(3)->SetText("");  // score 0, modifier -5
     EXPECT_TRUE(sheet->Model().Changed());
-    EXPECT_EQ(sheet->GetIntModForSkillPoints(), -5);
+    EXPECT_EQ(sheet->Model().GetIntModForSkillPoints(), -5);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "2", "20"}));
     EXPECT_EQ(Row(*sheet->ClassList, 1), (QStringList{"Fighter", "1", "1"}));
     EXPECT_EQ(sheet->TotalPtText->Text(), "21");
-    EXPECT_EQ(sheet->Model().FirstClass, "Rogue");  // abilities do not choose it
+    EXPECT_EQ(sheet->Model().FirstClass(), "Rogue");  // abilities do not choose it
 
     sheet->Model().ClearChanged();
     sheet->SkillPointMod->TypeKey("-");
     sheet->SkillPointMod->TypeKey("4");
     EXPECT_TRUE(sheet->Model().Changed());
-    EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, -4);
+    EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, -4);
     EXPECT_EQ(sheet->TotalPtText->Text(), "17");
     sheet->SkillPointMod->SetText("5-");  // the leading number counts
     EXPECT_EQ(sheet->TotalPtText->Text(), "26");
 }
 
-TEST_F(SheetTest, OneClassOrTheRaceAloneIsRecomputedAsTheWholeSheetIs) {
+// Whatever the user edits, every pool's points are worked out again and shown: the class list's
+// points and the total are what the arithmetic gives for the character as it now stands.
+TEST_F(SheetTest, EveryEditRecomputesEveryPoolAndTheSheetShowsThem) {
     const auto sheet = NewSheet();
-    ChooseRace(*sheet, "Humanoid", "Human");
-    sheet->AddClass("Rogue", 2);
-    sheet->AddClass("Fighter", 1);
-    sheet->SkillPointMod->SetText("-2");
-    const CharSkillDataPtr rogue = sheet->Model().charSkillPoints.Value("Rogue");
-    const CharSkillDataPtr fighter = sheet->Model().charSkillPoints.Value("Fighter");
-    for (int row = 0; row < 2; ++row) sheet->ClassList->SetCell(row, 2, "");
-    rogue->totalSkillPointsForClass = 0;
-    fighter->totalSkillPointsForClass = 0;
-    sheet->Model().raceSkillPoints->totalSkillPointsForClass = 99;
-
-    sheet->CalcPointsForClass("FIGHTER");
-    EXPECT_EQ(Row(*sheet->ClassList, 1), (QStringList{"Fighter", "1", "3"}));
-    EXPECT_EQ(fighter->totalSkillPointsForClass, 3);
-    EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "2", ""}));  // only that class
-    EXPECT_EQ(rogue->totalSkillPointsForClass, 0);
-    sheet->CalcPointsForClass("Rogue");
-    EXPECT_EQ(rogue->totalSkillPointsForClass, 45);  // (2 + 3) x (8 + 1)
-
-    sheet->CalcPointsForRace();
-    EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, -2);  // the modifier alone
-
-    // A class the character lacks is left alone; a record without its row gets nothing.
-    sheet->CalcPointsForClass("Wizard");
-    EXPECT_FALSE(sheet->HasClass("Wizard"));
-    auto ghost = std::make_shared<charSkillData>();
-    ghost->totalSkillPointsForClass = 7;
-    sheet->Model().charSkillPoints.SetValue("Ghost", ghost);
-    sheet->CalcPointsForClass("Ghost");
-    EXPECT_EQ(ghost->totalSkillPointsForClass, 0);
-    EXPECT_EQ(sheet->ClassList->ListCount(), 2);
+    const auto shownRight = [&] {
+        const skillpoints::Points p = skillpoints::Compute(sheet->Model());
+        const QStringList& classes = sheet->Model().Classes();
+        bool right = sheet->TotalPtText->Text() == fw::Str(p.total) &&
+                     sheet->Model().RacePool()->totalSkillPointsForClass == p.race &&
+                     sheet->ClassList->ListCount() == classes.size();
+        for (int row = 0; right && row < classes.size(); ++row) {
+            right = sheet->ClassList->Cell(row, 2) == fw::Str(p.classes[row]) &&
+                    sheet->Model().Pool(classes[row])->totalSkillPointsForClass == p.classes[row];
+        }
+        return right;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"race", [&] { ChooseRace(*sheet, "Humanoid", "Human"); }},
+        {"class", [&] { sheet->AddClass("Rogue", 2); }},
+        {"second class", [&] { sheet->AddClass("Fighter", 1); }},
+        {"modifier", [&] { sheet->SkillPointMod->SetText("-2"); }},
+        {"Int", [&] { sheet->StatEdit(3)->SetText("17"); }},
+        {"level", [&] { sheet->AddClass("Fighter", 4); }},
+        {"first class removed", [&] { sheet->RemoveClass("Rogue"); }},
+        {"variable race", [&] { ChooseRace(*sheet, "Elemental", "Air Elemental"); }},
+        {"hit dice", [&] { sheet->HDEdit->SetText("6"); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        edit();
+        EXPECT_TRUE(shownRight()) << what;
+    }
 }
 
 TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Humanoid", "Dwarf");
     sheet->AddClass("Fighter", 3);
-    const CharSkillDataPtr fighter = sheet->Model().charSkillPoints.Value("Fighter");
+    const CharSkillDataPtr fighter = sheet->Model().Pool("Fighter");
     fighter->pointsSpent = 4;
     sheet->AddClass("Fighter", 5);
     ASSERT_EQ(sheet->ClassList->ListCount(), 1);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Fighter", "5", "16"}));
-    EXPECT_EQ(sheet->Model().charSkillPoints.Value("Fighter"), fighter);
+    EXPECT_EQ(sheet->Model().Pool("Fighter"), fighter);
     EXPECT_EQ(fighter->level, 5);
     EXPECT_EQ(fighter->pointsSpent, 4);
 
@@ -337,7 +331,7 @@ TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     sheet->AddClass("Rogue", 0);
     sheet->AddClass("", 3);
     EXPECT_EQ(sheet->ClassList->ListCount(), 1);
-    EXPECT_EQ(sheet->Model().charSkillPoints.Count(), 1);
+    EXPECT_EQ(sheet->Model().ClassPools().Count(), 1);
     EXPECT_FALSE(sheet->Model().Changed());
 
     sheet->AddClass("Rogue", 1);
@@ -350,7 +344,7 @@ TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     sheet->Model().ClearChanged();
     sheet->RemoveClass("Fighter");
     EXPECT_TRUE(sheet->Model().Changed());
-    EXPECT_EQ(sheet->Model().FirstClass, "Rogue");
+    EXPECT_EQ(sheet->Model().FirstClass(), "Rogue");
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "1", "32"}));
     EXPECT_EQ(sheet->TotalPtText->Text(), "32");
     EXPECT_EQ(fighter->totalSkillPointsForClass, 10);  // a removed record is not recomputed
@@ -358,7 +352,7 @@ TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     sheet->RemoveClass("Wizard");
     EXPECT_EQ(sheet->ClassList->ListCount(), 1);
     sheet->RemoveClass("Rogue");
-    EXPECT_EQ(sheet->Model().FirstClass, "");
+    EXPECT_EQ(sheet->Model().FirstClass(), "");
     EXPECT_EQ(sheet->TotalPtText->Text(), "0");
 }
 
@@ -366,34 +360,34 @@ TEST_F(SheetTest, ADomainClassAddedAnewStartsWithoutDomains) {
     const auto sheet = NewSheet();
     sheet->AddClass("Cleric", 1);
     sheet->AddClass("Fighter", 1);
-    ASSERT_TRUE(sheet->Model().CWDomainData->HasKey("Cleric"));
-    EXPECT_FALSE(sheet->Model().CWDomainData->HasKey("Fighter"));
-    sheet->Model().CWDomainData->Value("Cleric")->travel = true;
+    ASSERT_TRUE(sheet->Model().Domains().HasKey("Cleric"));
+    EXPECT_FALSE(sheet->Model().Domains().HasKey("Fighter"));
+    sheet->Model().SetDomain("Cleric", &DomainData::travel, true);
     sheet->AddClass("Cleric", 2);
-    EXPECT_TRUE(sheet->Model().CWDomainData->Value("Cleric")->travel);  // a new level keeps them
-    sheet->Model().CWDomainData->Value("Cleric")->plant = true;
+    EXPECT_TRUE(sheet->Model().Domains().Value("Cleric")->travel);  // a new level keeps them
+    sheet->Model().SetDomain("Cleric", &DomainData::plant, true);
     sheet->RemoveClass("Cleric");
-    EXPECT_TRUE(sheet->Model().CWDomainData->Value("Cleric")->plant);  // kept after the class goes
+    EXPECT_TRUE(sheet->Model().Domains().Value("Cleric")->plant);  // kept after the class goes
     sheet->AddClass("Cleric", 1);
-    EXPECT_FALSE(sheet->Model().CWDomainData->Value("Cleric")->plant);
+    EXPECT_FALSE(sheet->Model().Domains().Value("Cleric")->plant);
 }
 
 TEST_F(SheetTest, TotalHitDiceAndTheCharactersOwnSkills) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Elemental", "Air Elemental");
-    EXPECT_TRUE(sheet->IsCharSkill("Listen"));  // racial
-    EXPECT_FALSE(sheet->IsCharSkill("Knowledge(Arcana)"));
-    sheet->fw->featValue.SetValue("Education", true);
-    EXPECT_TRUE(sheet->IsCharSkill("Knowledge(Arcana)"));  // a feat, with no class at all
-    EXPECT_FALSE(sheet->IsCharSkill("Climb"));
+    EXPECT_TRUE(sheet->Model().IsCharSkill("Listen"));  // racial
+    EXPECT_FALSE(sheet->Model().IsCharSkill("Knowledge(Arcana)"));
+    sheet->Model().EditFeats([](CharacterFeats& f) { f.featValue.SetValue("Education", true); });
+    EXPECT_TRUE(sheet->Model().IsCharSkill("Knowledge(Arcana)"));  // a feat, with no class at all
+    EXPECT_FALSE(sheet->Model().IsCharSkill("Climb"));
 
     sheet->AddClass("Fighter", 2);
     sheet->AddClass("Wizard", 3);
-    EXPECT_TRUE(sheet->IsCharSkill("Climb"));
-    EXPECT_TRUE(sheet->IsCharSkill("Spellcraft"));
-    EXPECT_EQ(sheet->GetTotalHD(), 5);  // one racial hit die does not count
+    EXPECT_TRUE(sheet->Model().IsCharSkill("Climb"));
+    EXPECT_TRUE(sheet->Model().IsCharSkill("Spellcraft"));
+    EXPECT_EQ(sheet->Model().GetTotalHD(), 5);  // one racial hit die does not count
     sheet->HDEdit->SetText("2");
-    EXPECT_EQ(sheet->GetTotalHD(), 7);
+    EXPECT_EQ(sheet->Model().GetTotalHD(), 7);
 }
 
 TEST_F(SheetTest, HugeLevelsScoresAndHitDiceSaturate) {
@@ -405,7 +399,7 @@ TEST_F(SheetTest, HugeLevelsScoresAndHitDiceSaturate) {
     sheet->AddClass("Fighter", kMax);
     const QString max = fw::Str(kMax);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", max, max}));
-    EXPECT_EQ(sheet->Model().raceSkillPoints->totalSkillPointsForClass, kMax);
+    EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, kMax);
     EXPECT_EQ(sheet->TotalPtText->Text(), max);
-    EXPECT_EQ(sheet->GetTotalHD(), kMax);
+    EXPECT_EQ(sheet->Model().GetTotalHD(), kMax);
 }

@@ -26,7 +26,8 @@ namespace {
 // A sheet whose saves are recorded instead of written.
 class RecordingSheet : public CharacterWdw {
 public:
-    RecordingSheet(const fw::FolderItem& f) : CharacterWdw("Bree", QColor(255, 255, 255), f) {}
+    explicit RecordingSheet(const fw::FolderItem& f)
+        : CharacterWdw(sheettesting::NewCharacter("Bree"), QColor(255, 255, 255), f) {}
     bool SaveChar(const fw::FolderItem& f) override {
         saves << "Save " + f.Name();
         return true;
@@ -140,22 +141,23 @@ TEST_F(SheetTest, EveryControlStandsInItsPlace) {
     EXPECT_EQ(sheet->TypePopup->Text(), "Aberration");
 }
 
-TEST_F(SheetTest, AFreshSheetIsUnchangedAndSharesItsTablesWithItsWindows) {
+TEST_F(SheetTest, AFreshSheetIsUnchangedAndItsWindowsShowItsCharacter) {
     const auto sheet = NewSheet();
-    EXPECT_TRUE(sheet->ready);
-    EXPECT_FALSE(sheet->Model().Changed());  // the drawer's SetRace flagged it while building
+    EXPECT_FALSE(sheet->Model().Changed());
     EXPECT_TRUE(sheet->charDocLocation.IsNull());
     EXPECT_EQ(sheet->GetName(), "Aldo");
 
-    ASSERT_TRUE(sheet->skillWdwDrawer && sheet->fw && sheet->esw && sheet->copyWdw && sheet->dw);
+    ASSERT_TRUE(sheet->skillWdwDrawer && sheet->featsSheet && sheet->esw && sheet->copyWdw &&
+                sheet->dw);
     for (const fw::Window* w : std::initializer_list<const fw::Window*>{
-             sheet->skillWdwDrawer.get(), sheet->fw.get(), sheet->esw.get(), sheet->copyWdw.get(),
-             sheet->dw.get()}) {
+             sheet->skillWdwDrawer.get(), sheet->featsSheet.get(), sheet->esw.get(),
+             sheet->copyWdw.get(), sheet->dw.get()}) {
         EXPECT_FALSE(w->Visible());
     }
-    EXPECT_EQ(sheet->skillWdwDrawer->raceInfo, sheet->Model().raceSkillPoints);
-    EXPECT_EQ(sheet->esw->expertSkills, sheet->Model().ExpertSkills);
-    EXPECT_EQ(sheet->dw->CWDomainData, sheet->Model().CWDomainData);
+    EXPECT_EQ(&sheet->skillWdwDrawer->character, &sheet->Model());
+    EXPECT_EQ(&sheet->featsSheet->character, &sheet->Model());
+    EXPECT_EQ(&sheet->esw->character, &sheet->Model());
+    EXPECT_EQ(&sheet->dw->character, &sheet->Model());
 
     sheet->MarkAsChanged();
     EXPECT_TRUE(sheet->Model().Changed());
@@ -173,7 +175,7 @@ TEST_F(SheetTest, TheDrawerFollowsActivationAndTheTriangle) {
 
     // Floating windows and sheets do not take the activation from the sheet.
     app.NoteActivated(&drawer);
-    app.NoteActivated(a->fw.get());
+    app.NoteActivated(a->featsSheet.get());
     EXPECT_EQ(app.ActiveDocument(), a.get());
     EXPECT_TRUE(drawer.Visible());
 
@@ -207,18 +209,17 @@ TEST_F(SheetTest, ADrawerComesBackOnlyBesideTheActiveSheet) {
 TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
     const auto sheet = NewSheet();
     app.NoteActivated(sheet.get());
-    sheet->ClassList->AddRow({"Cleric", "1", "4"});
-    sheet->ClassList->AddRow({"Expert", "1", "9"});
-    sheet->Model().CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
+    sheet->AddClass("Cleric", 1);
+    sheet->AddClass("Expert", 1);
     struct Case {
         const char* how;
         std::function<void()> open;
         fw::Window* expected;
     };
     const std::vector<Case> cases = {
-        {"Feats button", [&] { sheet->FeatBtn->Push(); }, sheet->fw.get()},
+        {"Feats button", [&] { sheet->FeatBtn->Push(); }, sheet->featsSheet.get()},
         {"Window > Feats", [&] { EXPECT_FALSE(sheet->_WindowFeatWindow_Action()); },
-         sheet->fw.get()},
+         sheet->featsSheet.get()},
         {"Copy button", [&] { sheet->CopyBtn->Push(); }, sheet->copyWdw.get()},
         {"Domains button",
          [&] {
@@ -321,7 +322,8 @@ TEST_F(SheetTest, ClosingTakesEveryWindowOfTheCharacterAlong) {
     const auto other = NewSheet("Bree");
     const std::weak_ptr<ExpertSkillsWindow> esw = sheet->esw;
     const std::vector<fw::Window*> own = {sheet->skillWdwDrawer.get(), sheet->copyWdw.get(),
-                                          sheet->fw.get(), sheet->dw.get(), sheet->esw.get()};
+                                          sheet->featsSheet.get(), sheet->dw.get(),
+                                          sheet->esw.get()};
     sheet->skillWdwDrawer->Show();
     EXPECT_TRUE(sheet->Close());
     EXPECT_EQ(host.closed, QStringList{"Aldo"});  // the character list forgets it
@@ -339,8 +341,8 @@ TEST_F(SheetTest, OwnWindowsOutliveNoCloseOfTheUser) {
     const auto sheet = NewSheet();
     // The drawer and the sheets have no close box: only the character sheet closes them.
     for (fw::Window* w : std::initializer_list<fw::Window*>{
-             sheet->skillWdwDrawer.get(), sheet->fw.get(), sheet->dw.get(), sheet->esw.get(),
-             sheet->copyWdw.get()}) {
+             sheet->skillWdwDrawer.get(), sheet->featsSheet.get(), sheet->dw.get(),
+             sheet->esw.get(), sheet->copyWdw.get()}) {
         EXPECT_FALSE(w->HasCloseBox());
         w->HandleCloseRequest();
         EXPECT_FALSE(w->IsClosed());
@@ -376,12 +378,13 @@ TEST_F(SheetTest, MenuCommandsAndTheSaveItem) {
     EXPECT_EQ(fresh.saves, QStringList{"Save As"});
     EXPECT_FALSE(bar.Choose("WindowFeatWindow"));
     ASSERT_EQ(dialogs.modalWindows.size(), 1u);
-    EXPECT_EQ(dialogs.modalWindows[0], fresh.fw.get());
+    EXPECT_EQ(dialogs.modalWindows[0], fresh.featsSheet.get());
 
     app.NoteActivated(&opened);
     bar.EnableItems();
     EXPECT_FALSE(save->Enabled());
-    opened.ClassList->AddRow({"Fighter", "1", "2"});
+    opened.Model().AddClass("Fighter", 1);
+    opened.Model().ClearChanged();
     opened.ClassList->SetListIndex(0);  // even a new selection is a change
     bar.EnableItems();
     EXPECT_TRUE(save->Enabled());
@@ -417,8 +420,7 @@ TEST_F(SheetTest, TheSheetKeepsBelowTheCharacterList) {
 TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
     const auto sheet = NewSheet();
     fw::Listbox& list = *sheet->ClassList;
-    for (const char* cls : {"Wizard", "Cleric", "Expert"}) list.AddRow({cls, "1", "2"});
-    sheet->Model().CWDomainData->SetValue("Cleric", std::make_shared<DomainData>());
+    for (const char* cls : {"Wizard", "Cleric", "Expert"}) sheet->AddClass(cls, 1);
 
     // Digits pick rows counted from 0; a digit without a row does nothing.
     list.TypeKey("2");
@@ -448,17 +450,36 @@ TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
     EXPECT_EQ(Column(list, 0), (QStringList{"Wizard", "Cleric", "Expert"}));
 }
 
+// The numbers listed sort by value, whatever their text: "+10" after "+3", "-2" first.
 TEST_F(SheetTest, SkillListSortsNumbersByValue) {
     const auto sheet = NewSheet();
+    sheettesting::ChooseRace(sheet->Model(), "Humanoid", "Human");
+    sheet->AddClass("Rogue", 10);
+    sheet->Model().SetScore(3, "6");  // Int -2: Appraise -2 without ranks
+    const CharSkillDataPtr rogue = sheet->Model().Pool("Rogue");
+    rogue->pointsForSkill.SetValue("Hide", 10);
+    rogue->pointsForSkill.SetValue("Bluff", 3);
+    sheet->UpdateBtn->Push();
     fw::Listbox& list = *sheet->SkillList;
-    list.AddRow({"Hide", "4.0", "+10"});
-    list.AddRow({"Appraise", "0.0", "-2"});
-    list.AddRow({"Bluff", "x", "+3"});
+    const auto totalOf = [&](const QString& skill) {
+        for (int row = 0; row < list.ListCount(); ++row) {
+            if (list.Cell(row, 0) == skill) return list.Cell(row, 2);
+        }
+        return QString();
+    };
+    EXPECT_EQ(totalOf("Hide"), "+10");
+    EXPECT_EQ(totalOf("Bluff"), "+3");
+    EXPECT_EQ(totalOf("Appraise"), "-2");
     list.ClickHeading(2);
-    EXPECT_EQ(Column(list, 2), (QStringList{"-2", "+3", "+10"}));
-    list.ClickHeading(1);  // a cell without a number reads as 0
-    EXPECT_EQ(Column(list, 0), (QStringList{"Appraise", "Bluff", "Hide"}));
+    QStringList totals = Column(list, 2);
+    for (int row = 1; row < totals.size(); ++row)
+        EXPECT_LE(fw::Val(totals[row - 1]), fw::Val(totals[row])) << row;
+    list.ClickHeading(1);
+    const QStringList ranks = Column(list, 1);
+    for (int row = 1; row < ranks.size(); ++row)
+        EXPECT_LE(fw::Val(ranks[row - 1]), fw::Val(ranks[row])) << row;
+    EXPECT_EQ(list.Cell(list.ListCount() - 1, 0), "Hide");
     list.ClickHeading(0);
     list.ClickHeading(0);
-    EXPECT_EQ(Column(list, 0), (QStringList{"Hide", "Bluff", "Appraise"}));
+    EXPECT_EQ(list.Cell(0, 0), "Use Rope");
 }

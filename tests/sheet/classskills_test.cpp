@@ -21,7 +21,7 @@ protected:
             "Fighter:\tPerLevel=2\tskills[Climb, Jump]",
             "Expert:\tPerLevel=6\tskills[Climb]",
         });
-        sheet = std::make_shared<CharacterWdw>("Aldo", QColor(255, 255, 255), fw::FolderItem());
+        sheet = std::make_shared<CharacterWdw>(sheettesting::NewCharacter(), QColor(255, 255, 255));
     }
     void TearDown() override {
         sheet.reset();
@@ -29,13 +29,14 @@ protected:
     }
     void Domains(const QString& cls, bool animal, bool knowledge, bool plant, bool trickery,
                  bool travel) {
-        auto d = std::make_shared<DomainData>();
-        d->animal = animal;
-        d->knowledge = knowledge;
-        d->plant = plant;
-        d->trickery = trickery;
-        d->travel = travel;
-        sheet->Model().CWDomainData->SetValue(cls, d);
+        Character& c = sheet->Model();
+        // Only a domain-using class the character has keeps domains.
+        c.AddClass(cls, 1);
+        c.SetDomain(cls, &DomainData::animal, animal);
+        c.SetDomain(cls, &DomainData::knowledge, knowledge);
+        c.SetDomain(cls, &DomainData::plant, plant);
+        c.SetDomain(cls, &DomainData::trickery, trickery);
+        c.SetDomain(cls, &DomainData::travel, travel);
     }
 
     fw::ScriptedDialogs dialogs;
@@ -45,12 +46,12 @@ protected:
 }  // namespace
 
 TEST_F(ClassSkills, FromTheExpertsChoiceTheDomainsAndTheClassTable) {
-    sheet->Model().ExpertSkills->SetValue("Bluff", true);
-    sheet->Model().ExpertSkills->SetValue("Climb", false);
-    sheet->Model().ExpertSkills->SetValue("Knowledge(Local)", true);
+    sheet->Model().SetExpertSkill("Bluff", true);
+    sheet->Model().SetExpertSkill("Climb", false);
+    sheet->Model().SetExpertSkill("Knowledge(Local)", true);
     Domains("Cleric", false, true, false, true, false);
     Domains("Druid", true, false, false, false, true);
-    Domains("Fighter", true, true, true, true, true);  // not a domain class: ignored
+    Domains("Fighter", true, true, true, true, true);  // not a domain class: none kept
     Domains("Paladin", true, true, true, true, true);  // not in the rules at all
 
     struct Case {
@@ -81,29 +82,29 @@ TEST_F(ClassSkills, FromTheExpertsChoiceTheDomainsAndTheClassTable) {
         {"Druid", "Knowledge(Local)", false, false},
         {"Druid", "Survival", true, true},
         {"Druid", "Heal", true, false},
-        // A class without domains keeps to its table, record or not.
+        // A class without domains keeps to its table.
         {"Fighter", "Climb", true, false},
-        {"Fighter", "Hide", false, true},
-        // A class the rules do not hold has no class skills, even with a record.
-        {"Paladin", "Hide", false, true},
+        {"Fighter", "Hide", false, false},
+        // A class the rules do not hold has no class skills.
+        {"Paladin", "Hide", false, false},
         {"Rogue", "Hide", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 / %2").arg(c.cls, c.skill).toStdString());
-        EXPECT_EQ(sheet->IsClassSkill(c.cls, c.skill), c.classSkill);
-        EXPECT_EQ(sheet->IsDomainSkill(c.cls, c.skill), c.domainSkill);
+        EXPECT_EQ(sheet->Model().IsClassSkill(c.cls, c.skill), c.classSkill);
+        EXPECT_EQ(sheet->Model().IsDomainSkill(c.cls, c.skill), c.domainSkill);
     }
 }
 
 TEST_F(ClassSkills, ADomainClassWithoutItsRecordFallsBackToTheTable) {
-    EXPECT_TRUE(sheet->IsClassSkill("Cleric", "Knowledge(Nature)"));
-    EXPECT_FALSE(sheet->IsClassSkill("Cleric", "Hide"));
-    EXPECT_FALSE(sheet->IsDomainSkill("Cleric", "Hide"));
+    EXPECT_TRUE(sheet->Model().IsClassSkill("Cleric", "Knowledge(Nature)"));
+    EXPECT_FALSE(sheet->Model().IsClassSkill("Cleric", "Hide"));
+    EXPECT_FALSE(sheet->Model().IsDomainSkill("Cleric", "Hide"));
 
     // Plant alone grants Knowledge(Nature); with no flag set the table answers.
     Domains("Druid", false, false, true, false, false);
-    EXPECT_TRUE(sheet->IsClassSkill("Druid", "Knowledge(Nature)"));
+    EXPECT_TRUE(sheet->Model().IsClassSkill("Druid", "Knowledge(Nature)"));
     Domains("Druid", false, false, false, false, false);
-    EXPECT_FALSE(sheet->IsClassSkill("Druid", "Knowledge(Nature)"));
-    EXPECT_TRUE(sheet->IsClassSkill("druid", "survival"));
+    EXPECT_FALSE(sheet->Model().IsClassSkill("Druid", "Knowledge(Nature)"));
+    EXPECT_TRUE(sheet->Model().IsClassSkill("druid", "survival"));
 }

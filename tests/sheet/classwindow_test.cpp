@@ -174,7 +174,7 @@ TEST_F(ClassPalette, ANewLevelKeepsTheDomainsChosen) {
     a->DomainBtn->Push();
     Add("Cleric", "2");
     EXPECT_EQ(Classes(*a), QStringList{"Cleric 2"});
-    EXPECT_TRUE(a->IsClassSkill("Cleric", "Survival"));
+    EXPECT_TRUE(a->Model().IsClassSkill("Cleric", "Survival"));
     EXPECT_TRUE(
         CharacterDocument(a->Model()).Text().contains("\nDomain:\tCleric[Knowledge,Travel,]\t\n"));
     bool shown = false;
@@ -196,7 +196,7 @@ TEST_F(ClassPalette, ANewLevelKeepsTheDomainsChosen) {
     a->DomainBtn->Push();  // answered by hiding it
     const DomainWindow& dw = *a->dw;
     EXPECT_FALSE(dw.KnowledgeCheck->Value() || dw.TravelCheck->Value());
-    EXPECT_FALSE(a->IsClassSkill("Cleric", "Survival"));
+    EXPECT_FALSE(a->Model().IsClassSkill("Cleric", "Survival"));
 }
 
 // A class whose pool has points spent goes only once the user agrees, from the sheet's class
@@ -206,8 +206,8 @@ TEST_F(ClassPalette, RemovingAClassWithPointsSpentAsksFirst) {
     app.NoteActivated(a.get());
     Add("Fighter", "1");
     Add("Rogue", "1");
-    a->Model().charSkillPoints.Value("Rogue")->pointsForSkill.SetValue("Hide", 3);
-    a->Model().charSkillPoints.Value("Rogue")->pointsSpent = 3;
+    a->Model().Pool("Rogue")->pointsForSkill.SetValue("Hide", 3);
+    a->Model().Pool("Rogue")->pointsSpent = 3;
 
     for (const bool fromPalette : {false, true}) {
         SCOPED_TRACE(fromPalette ? "the palette" : "the class list");
@@ -228,7 +228,7 @@ TEST_F(ClassPalette, RemovingAClassWithPointsSpentAsksFirst) {
         EXPECT_EQ(dialogs.dialogs[0].actionCaption, "Remove");
         EXPECT_EQ(dialogs.dialogs[0].cancelCaption, "Cancel");
         EXPECT_EQ(Classes(*a), (QStringList{"Fighter 1", "Rogue 1"}));
-        EXPECT_EQ(a->Model().charSkillPoints.Value("Rogue")->pointsSpent, 3);
+        EXPECT_EQ(a->Model().Pool("Rogue")->pointsSpent, 3);
     }
     dialogs.dialogAnswers.push_back(fw::DialogButton::Action);
     palette->RemoveBtn->Push();
@@ -290,7 +290,7 @@ TEST_F(ClassPalette, AnEmptyClassTableOffersNothingToAdd) {
     palette->AddBtn_Action();
     palette->RemoveBtn_Action();
     EXPECT_EQ(sheet->ClassList->ListCount(), 0);
-    EXPECT_EQ(sheet->Model().charSkillPoints.Count(), 0);
+    EXPECT_EQ(sheet->Model().ClassPools().Count(), 0);
 }
 
 TEST_F(ClassPalette, HidesWhenClosedAndClosesWhenTheApplicationQuits) {

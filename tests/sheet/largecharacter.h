@@ -29,12 +29,10 @@ inline void MakeLargeCharacter(Character& c, int version) {
     QStringList skills;
     Skills::GetSkillStringArray(skills);
     int points = version;
-    for (const QString& skill : skills) c.raceSkillPoints->pointsForSkill.SetValue(skill, ++points);
-    for (const auto& [name, pool] : c.charSkillPoints) {
+    for (const QString& skill : skills) c.RacePool()->pointsForSkill.SetValue(skill, ++points);
+    for (const auto& [name, pool] : c.ClassPools()) {
         for (const QString& skill : skills) pool->pointsForSkill.SetValue(skill, ++points % 23);
     }
-    c.SelectFirstClass();
-    c.CalcSkillPoints();
 }
 
 }  // namespace sheettesting

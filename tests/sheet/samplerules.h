@@ -23,11 +23,8 @@ inline void ReleaseRules() {
 
 // The race chosen as the sheet chooses it: its size and hit dice come with it.
 inline void ChooseRace(Character& c, const QString& type, const QString& race) {
-    c.SetType(type);
-    c.SetRace(race);
-    const Character::RaceDefaults d = Character::RaceDefaultsFor(race);
-    c.SetSize(d.size);
-    c.SetHitDice(d.hitDice);
+    c.ChooseType(type);
+    c.ChooseRace(race);
 }
 
 }  // namespace sheettesting

@@ -36,7 +36,8 @@ QString SaveFailedMessage(const fw::FolderItem& f, const QString& why) {
 // A sheet whose character was saved into a file and changed since.
 struct SavedSheet {
     SavedSheet()
-        : sheet(std::make_shared<CharacterWdw>("Aldo", QColor(200, 220, 255), fw::FolderItem())) {
+        : sheet(
+              std::make_shared<CharacterWdw>(sheettesting::NewCharacter(), QColor(200, 220, 255))) {
         sheet->StatEdit(0)->SetText("14");
         EXPECT_TRUE(sheet->SaveChar(file));
         old = testsupport::ReadBytes(file);
@@ -210,6 +211,7 @@ TEST_F(LargeDocument, AKillWhileSavingLeavesOneWholeDocument) {
     int found[2] = {0, 0};
     bool readBack[2] = {false, false};
     int leftovers = 0;
+    QStringList left;  // what the last kill left
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1));
         SaveLoop child({file.AbsolutePath().toStdString()});
@@ -219,8 +221,10 @@ TEST_F(LargeDocument, AKillWhileSavingLeavesOneWholeDocument) {
         const std::string ready = child.ReadLine();
         ASSERT_EQ(std::sscanf(ready.c_str(), "ready %ld %ld", &save, &io), 2)
             << "the saves failed: " << ready;
-        // Its saves have removed what the kill before left.
-        EXPECT_EQ(testsupport::FilesIn(folder.Path()), QStringList{"Large.tlvc"});
+        // Its saves have removed what the kill before left (the file of the save it is in
+        // may be there).
+        for (const QString& name : testsupport::FilesIn(folder.Path()))
+            EXPECT_FALSE(left.contains(name)) << name.toStdString();
         long delay = 0;
         if (k % 2 == 0) {
             ASSERT_EQ(child.ReadChar(), 'o');
@@ -249,7 +253,9 @@ TEST_F(LargeDocument, AKillWhileSavingLeavesOneWholeDocument) {
         }
 
         // A kill before the temporary file's rename leaves it, for the next save to remove.
-        leftovers += static_cast<int>(testsupport::FilesIn(folder.Path()).size()) - 1;
+        left = testsupport::FilesIn(folder.Path());
+        left.removeAll("Large.tlvc");
+        leftovers += static_cast<int>(left.size());
     }
     std::printf(
         "%d kills while saving a %lld-byte document: the first version %d times, the "

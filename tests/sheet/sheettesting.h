@@ -24,6 +24,7 @@
 #include "rules/races.h"
 #include "rules/skills.h"
 #include "samplerules.h"
+#include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
 #include "sheet/sheethost.h"
 
@@ -55,6 +56,20 @@ inline void Choose(fw::PopupMenu& pop, const QString& text) {
         }
     }
     ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+// A new character as New makes one.
+inline std::shared_ptr<Character> NewCharacter(const QString& name = "Aldo") {
+    auto c = std::make_shared<Character>();
+    c->StartNew(name);
+    return c;
+}
+
+// A sheet of the character read from file, as opening the document makes one; the reader's
+// exceptions pass through.
+inline std::shared_ptr<CharacterWdw> OpenSheet(const fw::FolderItem& file,
+                                               const QColor& colour = QColor(255, 255, 255)) {
+    return std::make_shared<CharacterWdw>(CharacterDocument::Load(file), colour, file);
 }
 
 // The shell as a sheet sees it: a palette and a character-list edge the test sets, and the
@@ -96,7 +111,7 @@ protected:
 
     std::shared_ptr<CharacterWdw> NewSheet(const QString& name = "Aldo",
                                            const QColor& colour = QColor(200, 220, 255)) {
-        return std::make_shared<CharacterWdw>(name, colour, fw::FolderItem());
+        return std::make_shared<CharacterWdw>(NewCharacter(name), colour);
     }
 
     fw::ScriptedDialogs dialogs;

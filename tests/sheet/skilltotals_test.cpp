@@ -94,7 +94,7 @@ protected:
             "#race",
             "Sprite:\ttype=Fey\tsize=S\tHide=2\tKnowledge(Local)=3",
         });
-        ch.SetRace("Sprite");
+        ch.ChooseRace("Sprite");
         const int scores[] = {10, 15, 10, 7, 9, 8};
         for (int i = 0; i < 6; ++i) ch.SetScore(i, fw::Str(scores[i]));
     }
@@ -140,7 +140,7 @@ TEST_F(Totals, RanksPlusAbilitySizeRaceFeatsAndSynergy) {
         fw::Dictionary<double> ranks;
         ranks.SetValue(c.skill, c.ranks);
         QStringList asked;
-        const std::vector<skilltotals::Line> lines = skilltotals::Compute(
+        const std::vector<Character::Total> lines = skilltotals::Compute(
             ch, ranks,
             [&](const QString& s) {
                 asked << s;
@@ -179,11 +179,11 @@ TEST_F(SheetTest, UpdateListsEveryUsableSkillWithItsTotal) {
     Choose(*sheet->RacePopup, "Halfling");  // Small, Climb +2
     sheet->StatEdit(1)->SetText("14");
     sheet->AddClass("Rogue", 2);
-    const CharSkillDataPtr rogue = sheet->Model().charSkillPoints.Value("Rogue");
+    const CharSkillDataPtr rogue = sheet->Model().Pool("Rogue");
     rogue->pointsForSkill.SetValue("Hide", 5);
     rogue->pointsForSkill.SetValue("Tumble", 5);
     rogue->pointsForSkill.SetValue("Knowledge(Local)", 1);
-    sheet->Model().raceSkillPoints->pointsForSkill.SetValue("Climb", 3);  // half: 1.5
+    sheet->Model().RacePool()->pointsForSkill.SetValue("Climb", 3);  // half: 1.5
     sheet->Model().ClearChanged();
 
     sheet->UpdateBtn->Push();
@@ -193,12 +193,12 @@ TEST_F(SheetTest, UpdateListsEveryUsableSkillWithItsTotal) {
     EXPECT_EQ(RowFor(list, "Climb"), (QStringList{"1.5", "+3"}));    // 1.5 + 0 + 2, down
     EXPECT_EQ(RowFor(list, "Knowledge(Local)"), (QStringList{"1.0", "+1"}));
     EXPECT_EQ(RowFor(list, "Knowledge(Arcana)"), QStringList{});  // trained only
-    EXPECT_EQ(sheet->GetSynergyBonusFor("balance"), 2.0);
-    EXPECT_EQ(sheet->GetSynergyBonusFor("Hide"), 0.0);
+    EXPECT_EQ(sheet->Model().GetSynergyBonusFor("balance"), 2.0);
+    EXPECT_EQ(sheet->Model().GetSynergyBonusFor("Hide"), 0.0);
     EXPECT_FALSE(sheet->Model().Changed());
 
     // One row per listed skill, sorted by the chosen heading.
-    const auto ranks = sheet->skillWdwDrawer->GetRanksForAllSkill();
+    const auto ranks = sheet->Model().RanksForAllSkills();
     int listed = 0;
     for (const auto& [name, r] : *ranks) {
         if (!(Skills::GetSkillData(name)->untrained && r <= 0)) ++listed;
@@ -210,15 +210,4 @@ TEST_F(SheetTest, UpdateListsEveryUsableSkillWithItsTotal) {
     sheet->UpdateBtn->Push();
     EXPECT_EQ(list.Cell(0, 0), "Bluff");
     EXPECT_EQ(list.Cell(1, 0), "Hide");
-}
-
-TEST_F(SheetTest, UpdateKeepsTheListWhenTheRanksCannotBeWorkedOut) {
-    const auto sheet = NewSheet();
-    sheet->UpdateBtn->Push();
-    const QStringList before = Column(*sheet->SkillList);
-    ASSERT_FALSE(before.isEmpty());
-    sheet->skillWdwDrawer->masterSkillList.SetValue("Juggling", std::make_shared<SkillClass>());
-    sheet->UpdateBtn->Push();
-    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Error updating skill list"});
-    EXPECT_EQ(Column(*sheet->SkillList), before);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "fw/text.h"
@@ -14,33 +15,24 @@ namespace {
 
 class Allocation : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sheettesting::LoadSampleRules();
-        alloc.LoadSkills();
+    void SetUp() override { sheettesting::LoadSampleRules(); }
+    void TearDown() override {
+        ch.reset();
+        sheettesting::ReleaseRules();
     }
-    void TearDown() override { sheettesting::ReleaseRules(); }
 
     void Race(const QString& race, const QString& hitDice) {
-        ch.SetRace(race);
-        ch.SetHitDice(hitDice);
-        alloc.race = race;
-        alloc.raceInfo = ch.raceSkillPoints;
+        ch->ChooseRace(race);
+        ch->SetHitDice(hitDice);
     }
-    // The class's pool, handed to the allocation as the sheet hands it to the drawer.
     CharSkillDataPtr Class(const QString& cls, std::int32_t level) {
-        const CharSkillDataPtr pool = ch.AddClass(cls, level);
-        alloc.classSkillPoints.SetValue(cls, pool);
-        return pool;
+        return ch->AddClass(cls, level);
     }
 
-    Character ch;
-    SkillAllocation alloc{ch};
+    std::unique_ptr<Character> ch = std::make_unique<Character>();
+    // The allocation works on the character's own pools.
+    SkillAllocation alloc{*ch};
 };
-
-// Feats that make every Knowledge a class skill, as Education does.
-bool Education(const QString& skill, const QString&, const QString&) {
-    return fw::InStr(skill, "Knowledge") == 1;
-}
 
 }  // namespace
 
@@ -90,17 +82,19 @@ TEST_F(Allocation, UpAndDownStepsWithinTheCapsAndTheLanguageLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ch = Character();
-        alloc.classSkillPoints.Clear();
+        ch = std::make_unique<Character>();
+        SkillAllocation alloc(*ch);
         Race(c.race, c.hitDice);
         for (const QString& cls : fw::Split(c.classes, ", ")) {
             Class(fw::NthField(cls, " ", 1), fw::ToInt32(fw::Val(fw::NthField(cls, " ", 2))));
         }
-        if (c.education) ch.featClassSkill = Education;
+        if (c.education) {
+            ch->EditFeats([](CharacterFeats& f) { f.featValue.SetValue("Education", true); });
+        }
         const bool raceShown = QString(c.shown).isEmpty();
         const SkillAllocation::Shown shown{raceShown ? QString(c.race) : QString(c.shown),
                                            raceShown};
-        charSkillData& pool = raceShown ? *alloc.raceInfo : *alloc.classSkillPoints.Value(c.shown);
+        charSkillData& pool = raceShown ? *ch->RacePool() : *ch->Pool(c.shown);
         pool.totalSkillPointsForClass = c.available;
 
         QString taken;
@@ -164,10 +158,10 @@ TEST_F(Allocation, RanksAddUpFullWhereTheSkillCountsForThePoolAndHalfElsewhere) 
     Race("Gnoll", "2");
     Class("Fighter", 1)->pointsForSkill.SetValue("Climb", 3);  // a fighter's class skill
     Class("Wizard", 1)->pointsForSkill.SetValue("Climb", 3);   // not a wizard's
-    alloc.raceInfo->pointsForSkill.SetValue("Listen", 2);      // a gnoll's racial skill
-    alloc.raceInfo->pointsForSkill.SetValue("Climb", 1);
-    alloc.classSkillPoints.Value("Wizard")->pointsForSkill.SetValue("Knowledge(Arcana)", 6);
-    alloc.classSkillPoints.Value("Fighter")->pointsForSkill.SetValue("Knowledge", 2);
+    ch->RacePool()->pointsForSkill.SetValue("Listen", 2);      // a gnoll's racial skill
+    ch->RacePool()->pointsForSkill.SetValue("Climb", 1);
+    ch->Pool("Wizard")->pointsForSkill.SetValue("Knowledge(Arcana)", 6);
+    ch->Pool("Fighter")->pointsForSkill.SetValue("Knowledge", 2);
 
     EXPECT_EQ(alloc.TotalRanksForSkill("Climb"), 5.0);
     EXPECT_EQ(alloc.TotalRanksForSkill("climb"), 5.0);
@@ -187,28 +181,24 @@ TEST_F(Allocation, RanksAddUpFullWhereTheSkillCountsForThePoolAndHalfElsewhere) 
     EXPECT_EQ(all->Value("Knowledge(Arcana)"), 6.0);
     const fw::Dictionary<double> spent = alloc.RanksOfSpentSkills();
     EXPECT_EQ(spent.Keys(), (QStringList{"Climb", "Knowledge", "Knowledge(Arcana)", "Listen"}));
-
-    // A skill the rules no longer hold spoils the whole table.
-    alloc.masterSkillList.SetValue("Juggling", std::make_shared<SkillClass>());
-    EXPECT_EQ(alloc.GetRanksForAllSkill(), nullptr);
 }
 
 TEST_F(Allocation, ZeroEmptiesEveryPoolAndSaysWhetherThatChangedAnything) {
     Race("Gnoll", "2");
     const CharSkillDataPtr fighter = Class("Fighter", 1);
     fighter->pointsForSkill.SetValue("Climb", 0);
-    alloc.raceInfo->pointsForSkill.SetValue("Listen", 0);
+    ch->RacePool()->pointsForSkill.SetValue("Listen", 0);
     EXPECT_FALSE(alloc.ZeroAll());
 
     fighter->pointsForSkill.SetValue("Climb", 3);
     fighter->pointsSpent = 3;
-    alloc.raceInfo->pointsForSkill.SetValue("Listen", 2);
-    alloc.raceInfo->pointsSpent = 2;
+    ch->RacePool()->pointsForSkill.SetValue("Listen", 2);
+    ch->RacePool()->pointsSpent = 2;
     EXPECT_TRUE(alloc.ZeroAll());
     EXPECT_EQ(fighter->pointsForSkill.Keys(), QStringList{"Climb"});
     EXPECT_EQ(fighter->pointsForSkill.Value("Climb"), 0);
-    EXPECT_EQ(alloc.raceInfo->pointsForSkill.Value("Listen"), 0);
-    EXPECT_EQ(fighter->pointsSpent + alloc.raceInfo->pointsSpent, 0);
+    EXPECT_EQ(ch->RacePool()->pointsForSkill.Value("Listen"), 0);
+    EXPECT_EQ(fighter->pointsSpent + ch->RacePool()->pointsSpent, 0);
 }
 
 TEST_F(Allocation, RemovedSubSkillsGiveTheirPointsBackAndAddedOnesStartAtNothing) {
@@ -226,5 +216,5 @@ TEST_F(Allocation, RemovedSubSkillsGiveTheirPointsBackAndAddedOnesStartAtNothing
     EXPECT_EQ(fighter->pointsForSkill.Lookup("Craft(Glassblowing)", -1), 0);
     EXPECT_EQ(wizard->pointsForSkill.Value("Craft(Glassblowing)"), 2);  // kept
     EXPECT_EQ(wizard->pointsSpent, 2);
-    EXPECT_EQ(alloc.raceInfo->pointsForSkill.Keys(), QStringList{"Craft(Glassblowing)"});
+    EXPECT_EQ(ch->RacePool()->pointsForSkill.Keys(), QStringList{"Craft(Glassblowing)"});
 }

@@ -22,11 +22,34 @@ int RowOf(const fw::Listbox& list, const QString& text) {
 }
 
 // A human (one racial hit die, which counts for nothing) with the classes given.
+void Human(Character& c, std::initializer_list<std::pair<QString, int>> classes) {
+    c.ChooseType("Humanoid");
+    c.ChooseRace("Human");
+    for (const auto& [cls, level] : classes) c.AddClass(cls, level);
+}
 void Human(CharacterWdw& sheet, std::initializer_list<std::pair<QString, int>> classes) {
     Choose(*sheet.TypePopup, "Humanoid");
     Choose(*sheet.RacePopup, "Human");
     for (const auto& [cls, level] : classes) sheet.AddClass(cls, level);
 }
+
+// A drawer of its own on a new character, shown as the active character's is: no sheet.
+class Drawer : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        ch = sheettesting::NewCharacter();
+        drawer = std::make_unique<SkillDrawer>(*ch, QColor(180, 240, 200));
+        drawer->Show();
+    }
+    void TearDown() override {
+        drawer.reset();
+        ch.reset();
+        SheetTest::TearDown();
+    }
+    std::shared_ptr<Character> ch;
+    std::unique_ptr<SkillDrawer> drawer;
+};
 
 // The option key held, or let go, for one test.
 struct OptionKey {
@@ -103,61 +126,53 @@ TEST_F(SheetTest, TheDrawersControlsFollowAResize) {
     EXPECT_EQ(drawer.ZeroBtn->Top(), 620);
 }
 
-TEST_F(SheetTest, ThePopUpFollowsTheSheetsRaceAndClasses) {
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Fighter", 1}, {"Rogue", 2}});
-    EXPECT_EQ(drawer.ClassPopup->ListCount(), 3);
-    EXPECT_EQ(drawer.ClassPopup->List(0), "Human");
-    EXPECT_EQ(drawer.classSkillPoints.Value("Rogue"),
-              sheet->Model().charSkillPoints.Value("Rogue"));
+TEST_F(Drawer, ThePopUpFollowsTheCharactersRaceAndClasses) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Fighter", 1}, {"Rogue", 2}});
+    EXPECT_EQ(d.ClassPopup->ListCount(), 3);
+    EXPECT_EQ(d.ClassPopup->List(0), "Human");
+    EXPECT_EQ(d.ClassPopup->List(2), "Rogue");
 
     // A new level: no second row, the shown points rewritten, the character changed.
-    drawer.ClassPopup->Pick(2);
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 18");
-    sheet->Model().ClearChanged();
-    sheet->AddClass("Rogue", 3);
-    EXPECT_EQ(drawer.ClassPopup->ListCount(), 3);
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 27");
-    EXPECT_TRUE(sheet->Model().Changed());
+    d.ClassPopup->Pick(2);
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 18");
+    ch->ClearChanged();
+    ch->AddClass("Rogue", 3);
+    EXPECT_EQ(d.ClassPopup->ListCount(), 3);
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 27");
+    EXPECT_TRUE(ch->Changed());
 
     // Another race keeps a shown class shown; with the race shown, the new race is shown.
-    Choose(*sheet->RacePopup, "Elf");
-    EXPECT_EQ(drawer.ClassPopup->List(0), "Elf");
-    EXPECT_EQ(drawer.ClassPopup->Text(), "Rogue");
-    drawer.ClassPopup->Pick(0);
-    Choose(*sheet->RacePopup, "Gnoll");
-    EXPECT_EQ(drawer.ClassPopup->Text(), "Gnoll");
-    EXPECT_EQ(drawer.raceInfo, sheet->Model().raceSkillPoints);
+    ch->ChooseRace("Elf");
+    EXPECT_EQ(d.ClassPopup->List(0), "Elf");
+    EXPECT_EQ(d.ClassPopup->Text(), "Rogue");
+    d.ClassPopup->Pick(0);
+    ch->ChooseRace("Gnoll");
+    EXPECT_EQ(d.ClassPopup->Text(), "Gnoll");
 
-    // Removing the shown class shows the race again; an unknown class still relists.
-    drawer.ClassPopup->Pick(2);
-    sheet->RemoveClass("Rogue");
-    EXPECT_EQ(drawer.ClassPopup->ListCount(), 2);
-    EXPECT_EQ(drawer.ClassPopup->Text(), "Gnoll");
-    EXPECT_EQ(drawer.currentCSD, drawer.raceInfo);
-    EXPECT_FALSE(drawer.classSkillPoints.HasKey("Rogue"));
-    sheet->Model().ClearChanged();
-    drawer.RemoveClass("Paladin");
-    EXPECT_EQ(drawer.ClassPopup->ListCount(), 2);
-    EXPECT_TRUE(sheet->Model().Changed());
+    // Removing the shown class shows the race again.
+    d.ClassPopup->Pick(2);
+    ch->RemoveClass("Rogue");
+    EXPECT_EQ(d.ClassPopup->ListCount(), 2);
+    EXPECT_EQ(d.ClassPopup->ListIndex(), 0);
+    EXPECT_EQ(d.ClassPopup->Text(), "Gnoll");
+    EXPECT_EQ(d.PointsText->Text(),
+              "Points left = " + fw::Str(ch->RacePool()->totalSkillPointsForClass));
 }
 
-TEST_F(SheetTest, ARelistShowsThePoolsClassSkillsInBoldAndItsRanks) {
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Fighter", 1}, {"Rogue", 1}});
-    const CharSkillDataPtr fighter = drawer.classSkillPoints.Value("Fighter");
+TEST_F(Drawer, ARelistShowsThePoolsClassSkillsInBoldAndItsRanks) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Fighter", 1}, {"Rogue", 1}});
+    const CharSkillDataPtr fighter = ch->Pool("Fighter");
     fighter->pointsForSkill.SetValue("Climb", 3);
     fighter->pointsForSkill.SetValue("Appraise", 3);  // the rogue's class skill only
     fighter->pointsSpent = 6;
-    drawer.classSkillPoints.Value("Rogue")->pointsForSkill.SetValue("Appraise", 2);
+    ch->Pool("Rogue")->pointsForSkill.SetValue("Appraise", 2);
 
-    Choose(*drawer.ClassPopup, "Fighter");
-    EXPECT_TRUE(drawer.SkillList->Enabled());
-    EXPECT_EQ(drawer.currentCSD, fighter);
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 6");
-    const fw::Listbox& list = *drawer.SkillList;
+    Choose(*d.ClassPopup, "Fighter");
+    EXPECT_TRUE(d.SkillList->Enabled());
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 6");
+    const fw::Listbox& list = *d.SkillList;
     EXPECT_TRUE(list.CellBold(RowOf(list, "Climb"), 0));
     EXPECT_FALSE(list.CellBold(RowOf(list, "Appraise"), 0));
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"3", "3"}));
@@ -166,65 +181,86 @@ TEST_F(SheetTest, ARelistShowsThePoolsClassSkillsInBoldAndItsRanks) {
     EXPECT_EQ(Cells(list, "Hide"), (QStringList{"0", "0"}));
     EXPECT_EQ(Cells(list, "Knowledge"), (QStringList{"0", "-"}));
 
-    fighter->pointsSpent = 15;  // more than the 12 a lower Intelligence now gives
-    drawer.ClassUpdated("fighter");
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = -3");
+    // More spent than a lower Intelligence now gives: (2 - 1 + 1) x 4.
+    fighter->pointsSpent = 15;
+    ch->SetScore(3, "8");
+    EXPECT_EQ(d.PointsText->Text(), "Points left = -7");
 
-    Choose(*drawer.ClassPopup, "Rogue");
+    Choose(*d.ClassPopup, "Rogue");
     EXPECT_TRUE(list.CellBold(RowOf(list, "Appraise"), 0));
     EXPECT_EQ(Cells(list, "Appraise"), (QStringList{"2", "3.5"}));
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"0", "3"}));
 
     // With no pool shown every row is plain, the list and the arrows off, the cells kept.
-    drawer.SkillList->SetListIndex(RowOf(list, "Climb"));
-    EXPECT_TRUE(drawer.PointsModifiers->Enabled());
-    drawer.ClassPopup->SetListIndex(-1);
-    EXPECT_FALSE(drawer.SkillList->Enabled());
-    EXPECT_FALSE(drawer.PointsModifiers->Enabled());
+    d.SkillList->SetListIndex(RowOf(list, "Climb"));
+    EXPECT_TRUE(d.PointsModifiers->Enabled());
+    d.ClassPopup->SetListIndex(-1);
+    EXPECT_FALSE(d.SkillList->Enabled());
+    EXPECT_FALSE(d.PointsModifiers->Enabled());
     EXPECT_FALSE(list.CellBold(RowOf(list, "Appraise"), 0));
     EXPECT_EQ(Cells(list, "Appraise"), (QStringList{"2", "3.5"}));
-    drawer.PointsModifiers_Up();  // nothing to spend from
-    EXPECT_EQ(drawer.classSkillPoints.Value("Rogue")->pointsSpent, 0);
+    d.PointsModifiers_Up();  // nothing to spend from
+    EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 0);
 
     // A row naming a class without a pool ends with no row shown.
-    drawer.ClassPopup->AddRow("Paladin");
-    Choose(*drawer.ClassPopup, "Paladin");
-    EXPECT_EQ(drawer.ClassPopup->ListIndex(), -1);
-    EXPECT_FALSE(drawer.SkillList->Enabled());
+    d.ClassPopup->AddRow("Paladin");
+    Choose(*d.ClassPopup, "Paladin");
+    EXPECT_EQ(d.ClassPopup->ListIndex(), -1);
+    EXPECT_FALSE(d.SkillList->Enabled());
 }
 
-TEST_F(SheetTest, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Rogue", 5}});
-    Choose(*drawer.ClassPopup, "Rogue");
-    const fw::Listbox& list = *drawer.SkillList;
-    const CharSkillDataPtr rogue = drawer.currentCSD;
+// What changes a class skill shows at once, in bold: a domain, the Expert's choice, Education.
+TEST_F(Drawer, ClassSkillsTheCharacterGainsShowAtOnce) {
+    Human(*ch, {{"Cleric", 1}, {"Expert", 1}});
+    fw::Listbox& list = *drawer->SkillList;
+    Choose(*drawer->ClassPopup, "Cleric");
+    EXPECT_FALSE(list.CellBold(RowOf(list, "Survival"), 0));
+    ch->SetDomain("Cleric", &DomainData::travel, true);
+    EXPECT_TRUE(list.CellBold(RowOf(list, "Survival"), 0));
+
+    Choose(*drawer->ClassPopup, "Expert");
+    EXPECT_FALSE(list.CellBold(RowOf(list, "Tumble"), 0));
+    ch->SetExpertSkill("Tumble", true);
+    EXPECT_TRUE(list.CellBold(RowOf(list, "Tumble"), 0));
+
+    Choose(*drawer->ClassPopup, "Human");
+    list.SetExpanded(RowOf(list, "Knowledge"), true);
+    EXPECT_FALSE(list.CellBold(RowOf(list, "Knowledge(Arcana)"), 0));
+    ch->EditFeats([](CharacterFeats& f) { f.SetRowTicked("Education", true); });
+    EXPECT_TRUE(list.CellBold(RowOf(list, "Knowledge(Arcana)"), 0));
+}
+
+TEST_F(Drawer, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Rogue", 5}});
+    Choose(*d.ClassPopup, "Rogue");
+    const fw::Listbox& list = *d.SkillList;
+    const CharSkillDataPtr rogue = ch->Pool("Rogue");
     ASSERT_EQ(rogue->totalSkillPointsForClass, 72);
 
-    drawer.SkillList->ClickCell(RowOf(list, "Knowledge"), 0);
-    EXPECT_FALSE(drawer.PointsModifiers->Enabled());  // a folder takes no points
-    drawer.SkillList->ClickCell(RowOf(list, "Climb"), 0);
-    EXPECT_TRUE(drawer.PointsModifiers->Enabled());
-    EXPECT_EQ(drawer.maxRanks, 8.0);
+    d.SkillList->ClickCell(RowOf(list, "Knowledge"), 0);
+    EXPECT_FALSE(d.PointsModifiers->Enabled());  // a folder takes no points
+    d.SkillList->ClickCell(RowOf(list, "Climb"), 0);
+    EXPECT_TRUE(d.PointsModifiers->Enabled());
+    EXPECT_EQ(d.maxRanks, 8.0);
 
-    sheet->Model().ClearChanged();
-    drawer.PointsModifiers->ClickUp();
+    ch->ClearChanged();
+    d.PointsModifiers->ClickUp();
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"1", "1"}));
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 71");
-    EXPECT_TRUE(sheet->Model().Changed());
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 71");
+    EXPECT_TRUE(ch->Changed());
     {
         const OptionKey alt(true);
-        drawer.PointsModifiers->ClickUp();
+        d.PointsModifiers->ClickUp();
         EXPECT_EQ(Cells(list, "Climb"), (QStringList{"6", "6"}));
-        sheet->Model().ClearChanged();
-        drawer.PointsModifiers->ClickUp();  // 11 ranks: over the cap, refused
-        EXPECT_FALSE(sheet->Model().Changed());
-        drawer.PointsModifiers->ClickDown();
+        ch->ClearChanged();
+        d.PointsModifiers->ClickUp();  // 11 ranks: over the cap, refused
+        EXPECT_FALSE(ch->Changed());
+        d.PointsModifiers->ClickDown();
     }
-    drawer.PointsModifiers->ClickDown();
+    d.PointsModifiers->ClickDown();
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"0", "0"}));
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 72");
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 72");
     EXPECT_EQ(rogue->pointsSpent, 0);
 }
 
@@ -232,67 +268,65 @@ TEST_F(SheetTest, ASkillNamedInsideAFoldersNameStillTakesPoints) {
     auto craf = std::make_shared<SkillClass>();
     craf->name = "Craf";
     Skills::SkillTable().SetValue("Craf", craf);
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Fighter", 1}});
-    Choose(*drawer.ClassPopup, "Fighter");
-    const int row = RowOf(*drawer.SkillList, "Craf");
-    drawer.SkillList->ClickCell(row, 0);
-    EXPECT_TRUE(drawer.PointsModifiers->Enabled());
-    drawer.PointsModifiers->ClickUp();
-    drawer.PointsModifiers->ClickUp();
+    const auto ch = sheettesting::NewCharacter();
+    SkillDrawer d(*ch, Qt::white);
+    d.Show();
+    Human(*ch, {{"Fighter", 1}});
+    Choose(*d.ClassPopup, "Fighter");
+    const int row = RowOf(*d.SkillList, "Craf");
+    d.SkillList->ClickCell(row, 0);
+    EXPECT_TRUE(d.PointsModifiers->Enabled());
+    d.PointsModifiers->ClickUp();
+    d.PointsModifiers->ClickUp();
     // The class table's substring test makes it a fighter's class skill, as "Craft(...)".
-    EXPECT_EQ(drawer.SkillList->Cell(row, 1), "2");
-    EXPECT_EQ(drawer.SkillList->Cell(row, 2), "2");
-    drawer.Relist();
-    EXPECT_EQ(drawer.SkillList->Cell(row, 2), "2");
+    EXPECT_EQ(d.SkillList->Cell(row, 1), "2");
+    EXPECT_EQ(d.SkillList->Cell(row, 2), "2");
+    d.Relist();
+    EXPECT_EQ(d.SkillList->Cell(row, 2), "2");
 }
 
-TEST_F(SheetTest, EachUpStepWorksOutTheCapAfresh) {
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Fighter", 1}, {"Expert", 1}});
-    Choose(*drawer.ClassPopup, "Fighter");
-    drawer.SkillList->ClickCell(RowOf(*drawer.SkillList, "Appraise"), 0);
-    EXPECT_EQ(drawer.maxRanks, 2.5);
-    for (int i = 0; i < 5; ++i) drawer.PointsModifiers->ClickUp();
+TEST_F(Drawer, EachUpStepWorksOutTheCapAfresh) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Fighter", 1}, {"Expert", 1}});
+    Choose(*d.ClassPopup, "Fighter");
+    d.SkillList->ClickCell(RowOf(*d.SkillList, "Appraise"), 0);
+    EXPECT_EQ(d.maxRanks, 2.5);
+    for (int i = 0; i < 5; ++i) d.PointsModifiers->ClickUp();
     // The Expert's choice makes it a skill of the character: the caps are 4 and 5 now.
-    sheet->Model().ExpertSkills->SetValue("Appraise", true);
-    drawer.PointsModifiers->ClickUp();
-    EXPECT_EQ(drawer.currentCSD->pointsForSkill.Value("Appraise"), 6);
-    EXPECT_EQ(drawer.maxRanks, 5.0);
+    ch->SetExpertSkill("Appraise", true);
+    d.PointsModifiers->ClickUp();
+    EXPECT_EQ(ch->Pool("Fighter")->pointsForSkill.Value("Appraise"), 6);
+    EXPECT_EQ(d.maxRanks, 5.0);
 }
 
-TEST_F(SheetTest, ZeroTakesEveryPointBackAndMarksTheCharacterWhenItDid) {
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Fighter", 1}});
-    Choose(*drawer.ClassPopup, "Fighter");
-    drawer.SkillList->ClickCell(RowOf(*drawer.SkillList, "Climb"), 0);
-    drawer.PointsModifiers->ClickUp();
+TEST_F(Drawer, ZeroTakesEveryPointBackAndMarksTheCharacterWhenItDid) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Fighter", 1}});
+    Choose(*d.ClassPopup, "Fighter");
+    d.SkillList->ClickCell(RowOf(*d.SkillList, "Climb"), 0);
+    d.PointsModifiers->ClickUp();
 
-    sheet->Model().ClearChanged();
-    drawer.ZeroBtn->Push();
-    EXPECT_TRUE(sheet->Model().Changed());
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 12");
-    EXPECT_EQ(Cells(*drawer.SkillList, "Climb"), (QStringList{"0", "0"}));
-    EXPECT_EQ(drawer.classSkillPoints.Value("Fighter")->pointsForSkill.Value("Climb"), 0);
-    EXPECT_EQ(drawer.classSkillPoints.Value("Fighter")->pointsSpent, 0);
+    ch->ClearChanged();
+    d.ZeroBtn->Push();
+    EXPECT_TRUE(ch->Changed());
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 12");
+    EXPECT_EQ(Cells(*d.SkillList, "Climb"), (QStringList{"0", "0"}));
+    EXPECT_EQ(ch->Pool("Fighter")->pointsForSkill.Value("Climb"), 0);
+    EXPECT_EQ(ch->Pool("Fighter")->pointsSpent, 0);
 
-    sheet->Model().ClearChanged();
-    drawer.ZeroBtn->Push();
-    EXPECT_FALSE(sheet->Model().Changed());
+    ch->ClearChanged();
+    d.ZeroBtn->Push();
+    EXPECT_FALSE(ch->Changed());
 }
 
-TEST_F(SheetTest, AnOpenedFolderListsItsSubSkillsBeneathIt) {
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Cleric", 1}});
-    const CharSkillDataPtr cleric = drawer.classSkillPoints.Value("Cleric");
+TEST_F(Drawer, AnOpenedFolderListsItsSubSkillsBeneathIt) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Cleric", 1}});
+    const CharSkillDataPtr cleric = ch->Pool("Cleric");
     cleric->pointsForSkill.SetValue("Knowledge(Arcana)", 2);
     cleric->pointsForSkill.SetValue("Knowledge(Local)", 2);
-    Choose(*drawer.ClassPopup, "Cleric");
-    fw::Listbox& list = *drawer.SkillList;
+    Choose(*d.ClassPopup, "Cleric");
+    fw::Listbox& list = *d.SkillList;
     const int folder = RowOf(list, "Knowledge");
     list.SetExpanded(folder, true);
 
@@ -309,31 +343,31 @@ TEST_F(SheetTest, AnOpenedFolderListsItsSubSkillsBeneathIt) {
 
     // A sub-skill row takes points; closing the folder drops the selection with its rows.
     list.ClickCell(RowOf(list, "Knowledge(History)"), 0);
-    EXPECT_TRUE(drawer.PointsModifiers->Enabled());
-    drawer.PointsModifiers->ClickUp();
+    EXPECT_TRUE(d.PointsModifiers->Enabled());
+    d.PointsModifiers->ClickUp();
     EXPECT_EQ(cleric->pointsForSkill.Value("Knowledge(History)"), 1);
     list.SetExpanded(folder, false);
     EXPECT_EQ(list.ListIndex(), -1);
-    EXPECT_FALSE(drawer.PointsModifiers->Enabled());
+    EXPECT_FALSE(d.PointsModifiers->Enabled());
 
     // A pop-up row whose pool has gone opens the folder empty.
-    drawer.classSkillPoints.Remove("Cleric");
+    d.ClassPopup->AddRow("Paladin");
+    d.ClassPopup->SetListIndex(d.ClassPopup->ListCount() - 1);
     list.SetExpanded(folder, true);
     EXPECT_TRUE(list.Expanded(folder));
     EXPECT_EQ(list.List(folder + 1), "Listen");
 }
 
-TEST_F(SheetTest, HeadingsSortNumbersByValueAndKeepSubSkillsUnderTheirFolder) {
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Rogue", 10}});
-    const CharSkillDataPtr rogue = drawer.classSkillPoints.Value("Rogue");
+TEST_F(Drawer, HeadingsSortNumbersByValueAndKeepSubSkillsUnderTheirFolder) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Rogue", 10}});
+    const CharSkillDataPtr rogue = ch->Pool("Rogue");
     rogue->pointsForSkill.SetValue("Hide", 10);
     rogue->pointsForSkill.SetValue("Bluff", 9);
     rogue->pointsForSkill.SetValue("Perform(Sing)", 4);
     rogue->pointsForSkill.SetValue("Perform(Act)", 12);
-    Choose(*drawer.ClassPopup, "Rogue");
-    fw::Listbox& list = *drawer.SkillList;
+    Choose(*d.ClassPopup, "Rogue");
+    fw::Listbox& list = *d.SkillList;
     list.SetExpanded(RowOf(list, "Perform"), true);
 
     list.ClickHeading(2);
@@ -349,63 +383,63 @@ TEST_F(SheetTest, HeadingsSortNumbersByValueAndKeepSubSkillsUnderTheirFolder) {
 
     // A relist puts the new totals in their places.
     rogue->pointsForSkill.SetValue("Climb", 11);
-    drawer.Relist();
+    d.Relist();
     EXPECT_EQ(list.List(0), "Climb");
 }
 
 // Only the active character's drawer is shown: a hidden one lists its rows again when it is
 // shown or stepped, as the one shown does at once.
-TEST_F(SheetTest, AHiddenDrawerListsASubSkillChangeWhenItIsShown) {
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Fighter", 1}});
-    Choose(*drawer.ClassPopup, "Fighter");
-    fw::Listbox& list = *drawer.SkillList;
-    const CharSkillDataPtr fighter = sheet->Model().charSkillPoints.Value("Fighter");
+TEST_F(Drawer, AHiddenDrawerListsASubSkillChangeWhenItIsShown) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Fighter", 1}});
+    Choose(*d.ClassPopup, "Fighter");
+    d.Hide();
+    fw::Listbox& list = *d.SkillList;
+    const CharSkillDataPtr fighter = ch->Pool("Fighter");
     auto spend = [&](int points) {
         fighter->pointsForSkill.SetValue("Climb", points);
         fighter->pointsSpent = points;
     };
 
     spend(2);
-    sheet->SubSkillsChanged({"Craft(Glassblowing)"}, {});
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 10");
-    drawer.Show();
+    ch->SubSkillsChanged({"Craft(Glassblowing)"}, {});
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 10");
+    EXPECT_EQ(Cells(list, "Climb"), (QStringList{"0", "0"}));
+    d.Show();
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"2", "2"}));
 
     spend(3);
-    sheet->SubSkillsChanged({}, {"Craft(Glassblowing)"});
+    ch->SubSkillsChanged({}, {"Craft(Glassblowing)"});
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"3", "3"}));
 
-    drawer.Hide();
+    d.Hide();
     spend(1);
     fighter->pointsForSkill.SetValue("Jump", 4);
     fighter->pointsSpent = 5;
-    sheet->SubSkillsChanged({}, {});
+    ch->SubSkillsChanged({}, {});
     list.ClickCell(RowOf(list, "Climb"), 0);
-    drawer.PointsModifiers->ClickUp();
+    d.PointsModifiers->ClickUp();
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"2", "2"}));
     EXPECT_EQ(Cells(list, "Jump"), (QStringList{"4", "4"}));
 }
 
-TEST_F(SheetTest, ChangedSubSkillsCloseTheFoldersAndGiveThePointsBack) {
-    const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
-    Human(*sheet, {{"Fighter", 1}});
-    Choose(*drawer.ClassPopup, "Fighter");
-    fw::Listbox& list = *drawer.SkillList;
+TEST_F(Drawer, ChangedSubSkillsCloseTheFoldersAndGiveThePointsBack) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Fighter", 1}});
+    Choose(*d.ClassPopup, "Fighter");
+    fw::Listbox& list = *d.SkillList;
     list.SetExpanded(RowOf(list, "Craft"), true);
     list.ClickCell(RowOf(list, "Craft(Pottery)"), 0);
-    for (int i = 0; i < 3; ++i) drawer.PointsModifiers->ClickUp();
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 9");
+    for (int i = 0; i < 3; ++i) d.PointsModifiers->ClickUp();
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 9");
 
-    sheet->Model().ClearChanged();
-    sheet->SubSkillsChanged({"Craft(Glassblowing)"}, {"Craft(Pottery)"});
+    ch->ClearChanged();
+    ch->SubSkillsChanged({"Craft(Glassblowing)"}, {"Craft(Pottery)"});
     EXPECT_FALSE(list.Expanded(RowOf(list, "Craft")));
-    EXPECT_EQ(list.ListCount(), static_cast<int>(drawer.masterSkillList.Count()));
-    EXPECT_EQ(drawer.PointsText->Text(), "Points left = 12");
-    EXPECT_EQ(drawer.currentCSD->pointsForSkill.Lookup("Craft(Glassblowing)", -1), 0);
-    EXPECT_FALSE(sheet->Model().Changed());
+    EXPECT_EQ(list.ListCount(), static_cast<int>(d.masterSkillList.Count()));
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 12");
+    EXPECT_EQ(ch->Pool("Fighter")->pointsForSkill.Lookup("Craft(Glassblowing)", -1), 0);
+    EXPECT_FALSE(ch->Changed());
 }
 
 // "Points left" is the shown pool's, whatever changed the character's points and whichever
@@ -416,8 +450,8 @@ TEST_F(SheetTest, PointsLeftFollowsEveryChangeOfTheShownPool) {
     SkillDrawer& drawer = *sheet->skillWdwDrawer;
     const auto shows = [&](const QString& pool) {
         const CharSkillDataPtr rec = drawer.ClassPopup->ListIndex() == 0
-                                         ? sheet->Model().raceSkillPoints
-                                         : sheet->Model().charSkillPoints.Value(pool);
+                                         ? sheet->Model().RacePool()
+                                         : sheet->Model().Pool(pool);
         return "Points left = " + fw::Str(rec->totalSkillPointsForClass - rec->pointsSpent);
     };
     Choose(*drawer.ClassPopup, "Fighter");
