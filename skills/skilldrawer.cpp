@@ -40,7 +40,7 @@ SkillDrawer::SkillDrawer(CharacterWdw& parent)
     PointsModifiers->SetBounds(137, 485, 13, 23);
     PointsModifiers->SetLocks(fw::LockBottom);
     PointsModifiers->SetEnabled(false);
-    PointsModifiers->SetHelpTag("Hold option key to modify by 5");
+    PointsModifiers->SetHelpTag("Hold Alt or Shift to change by 5");
     ZeroBtn = Make<fw::PushButton>("ZeroBtn", "Zero");
     ZeroBtn->SetBounds(257, 520, 69, 20);
     ZeroBtn->SetLocks(fw::LockRight | fw::LockBottom);
@@ -164,8 +164,9 @@ void SkillDrawer::PointsModifiers_Down() {
 
 void SkillDrawer::StepPoints(bool up) {
     CatchUp();
-    // The key's state at the click, not an event flag.
-    const std::int32_t step = fw::OptionKeyDown() ? 5 : 1;
+    // The keys' state at the click, not an event flag. Window managers take Alt+click for
+    // themselves, so Shift does the same.
+    const std::int32_t step = fw::OptionKeyDown() || fw::ShiftKeyDown() ? 5 : 1;
     const int row = SkillList->ListIndex();
     if (!currentCSD || ClassPopup->ListIndex() < 0 || !SkillList->Enabled() || row < 0 ||
         SkillList->RowIsFolder(row)) {

@@ -55,7 +55,7 @@ public:
     void SkillList_ExpandRow(int row);
     bool SkillList_CompareRows(int row1, int row2, int column, int& result);
     void ClassPopup_Change();
-    // One point, or five with the option key held at the click.
+    // One point, or five with Alt or Shift held at the click.
     void PointsModifiers_Up();
     void PointsModifiers_Down();
     // Takes back every point of every pool.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+#include <QWidget>
 #include <optional>
 
 #include "fw/control.h"
@@ -28,10 +30,10 @@ void Human(CharacterWdw& sheet, std::initializer_list<std::pair<QString, int>> c
     for (const auto& [cls, level] : classes) sheet.AddClass(cls, level);
 }
 
-// The option key held, or let go, for one test.
-struct OptionKey {
-    explicit OptionKey(bool down) { fw::SetOptionKeyForTesting(down); }
-    ~OptionKey() { fw::SetOptionKeyForTesting(std::nullopt); }
+// Keys held, or none, for one test.
+struct HeldKeys {
+    explicit HeldKeys(Qt::KeyboardModifiers keys) { fw::SetKeysForTesting(keys); }
+    ~HeldKeys() { fw::SetKeysForTesting(std::nullopt); }
 };
 
 // The Class and Total cells of a skill's row.
@@ -214,7 +216,7 @@ TEST_F(SheetTest, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
     EXPECT_EQ(drawer.PointsText->Text(), "Points left = 71");
     EXPECT_TRUE(sheet->Model().Changed());
     {
-        const OptionKey alt(true);
+        const HeldKeys alt(Qt::AltModifier);
         drawer.PointsModifiers->ClickUp();
         EXPECT_EQ(Cells(list, "Climb"), (QStringList{"6", "6"}));
         sheet->Model().ClearChanged();
@@ -226,6 +228,33 @@ TEST_F(SheetTest, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"0", "0"}));
     EXPECT_EQ(drawer.PointsText->Text(), "Points left = 72");
     EXPECT_EQ(rogue->pointsSpent, 0);
+}
+
+// Window managers take Alt+click to move windows: Shift steps five as well, and the arrows
+// say so.
+TEST_F(SheetTest, AltOrShiftStepsFive) {
+    const auto sheet = NewSheet();
+    SkillDrawer& drawer = *sheet->skillWdwDrawer;
+    Human(*sheet, {{"Rogue", 5}});
+    Choose(*drawer.ClassPopup, "Rogue");
+    EXPECT_EQ(drawer.PointsModifiers->Widget()->toolTip(), "Hold Alt or Shift to change by 5");
+    drawer.SkillList->ClickCell(RowOf(*drawer.SkillList, "Climb"), 0);
+    const struct {
+        Qt::KeyboardModifiers keys;
+        int step;
+    } cases[] = {
+        {Qt::NoModifier, 1},      {Qt::AltModifier, 5},
+        {Qt::ShiftModifier, 5},   {Qt::AltModifier | Qt::ShiftModifier, 5},
+        {Qt::ControlModifier, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.toInt());
+        const HeldKeys held(c.keys);
+        drawer.PointsModifiers->ClickUp();
+        EXPECT_EQ(drawer.currentCSD->pointsSpent, c.step);
+        drawer.PointsModifiers->ClickDown();
+        EXPECT_EQ(drawer.currentCSD->pointsSpent, 0);
+    }
 }
 
 TEST_F(SheetTest, ASkillNamedInsideAFoldersNameStillTakesPoints) {
