@@ -1,5 +1,6 @@
 #include "skills/skilldrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -64,6 +65,7 @@ SkillDrawer::SkillDrawer(CharacterWdw& parent)
     SetBackColor(parent.charCol);
 
     LoadAllSkills();
+    FitNameColumn();
     race = parent.GetRace(*raceInfo);
     SetRace(race, raceInfo);
 }
@@ -87,6 +89,28 @@ void SkillDrawer::LoadAllSkills() {
             SkillList->AddRow({s->name, "0", fw::Str(TotalRanksForSkill(s->name))});
         }
     }
+}
+
+void SkillDrawer::FitNameColumn() {
+    // Every name the list can show, the sub-skills' rows too, whole, within the screen: the
+    // rank columns keep their designed width, and the drawer opens wide enough for them all.
+    QStringList names;
+    QStringList subSkills;
+    for (const auto& [key, skill] : masterSkillList) {
+        names << skill->name;
+        if (!skill->subskill) continue;
+        for (const QString& sub : fw::Split(skill->subskills, ";"))
+            subSkills << skill->name + "(" + sub + ")";
+    }
+    const int designedName = 150, designedRanks = 151, margins = 350 - 301;
+    int name = std::max({designedName, SkillList->ColumnWidthFor(0, names),
+                         SkillList->ColumnWidthFor(0, subSkills, 1)});
+    const int chrome = SkillList->ChromeWidth();
+    if (const auto area = fw::MainScreenArea())
+        name = std::min(name, area->width() - margins - chrome - designedRanks);
+    name = std::max(name, designedName);
+    SkillList->SetColumnWidths(fw::Str(name) + ", *, *");
+    Resize(std::max(Width(), margins + chrome + name + designedRanks), Height());
 }
 
 void SkillDrawer::ShowMyself(bool show) {

@@ -62,6 +62,8 @@ public:
     void ZeroBtn_Action();
 
     void LoadAllSkills();
+    // Widens the name column to the longest name the list can show, and the drawer with it.
+    void FitNameColumn();
     void ShowMyself(bool show);
 
     // --- The sheet's notices ---------------------------------------------------------------

@@ -54,7 +54,7 @@ TEST_F(SheetTest, TheDrawerStandsBesideItsSheetAndListsEverySkill) {
     EXPECT_EQ(drawer.Left(), sheet->Left() + sheet->Width() + 2);
     EXPECT_EQ(drawer.Top(), sheet->Top());
     EXPECT_EQ(drawer.Height(), sheet->Height());
-    EXPECT_EQ(drawer.Width(), 350);
+    EXPECT_GE(drawer.Width(), 350);  // wider for the longest name
     EXPECT_EQ(drawer.BackColor(), QColor(180, 240, 200));
     EXPECT_TRUE(drawer.Resizable());
     EXPECT_FALSE(drawer.PointsModifiers->Enabled());
@@ -193,6 +193,29 @@ TEST_F(SheetTest, ARelistShowsThePoolsClassSkillsInBoldAndItsRanks) {
     Choose(*drawer.ClassPopup, "Paladin");
     EXPECT_EQ(drawer.ClassPopup->ListIndex(), -1);
     EXPECT_FALSE(drawer.SkillList->Enabled());
+}
+
+// Every name the drawer can show, a sub-skill's row and in bold too, shows whole when it opens.
+TEST_F(SheetTest, TheDrawerOpensWideEnoughForWholeNames) {
+    const auto sheet = NewSheet();
+    SkillDrawer& drawer = *sheet->skillWdwDrawer;
+    Human(*sheet, {{"Rogue", 1}});
+    Choose(*drawer.ClassPopup, "Rogue");
+    fw::Listbox& list = *drawer.SkillList;
+    for (int row = list.ListCount() - 1; row >= 0; --row) {
+        if (list.RowIsFolder(row)) list.SetExpanded(row, true);
+    }
+    ASSERT_GE(RowOf(list, "Knowledge(Architecture and Engineering)"), 0);
+    for (int row = 0; row < list.ListCount(); ++row) list.SetCellBold(row, 0, true);
+    drawer.Show();
+    const auto* tree = static_cast<const QTreeWidget*>(list.Widget());
+    // What the view itself needs for the widest row it shows.
+    const int needed = static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(0);
+    EXPECT_GE(list.ColumnWidth(0), needed);
+    EXPECT_LE(list.ColumnWidth(0) + list.ColumnWidth(1) + list.ColumnWidth(2),
+              tree->viewport()->width());
+    EXPECT_GE(list.ColumnWidth(1), 75);
+    EXPECT_GT(drawer.Width(), 350);
 }
 
 TEST_F(SheetTest, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
