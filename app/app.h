@@ -53,6 +53,7 @@ public:
     // What the character sheets ask of the shell.
     ClassWindow* ClassesPalette() const override;
     std::optional<int> CharListBottom() const override;
+    std::optional<QPoint> NewSheetPlace(const QSize& outerSize) const override;
     void SheetClosed(const QString& name) override;
     QString ArrowKeyCharacters() const override;
     QString CharacterUsingFile(const fw::FolderItem& file,

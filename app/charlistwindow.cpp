@@ -124,6 +124,7 @@ void CharListWindow::Register(const QString& name, const std::shared_ptr<Charact
     // the blank-free form the box and the dialogs judge by.
     const QString key = RegistryName(name);
     try {
+        lastPlace_ = sheet->OuterRect().topLeft();
         charList.SetValue(key, sheet);
         sheet->Show();
         if (fw::MenuBar* bar = fw::TheMenuBar()) {
@@ -307,6 +308,23 @@ bool CharListWindow::SaveAll() {
         if (!(file.IsNull() ? sheet->SaveCharAs() : sheet->SaveChar(file))) return false;
     }
     return true;
+}
+
+QPoint CharListWindow::CascadePlace(const QPoint& first, const std::optional<QPoint>& last,
+                                    const QSize& size, const QRect& area) {
+    if (!last) return first;
+    const QPoint next = *last + QPoint(kCascadeStep, kCascadeStep);
+    return area.contains(QRect(next, size)) ? next : first;
+}
+
+QPoint CharListWindow::NewSheetPlace(const QSize& outerSize) const {
+    const std::optional<QRect> area = fw::MainScreenArea();
+    const QPoint first((area ? area->left() : 0) + 3, OuterBottom() + 20);
+    if (!area || charList.Count() == 0) return first;
+    // The new sheet's frame is not known before it shows: the open ones' are as large.
+    QSize size = outerSize;
+    for (const auto& sheet : charList.Values()) size = size.expandedTo(sheet->OuterRect().size());
+    return CascadePlace(first, lastPlace_, size, *area);
 }
 
 std::shared_ptr<CharacterWdw> CharListWindow::FrontSheet() const {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
@@ -363,6 +364,59 @@ TEST_F(CharList, SheetsKeepTheirWholeWindowBelowTheStrip) {
     sheet->Move(40, bottom + 1);  // its controls below the strip, its menu bar over it
     sheet->HandleMoved();
     EXPECT_EQ(sheet->OuterTop(), bottom + 20);
+}
+
+// Each new sheet a step right and down from the last one opened, back at the first place when
+// the step would leave the screen's available area.
+TEST(Cascade, EachPlaceIsAStepFromTheLastWithinTheArea) {
+    const QPoint first(3, 80);
+    const QSize size(600, 640);
+    const QRect area(0, 0, 1280, 800);
+    const int step = CharListWindow::kCascadeStep;
+    const struct {
+        const char* what;
+        std::optional<QPoint> last;
+        QPoint place;
+    } cases[] = {
+        {"the first sheet", std::nullopt, first},
+        {"the second", first, first + QPoint(step, step)},
+        {"the third", first + QPoint(step, step), first + QPoint(2 * step, 2 * step)},
+        {"the last that fits", QPoint(3, 800 - 640 - step), QPoint(3 + step, 800 - 640)},
+        {"past the bottom", QPoint(3, 800 - 640 - step + 1), first},
+        {"past the right edge", QPoint(1280 - 600 - step + 1, 80), first},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CharListWindow::CascadePlace(first, c.last, size, area), c.place);
+    }
+    // A window larger than the area stays at the first place.
+    EXPECT_EQ(CharListWindow::CascadePlace(first, first, QSize(2000, 640), area), first);
+}
+
+// The strip hands out the places: the first while no sheet is open, else a step from the last
+// one opened; each sheet opens where it was told, below the strip.
+TEST_F(CharList, NewSheetsOpenCascadedBelowTheStrip) {
+    const QRect area = fw::MainScreenArea().value();
+    const QPoint first(area.left() + 3, list->OuterBottom() + 20);
+    const QSize small(100, 100);
+    const QPoint step(CharListWindow::kCascadeStep, CharListWindow::kCascadeStep);
+    EXPECT_EQ(list->NewSheetPlace(small), first);
+    std::optional<QPoint> last;
+    for (const char* name : {"Aldo", "Bera", "Cato"}) {
+        SCOPED_TRACE(name);
+        const QPoint expected = CharListWindow::CascadePlace(
+            first, last, last ? list->Registry().Values().front()->OuterRect().size() : QSize(0, 0),
+            area);
+        New(name);
+        const auto sheet = list->Registry().Value(name);
+        EXPECT_EQ(sheet->OuterRect().topLeft(), expected);
+        EXPECT_GE(sheet->OuterTop(), list->OuterBottom() + 20);
+        // A window that fits goes a step on from this one.
+        EXPECT_EQ(list->NewSheetPlace(small), expected + step);
+        last = expected;
+    }
+    EXPECT_TRUE(list->DeleteAllWindows());
+    EXPECT_EQ(list->NewSheetPlace(small), first);
 }
 
 // Three changed characters: the quit stops at the first save that does not complete and at
