@@ -184,7 +184,13 @@ void CharListWindow::DeleteWindow(const QString& name) {
         if (!charList.HasKey(key)) return;
         // The sheet is still inside its own close: it must outlive this call.
         fw::ReleaseLater(charList.Value(key));
+        const bool named = fw::Same(RegistryName(charListCombo->Text()), key);
         Forget(name);
+        // The box never goes on naming a closed character: it names the one in front.
+        if (named) {
+            const std::shared_ptr<CharacterWdw> front = FrontSheet();
+            charListCombo->SetText(front ? front->GetName() : QString());
+        }
         if (charList.Count() == 0) {
             if (const auto& palette = TheApp().classWindowMain)
                 palette->CurrentCharacter("", nullptr);

@@ -170,9 +170,10 @@ TEST_F(CharList, DeleteClosesTheSheetAndUnregistersIt) {
     EXPECT_FALSE(list->Registry().HasKey("Bera"));
     EXPECT_EQ(Rows(), (QStringList{"Aldo", "Cato"}));
     EXPECT_EQ(MenuEntries(), (QStringList{"Aldo", "Cato"}));
-    // Right after the delete the buttons judge what the box shows.
-    EXPECT_TRUE(NewEnabled());
-    EXPECT_FALSE(DeleteEnabled());
+    // The box names the character in front now, which Delete would close.
+    EXPECT_EQ(list->charListCombo->Text(), "Cato");
+    EXPECT_FALSE(NewEnabled());
+    EXPECT_TRUE(DeleteEnabled());
     EXPECT_TRUE(palette->bound.filter("(none)").isEmpty());
 
     Type("Nobody");
@@ -187,6 +188,27 @@ TEST_F(CharList, DeleteClosesTheSheetAndUnregistersIt) {
     EXPECT_EQ(list->GetCharCount(), 0);
     EXPECT_EQ(palette->bound.last(), "(none)");
     EXPECT_TRUE(MenuEntries().isEmpty());
+}
+
+// When the character the name box names closes, however it closes, the box names the one in
+// front (nothing once none is open) and Delete acts on that; closing another leaves the box.
+TEST_F(CharList, TheNameBoxNamesTheFrontCharacterOnceItsOwnCloses) {
+    for (const char* name : {"Aldo", "Bera", "Cato"}) New(name);
+    list->SelectCharWindow("Aldo");
+    Type("Bera");
+    list->Registry().Value("Cato")->Close();
+    EXPECT_EQ(list->charListCombo->Text(), "Bera");
+    EXPECT_TRUE(DeleteEnabled());
+
+    list->DeleteBtn->Push();
+    EXPECT_EQ(list->charListCombo->Text(), "Aldo");
+    EXPECT_FALSE(NewEnabled());
+    EXPECT_TRUE(DeleteEnabled());
+
+    list->Registry().Value("Aldo")->Close();
+    EXPECT_EQ(list->charListCombo->Text(), "");
+    EXPECT_FALSE(NewEnabled());
+    EXPECT_FALSE(DeleteEnabled());
 }
 
 TEST_F(CharList, TheColourCycleHasSixteenColours) {
