@@ -145,7 +145,7 @@ TEST_F(SheetTest, EducationAsksForTwoDifferentKnowledgeSkills) {
 
     feats.SkillListPop->Pick(candidates.indexOf("Knowledge(Local)"));
     EXPECT_EQ(feats.EducationFeatSkillOne, "Knowledge(Local)");
-    EXPECT_EQ(feats.MsgText->Text(), "Select seconds skill for Education feat");
+    EXPECT_EQ(feats.MsgText->Text(), "Select second skill for Education feat");
     candidates.removeAll("Knowledge(Local)");
     EXPECT_EQ(PopupRows(*feats.SkillListPop), candidates);
     EXPECT_EQ(feats.SkillListPop->ListIndex(), -1);
@@ -171,16 +171,25 @@ TEST_F(SheetTest, EducationIsRefusedWithoutTwoKnowledgeSkillsToPick) {
     const auto sheet = NewSheet();
     featWdw& feats = *sheet->fw;
     feats.WFC[1]->SetValue(true);
-    Skills::GetSkillData("Knowledge")->SetSubSkills("Arcana");
-    sheet->Model().ClearChanged();
     const int education = RowOf(feats, "Education");
+    // Many desktops play no beep: a message says why, each time.
+    for (const QString& subSkills : QStringList{"Arcana", ""}) {
+        SCOPED_TRACE(subSkills.toStdString());
+        Skills::GetSkillData("Knowledge")->SetSubSkills(subSkills);
+        sheet->Model().ClearChanged();
+        dialogs.beeps = 0;
+        dialogs.messages.clear();
 
-    feats.featList->ClickCell(education, 1);
-    EXPECT_EQ(dialogs.beeps, 1);
-    EXPECT_FALSE(feats.featList->CellCheck(education, 1));
-    EXPECT_FALSE(feats.featValue.Lookup("Education", false));
-    EXPECT_TRUE(Resting(feats));
-    EXPECT_FALSE(sheet->Model().Changed());
+        feats.featList->ClickCell(education, 1);
+        EXPECT_EQ(dialogs.beeps, 1);
+        EXPECT_EQ(dialogs.messages,
+                  std::vector<QString>{"Education needs two Knowledge sub-skills to choose from; "
+                                       "add them in the SubSkills window."});
+        EXPECT_FALSE(feats.featList->CellCheck(education, 1));
+        EXPECT_FALSE(feats.featValue.Lookup("Education", false));
+        EXPECT_TRUE(Resting(feats));
+        EXPECT_FALSE(sheet->Model().Changed());
+    }
 }
 
 TEST_F(SheetTest, TheFeatLineReadIntoTheSheetShowsAtOnce) {
