@@ -24,6 +24,12 @@ QString NameFilters(const std::vector<FileTypeFilter>& filters) {
     return parts.join(";;");
 }
 
+// The platform's file dialogs have no place for a prompt, and their labels ("File name:",
+// "Look in:") must stay: the prompt is the title.
+QString FileDialogTitle(const FileDialogSpec& spec) {
+    return spec.prompt.isEmpty() ? spec.title : spec.prompt;
+}
+
 // Palettes and drawers stay above documents; a dialog must stand above them, or they hide it.
 void KeepAboveFloatingWindows(QWidget& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -70,11 +76,10 @@ public:
     }
 
     FolderItem ShowOpenDialog(const FileDialogSpec& spec) override {
-        QFileDialog dialog(nullptr, spec.title, spec.initialFolder.AbsolutePath(),
+        QFileDialog dialog(nullptr, FileDialogTitle(spec), spec.initialFolder.AbsolutePath(),
                            NameFilters(spec.filters));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, spec.prompt);
         KeepAboveFloatingWindows(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return FolderItem();
@@ -83,13 +88,12 @@ public:
     }
 
     FolderItem ShowSaveDialog(const FileDialogSpec& spec, Window* parent) override {
-        QFileDialog dialog(parent ? parent->Widget() : nullptr, spec.title,
+        QFileDialog dialog(parent ? parent->Widget() : nullptr, FileDialogTitle(spec),
                            spec.initialFolder.AbsolutePath(), NameFilters(spec.filters));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (!spec.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(spec.defaultSuffix);
         if (!spec.suggestedName.isEmpty()) dialog.selectFile(spec.suggestedName);
-        if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::FileName, spec.prompt);
         KeepAboveFloatingWindows(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return FolderItem();

@@ -40,6 +40,7 @@ struct FileTypeFilter {
 
 struct FileDialogSpec {
     QString title;
+    // What the user is asked to choose; the platform's dialogs show it as their title.
     QString prompt;
     std::vector<FileTypeFilter> filters;
     FolderItem initialFolder;

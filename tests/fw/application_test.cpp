@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -210,6 +213,37 @@ TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
             }
         });
         EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), c.answer);
+    }
+}
+
+// The real file dialogs keep the platform's labels ("File name:", "Look in:"): the prompt is
+// their title.
+TEST(Dialogs, AFileDialogsPromptIsItsTitle) {
+    const QFileDialog plain;
+    const QFileDialog::DialogLabel labels[] = {QFileDialog::LookIn, QFileDialog::FileName,
+                                               QFileDialog::FileType, QFileDialog::Reject};
+    fw::FileDialogSpec spec;
+    spec.title = "Save Character";
+    spec.prompt = "Select a directory to save the character in";
+    spec.filters = {{"TallivarChar", {"*.tlvc"}}};
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save);
+        QString title;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            title = dialog->windowTitle();
+            for (const auto label : labels) shown << dialog->labelText(label);
+            dialog->reject();
+        });
+        const fw::FolderItem chosen =
+            save ? fw::Dialogs().ShowSaveDialog(spec, nullptr) : fw::Dialogs().ShowOpenDialog(spec);
+        EXPECT_TRUE(chosen.IsNull());
+        EXPECT_EQ(title, spec.prompt);
+        QStringList platform;
+        for (const auto label : labels) platform << plain.labelText(label);
+        EXPECT_EQ(shown, platform);
     }
 }
 
