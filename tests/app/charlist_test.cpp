@@ -462,6 +462,63 @@ TEST_F(CharList, AQuitStopsAtASaveThatDoesNotCompleteAndAtCancel) {
     EXPECT_TRUE(list->Registry().Value("Bera")->Model().Changed());
 }
 
+// A logout asks as Quit does, over each changed character, when the session lets it ask; the
+// user's Cancel or a save that did not complete calls the logout off and keeps the character.
+TEST_F(CharList, ALogoutAsksAsQuitDoesAndCanBeCalledOff) {
+    struct Session : fw::SessionCommit {
+        bool interaction = true;
+        int releases = 0;
+        bool cancelled = false;
+        bool AllowsInteraction() override { return interaction; }
+        void Release() override { ++releases; }
+        void Cancel() override { cancelled = true; }
+    };
+    const testsupport::TempFolder folder;
+    using B = fw::DialogButton;
+    const struct {
+        const char* what;
+        bool interaction;
+        std::vector<B> answers;
+        bool saveAnswered;  // the save dialog chooses a file
+        bool cancelled;
+        QStringList open;
+    } cases[] = {
+        {"no interaction: nothing asked", false, {}, false, false, {"Aldo", "Bera"}},
+        {"both let go", true, {B::Discard, B::Discard}, false, false, {}},
+        {"Cancel on the second", true, {B::Discard, B::Cancel}, false, true, {"Bera"}},
+        {"a save dialog cancelled", true, {B::Action}, false, true, {"Aldo", "Bera"}},
+        {"saved, then let go", true, {B::Action, B::Discard}, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"Aldo", "Bera"}) New(name);
+        for (const auto& sheet : list->Registry().Values()) sheet->MarkAsChanged();
+        dialogs.dialogs.clear();
+        dialogs.dialogParents.clear();
+        dialogs.dialogAnswers.assign(c.answers.begin(), c.answers.end());
+        if (c.saveAnswered) dialogs.fileAnswers = {folder.Folder().Child("Aldo.tlvc")};
+        const std::vector<fw::Window*> sheets = {list->Registry().Value("Aldo").get(),
+                                                 list->Registry().Value("Bera").get()};
+        Session session;
+        session.interaction = c.interaction;
+
+        app.Event_CommitData(session);
+        EXPECT_EQ(session.cancelled, c.cancelled);
+        EXPECT_EQ(session.releases, c.interaction ? 1 : 0);
+        EXPECT_EQ(list->Registry().Keys(), c.open);
+        EXPECT_EQ(dialogs.dialogs.size(), c.answers.size());
+        for (size_t i = 0; i < dialogs.dialogParents.size(); ++i)
+            EXPECT_EQ(dialogs.dialogParents[i], sheets[i]);  // over its own character
+        for (const QString& name : c.open)
+            EXPECT_TRUE(list->Registry().Value(name)->Model().Changed());
+        EXPECT_FALSE(app.QuitStatus().has_value());
+
+        for (const auto& sheet : list->Registry().Values()) sheet->Model().ClearChanged();
+        EXPECT_TRUE(list->DeleteAllWindows());
+    }
+    EXPECT_TRUE(testsupport::ReadBytes(folder.Folder().Child("Aldo.tlvc")).contains("Name:Aldo"));
+}
+
 // Saving into the file of another open character is refused, whichever way the file is named:
 // nothing is written and the character stays unsaved.
 TEST_F(CharList, NoCharacterSavesOverTheFileOfAnotherOpenOne) {
