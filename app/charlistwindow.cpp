@@ -9,6 +9,7 @@
 #include "fw/text.h"
 #include "fw/textcontrols.h"
 #include "rules/charrecords.h"
+#include "rules/rulesfile.h"
 #include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
@@ -270,10 +271,11 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         fw::MsgBox(QString::fromUtf8(e.what()));
     } catch (const fw::UnreadableFileException& e) {
         fw::MsgBox(QString::fromUtf8(e.what()));
-    } catch (const InvalidRaceException&) {
-        fw::MsgBox("Unknown race in file");
-    } catch (const InvalidCharFormatException&) {
-        fw::MsgBox("Character file format is invalid or contains an invalid line");
+    } catch (const InvalidRaceException& e) {
+        fw::MsgBox(rules::LineMessage("Unknown race in file", f.Name(), e.line));
+    } catch (const InvalidCharFormatException& e) {
+        fw::MsgBox(rules::LineMessage(
+            "Character file format is invalid or contains an invalid line", f.Name(), e.line));
     } catch (...) {
         fw::MsgBox("Could not create Character");
     }

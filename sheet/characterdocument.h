@@ -51,7 +51,8 @@ public:
     // and fw::UnreadableFileException, with the message for the user, when f cannot be read.
     void Open(const fw::FolderItem& f);
     // Hands each line, in order, to the reader of its key (the text before its first ":",
-    // compared without regard to case); lines of other keys are ignored.
+    // compared without regard to case); lines of other keys are ignored. The exception for a
+    // line refused carries the line's number.
     void Read(const QStringList& lines);
 
     // The line readers; each is given the text after the line's first ":".
