@@ -1,11 +1,15 @@
 #include "fw/dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -127,29 +131,61 @@ public:
     bool ScriptMsgBox(const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                         QMessageBox::Ok);
+        // A script's text, shown as it is: never markup that could fetch or hide anything.
+        box.setTextFormat(Qt::PlainText);
         QPushButton* stop = box.addButton("Stop Script", QMessageBox::ActionRole);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
+        RunScriptBox(box);
+        return box.clickedButton() == stop;
+    }
+
+    std::optional<QString> ScriptInputBox(const QString& prompt) override {
+        QDialog box;
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        auto* layout = new QVBoxLayout(&box);
+        auto* label = new QLabel(prompt, &box);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        auto* field = new QLineEdit(&box);
+        label->setBuddy(field);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+        QPushButton* stop = buttons->addButton("Stop Script", QDialogButtonBox::ActionRole);
+        layout->addWidget(label);
+        layout->addWidget(field);
+        layout->addWidget(buttons);
+        bool stopped = false;
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+        QObject::connect(stop, &QPushButton::clicked, &box, [&] {
+            stopped = true;
+            box.reject();
+        });
+        field->setFocus();
+        RunScriptBox(box);
+        if (stopped) return std::nullopt;
+        return box.result() == QDialog::Accepted ? field->text() : QString();
+    }
+
+    void CloseScriptMsgBoxes() override {
+        for (QDialog* box : std::vector<QDialog*>(scriptBoxes_)) box->done(0);
+    }
+
+private:
+    // Shows a script's box until it is answered. Not modal (a message box is, unless told),
+    // and not exec: a modal box would keep the user from Quit.
+    void RunScriptBox(QDialog& box) {
         KeepAboveFloatingWindows(box);
-        // Not modal (a message box is, unless told), and not exec: a modal box would keep the
-        // user from Quit.
         box.setWindowModality(Qt::NonModal);
         QEventLoop loop;
-        QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
         scriptBoxes_.push_back(&box);
         box.show();
         box.activateWindow();
         if (box.isVisible()) loop.exec();
         scriptBoxes_.erase(std::find(scriptBoxes_.begin(), scriptBoxes_.end(), &box));
-        return box.clickedButton() == stop;
     }
 
-    void CloseScriptMsgBoxes() override {
-        for (QMessageBox* box : std::vector<QMessageBox*>(scriptBoxes_)) box->done(0);
-    }
-
-private:
-    std::vector<QMessageBox*> scriptBoxes_;
+    std::vector<QDialog*> scriptBoxes_;
 };
 
 DialogSeam* g_installed = nullptr;
@@ -197,6 +233,10 @@ bool ScriptMsgBox(const QString& text) {
     return Dialogs().ScriptMsgBox(text);
 }
 
+std::optional<QString> ScriptInputBox(const QString& prompt) {
+    return Dialogs().ScriptInputBox(prompt);
+}
+
 void CloseScriptMsgBoxes() {
     Dialogs().CloseScriptMsgBoxes();
 }
@@ -211,6 +251,14 @@ bool ScriptedDialogs::ScriptMsgBox(const QString& text) {
     const bool stop = stopAnswers.front();
     stopAnswers.pop_front();
     return stop;
+}
+
+std::optional<QString> ScriptedDialogs::ScriptInputBox(const QString& prompt) {
+    messages.push_back(prompt);
+    if (inputAnswers.empty()) return QString();
+    std::optional<QString> answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
 }
 
 DialogButton ScriptedDialogs::ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "fw/application.h"
@@ -273,6 +274,7 @@ TEST(Dialogs, AScriptBoxBlocksNothingAndOffersStopScript) {
             QMessageBox* box = shownBox();
             ASSERT_TRUE(box);
             EXPECT_EQ(box->text(), "print");
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);  // a script's text, never markup
             modal = QApplication::activeModalWidget() != nullptr;
             for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
             answers[i](box);
@@ -281,6 +283,55 @@ TEST(Dialogs, AScriptBoxBlocksNothingAndOffersStopScript) {
         EXPECT_FALSE(modal);
         buttons.sort();
         EXPECT_EQ(buttons, (QStringList{"OK", "Stop Script"}));
+        EXPECT_FALSE(shownBox());
+    }
+}
+
+// The real input box of a running script shows the prompt as it is, blocks no window, and
+// gives back what was typed: "" when dismissed or taken down, none for Stop Script.
+TEST(Dialogs, AScriptInputBoxGivesWhatWasTyped) {
+    const auto shownBox = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QDialog*>(w);
+            if (box && box->isVisible() && box->findChild<QLineEdit*>()) return box;
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+    const auto press = [](QDialog* box, const QString& caption) {
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == caption) b->click();
+    };
+    const struct {
+        const char* what;
+        std::function<void(QDialog*)> answer;
+        std::optional<QString> typed;
+    } cases[] = {
+        {"OK", [&](QDialog* box) { press(box, "OK"); }, "Evocation"},
+        {"Return",
+         [](QDialog* box) { QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return); },
+         "Evocation"},
+        {"Escape", [](QDialog* box) { QTest::keyClick(box, Qt::Key_Escape); }, ""},
+        {"taken down", [](QDialog*) { fw::CloseScriptMsgBoxes(); }, ""},
+        {"Stop Script", [&](QDialog* box) { press(box, "Stop Script"); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString prompt;
+        bool modal = true;
+        QTimer::singleShot(0, [&] {
+            QDialog* box = shownBox();
+            ASSERT_TRUE(box);
+            const auto* label = box->findChild<QLabel*>();
+            ASSERT_TRUE(label);
+            prompt = label->text();
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            modal = QApplication::activeModalWidget() != nullptr;
+            box->findChild<QLineEdit*>()->setText("Evocation");
+            c.answer(box);
+        });
+        EXPECT_EQ(fw::ScriptInputBox("<b>Which school?</b>"), c.typed);
+        EXPECT_EQ(prompt, "<b>Which school?</b>");
+        EXPECT_FALSE(modal);
         EXPECT_FALSE(shownBox());
     }
 }
