@@ -49,6 +49,11 @@ std::optional<int> App::CharListBottom() const {
     return mainCW->OuterBottom();
 }
 
+std::optional<QPoint> App::NewSheetPlace(const QSize& outerSize) const {
+    if (!mainCW) return std::nullopt;
+    return mainCW->NewSheetPlace(outerSize);
+}
+
 void App::SheetClosed(const QString& name) {
     if (mainCW) mainCW->DeleteWindow(name);
 }

@@ -26,6 +26,9 @@ public:
     void Event_Open() override;
     void Event_OpenDocument(const fw::FolderItem& item) override;
     void Event_EnableMenuItems() override;
+    // A logout or shutdown asks as Quit does, over each changed character, when the session
+    // lets it ask; the user's Cancel, or a save that did not complete, calls the logout off.
+    void Event_CommitData(fw::SessionCommit& session) override;
 
     // The application's menu commands, bound by item name when the object is made.
     bool _WindowCharItem_Action(int index);
@@ -53,6 +56,7 @@ public:
     // What the character sheets ask of the shell.
     ClassWindow* ClassesPalette() const override;
     std::optional<int> CharListBottom() const override;
+    std::optional<QPoint> NewSheetPlace(const QSize& outerSize) const override;
     void SheetClosed(const QString& name) override;
     QString ArrowKeyCharacters() const override;
     QString CharacterUsingFile(const fw::FolderItem& file,

@@ -108,6 +108,14 @@ bool App::_FileQuit_Action() {
     return false;
 }
 
+void App::Event_CommitData(fw::SessionCommit& session) {
+    // Without leave to ask, nothing can be asked: the session ends as it will.
+    if (!session.AllowsInteraction()) return;
+    if (classWindowMain) classWindowMain->EndScript();
+    if (mainCW && !mainCW->DeleteAllWindows()) session.Cancel();
+    session.Release();
+}
+
 // A sheet in front handles Save As itself; from any other window it saves the front sheet.
 bool App::_FileSaveAs_Action() {
     if (const auto sheet = mainCW ? mainCW->FrontSheet() : nullptr) sheet->SaveCharAs();

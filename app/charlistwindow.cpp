@@ -9,6 +9,7 @@
 #include "fw/text.h"
 #include "fw/textcontrols.h"
 #include "rules/charrecords.h"
+#include "rules/rulesfile.h"
 #include "sheet/character.h"
 #include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
@@ -128,6 +129,7 @@ void CharListWindow::Register(const QString& name, const std::shared_ptr<Charact
     // the blank-free form the box and the dialogs judge by.
     const QString key = RegistryName(name);
     try {
+        lastPlace_ = sheet->OuterRect().topLeft();
         charList.SetValue(key, sheet);
         sheet->Show();
         if (fw::MenuBar* bar = fw::TheMenuBar()) {
@@ -187,7 +189,13 @@ void CharListWindow::DeleteWindow(const QString& name) {
         if (!charList.HasKey(key)) return;
         // The sheet is still inside its own close: it must outlive this call.
         fw::ReleaseLater(charList.Value(key));
+        const bool named = fw::Same(RegistryName(charListCombo->Text()), key);
         Forget(name);
+        // The box never goes on naming a closed character: it names the one in front.
+        if (named) {
+            const std::shared_ptr<CharacterWdw> front = FrontSheet();
+            charListCombo->SetText(front ? front->GetName() : QString());
+        }
         if (charList.Count() == 0) {
             if (const auto& palette = TheApp().classWindowMain)
                 palette->CurrentCharacter("", nullptr);
@@ -262,10 +270,11 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         fw::MsgBox(QString::fromUtf8(e.what()));
     } catch (const fw::UnreadableFileException& e) {
         fw::MsgBox(QString::fromUtf8(e.what()));
-    } catch (const InvalidRaceException&) {
-        fw::MsgBox("Unknown race in file");
-    } catch (const InvalidCharFormatException&) {
-        fw::MsgBox("Character file format is invalid or contains an invalid line");
+    } catch (const InvalidRaceException& e) {
+        fw::MsgBox(rules::LineMessage("Unknown race in file", f.Name(), e.line));
+    } catch (const InvalidCharFormatException& e) {
+        fw::MsgBox(rules::LineMessage(
+            "Character file format is invalid or contains an invalid line", f.Name(), e.line));
     } catch (...) {
         fw::MsgBox("Could not create Character");
     }
@@ -306,6 +315,23 @@ bool CharListWindow::SaveAll() {
         if (!(file.IsNull() ? sheet->SaveCharAs() : sheet->SaveChar(file))) return false;
     }
     return true;
+}
+
+QPoint CharListWindow::CascadePlace(const QPoint& first, const std::optional<QPoint>& last,
+                                    const QSize& size, const QRect& area) {
+    if (!last) return first;
+    const QPoint next = *last + QPoint(kCascadeStep, kCascadeStep);
+    return area.contains(QRect(next, size)) ? next : first;
+}
+
+QPoint CharListWindow::NewSheetPlace(const QSize& outerSize) const {
+    const std::optional<QRect> area = fw::MainScreenArea();
+    const QPoint first((area ? area->left() : 0) + 3, OuterBottom() + 20);
+    if (!area || charList.Count() == 0) return first;
+    // The new sheet's frame is not known before it shows: the open ones' are as large.
+    QSize size = outerSize;
+    for (const auto& sheet : charList.Values()) size = size.expandedTo(sheet->OuterRect().size());
+    return CascadePlace(first, lastPlace_, size, *area);
 }
 
 std::shared_ptr<CharacterWdw> CharListWindow::FrontSheet() const {

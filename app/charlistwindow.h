@@ -4,11 +4,15 @@
 // characters: every sheet is created, registered and unregistered through it.
 
 #include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "fw/dictionary.h"
 #include "fw/files.h"
@@ -64,6 +68,16 @@ public:
     // Saves every changed character, asking for a file only for one that has none, and stops
     // at the first save that does not complete (false).
     bool SaveAll();
+    // Where a new sheet of that outer size opens, its whole top left corner: a step right and
+    // down from the last sheet opened, or at the first place (the left edge, 20 pixels below
+    // the strip) when none is open or the step would take it out of the screen's available
+    // area.
+    QPoint NewSheetPlace(const QSize& outerSize) const;
+    // The step from the last place (none: the first place) for a window of that size in area.
+    static QPoint CascadePlace(const QPoint& first, const std::optional<QPoint>& last,
+                               const QSize& size, const QRect& area);
+    static constexpr int kCascadeStep = 24;
+
     // The sheet in front of the others; null when none is open.
     std::shared_ptr<CharacterWdw> FrontSheet() const;
     // The registered name of an open character other than except whose document is file (the
@@ -103,6 +117,8 @@ private:
 
     fw::Dictionary<std::shared_ptr<CharacterWdw>> charList;
     fw::Dictionary<fw::MenuItem*> charMenuItem;
+    // Where the last sheet registered opened.
+    std::optional<QPoint> lastPlace_;
     std::int32_t untitledValue = 0;
     std::int32_t colourIndex = 0;
     SheetFactory makeSheet_;

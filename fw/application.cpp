@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QSessionManager>
 #include <QTimer>
 #include <algorithm>
 
@@ -15,8 +16,33 @@ namespace {
 Application* g_current = nullptr;
 }
 
+namespace {
+
+// The platform's session manager behind SessionCommit.
+class QtSessionCommit : public SessionCommit {
+public:
+    explicit QtSessionCommit(QSessionManager& manager) : manager_(manager) {}
+    bool AllowsInteraction() override { return manager_.allowsInteraction(); }
+    void Release() override { manager_.release(); }
+    void Cancel() override { manager_.cancel(); }
+
+private:
+    QSessionManager& manager_;
+};
+
+}  // namespace
+
 Application::Application() : timerContext_(std::make_unique<QObject>()) {
     g_current = this;
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(
+            gui, &QGuiApplication::commitDataRequest, timerContext_.get(),
+            [this](QSessionManager& manager) {
+                QtSessionCommit session(manager);
+                Guard("Event_CommitData", [this, &session] { Event_CommitData(session); });
+            },
+            Qt::DirectConnection);
+    }
 }
 
 Application::~Application() {

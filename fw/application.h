@@ -16,6 +16,19 @@ namespace fw {
 class InstanceChannel;
 class Window;
 
+// The session manager's request, as the session is about to end (a logout, a shutdown), that
+// the program keep what it must.
+class SessionCommit {
+public:
+    virtual ~SessionCommit() = default;
+    // Whether the user may be asked now; the session manager lets one program at a time ask.
+    virtual bool AllowsInteraction() = 0;
+    // The program asks the user no more.
+    virtual void Release() = 0;
+    // Calls the end of the session off; only once the user has asked for that.
+    virtual void Cancel() = 0;
+};
+
 class Application {
 public:
     Application();
@@ -63,6 +76,9 @@ public:
     virtual void Event_OpenDocument(const FolderItem& item) { (void)item; }
     // Sets the state of the menu items the application decides; runs before a menu opens.
     virtual void Event_EnableMenuItems() {}
+    // The session is ending: the platform's commit-data request. Unanswered, the program ends
+    // with the session and what it did not keep is lost.
+    virtual void Event_CommitData(SessionCommit& session) { (void)session; }
 
     // Menu commands the application handles when the active document window does not.
     void BindMenuHandler(const QString& itemName, MenuHandler handler);

@@ -45,17 +45,25 @@ void RaiseUserEvent(const std::function<void()>& event) {
 
 namespace {
 
-std::optional<bool> g_optionKey;
+std::optional<Qt::KeyboardModifiers> g_heldKeys;
+
+bool KeyDown(Qt::KeyboardModifier key) {
+    if (g_heldKeys) return g_heldKeys->testFlag(key);
+    return QGuiApplication::queryKeyboardModifiers().testFlag(key);
+}
 
 }  // namespace
 
 bool OptionKeyDown() {
-    if (g_optionKey) return *g_optionKey;
-    return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+    return KeyDown(Qt::AltModifier);
 }
 
-void SetOptionKeyForTesting(std::optional<bool> down) {
-    g_optionKey = down;
+bool ShiftKeyDown() {
+    return KeyDown(Qt::ShiftModifier);
+}
+
+void SetKeysForTesting(std::optional<Qt::KeyboardModifiers> held) {
+    g_heldKeys = held;
 }
 // ---------------------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QString>
+#include <Qt>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -87,8 +88,11 @@ private:
 
 // The option key of the old platform: Alt here, read at the moment of the event.
 bool OptionKeyDown();
-// Tests hold the key down (true), let it go (false), or give it back to the keyboard.
-void SetOptionKeyForTesting(std::optional<bool> down);
+// Shift, read at the moment of the event.
+bool ShiftKeyDown();
+// Tests hold these keys down (Qt::AltModifier for the option key, Qt::ShiftModifier), none
+// of them, or give them back to the keyboard (nullopt).
+void SetKeysForTesting(std::optional<Qt::KeyboardModifiers> held);
 
 // For the control families: the key a key event types, as KeyDown events receive it; "" for
 // keys that type nothing and for shortcuts.

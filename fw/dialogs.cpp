@@ -1,11 +1,15 @@
 #include "fw/dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -22,6 +26,12 @@ QString NameFilters(const std::vector<FileTypeFilter>& filters) {
         parts << QString("%1 (%2)").arg(f.name, f.patterns.join(' '));
     }
     return parts.join(";;");
+}
+
+// The platform's file dialogs have no place for a prompt, and their labels ("File name:",
+// "Look in:") must stay: the prompt is the title.
+QString FileDialogTitle(const FileDialogSpec& spec) {
+    return spec.prompt.isEmpty() ? spec.title : spec.prompt;
 }
 
 // Palettes and drawers stay above documents; a dialog must stand above them, or they hide it.
@@ -70,11 +80,10 @@ public:
     }
 
     FolderItem ShowOpenDialog(const FileDialogSpec& spec) override {
-        QFileDialog dialog(nullptr, spec.title, spec.initialFolder.AbsolutePath(),
+        QFileDialog dialog(nullptr, FileDialogTitle(spec), spec.initialFolder.AbsolutePath(),
                            NameFilters(spec.filters));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, spec.prompt);
         KeepAboveFloatingWindows(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return FolderItem();
@@ -83,13 +92,12 @@ public:
     }
 
     FolderItem ShowSaveDialog(const FileDialogSpec& spec, Window* parent) override {
-        QFileDialog dialog(parent ? parent->Widget() : nullptr, spec.title,
+        QFileDialog dialog(parent ? parent->Widget() : nullptr, FileDialogTitle(spec),
                            spec.initialFolder.AbsolutePath(), NameFilters(spec.filters));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (!spec.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(spec.defaultSuffix);
         if (!spec.suggestedName.isEmpty()) dialog.selectFile(spec.suggestedName);
-        if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::FileName, spec.prompt);
         KeepAboveFloatingWindows(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return FolderItem();
@@ -123,29 +131,61 @@ public:
     bool ScriptMsgBox(const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                         QMessageBox::Ok);
+        // A script's text, shown as it is: never markup that could fetch or hide anything.
+        box.setTextFormat(Qt::PlainText);
         QPushButton* stop = box.addButton("Stop Script", QMessageBox::ActionRole);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
+        RunScriptBox(box);
+        return box.clickedButton() == stop;
+    }
+
+    std::optional<QString> ScriptInputBox(const QString& prompt) override {
+        QDialog box;
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        auto* layout = new QVBoxLayout(&box);
+        auto* label = new QLabel(prompt, &box);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        auto* field = new QLineEdit(&box);
+        label->setBuddy(field);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+        QPushButton* stop = buttons->addButton("Stop Script", QDialogButtonBox::ActionRole);
+        layout->addWidget(label);
+        layout->addWidget(field);
+        layout->addWidget(buttons);
+        bool stopped = false;
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+        QObject::connect(stop, &QPushButton::clicked, &box, [&] {
+            stopped = true;
+            box.reject();
+        });
+        field->setFocus();
+        RunScriptBox(box);
+        if (stopped) return std::nullopt;
+        return box.result() == QDialog::Accepted ? field->text() : QString();
+    }
+
+    void CloseScriptMsgBoxes() override {
+        for (QDialog* box : std::vector<QDialog*>(scriptBoxes_)) box->done(0);
+    }
+
+private:
+    // Shows a script's box until it is answered. Not modal (a message box is, unless told),
+    // and not exec: a modal box would keep the user from Quit.
+    void RunScriptBox(QDialog& box) {
         KeepAboveFloatingWindows(box);
-        // Not modal (a message box is, unless told), and not exec: a modal box would keep the
-        // user from Quit.
         box.setWindowModality(Qt::NonModal);
         QEventLoop loop;
-        QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
         scriptBoxes_.push_back(&box);
         box.show();
         box.activateWindow();
         if (box.isVisible()) loop.exec();
         scriptBoxes_.erase(std::find(scriptBoxes_.begin(), scriptBoxes_.end(), &box));
-        return box.clickedButton() == stop;
     }
 
-    void CloseScriptMsgBoxes() override {
-        for (QMessageBox* box : std::vector<QMessageBox*>(scriptBoxes_)) box->done(0);
-    }
-
-private:
-    std::vector<QMessageBox*> scriptBoxes_;
+    std::vector<QDialog*> scriptBoxes_;
 };
 
 DialogSeam* g_installed = nullptr;
@@ -193,6 +233,10 @@ bool ScriptMsgBox(const QString& text) {
     return Dialogs().ScriptMsgBox(text);
 }
 
+std::optional<QString> ScriptInputBox(const QString& prompt) {
+    return Dialogs().ScriptInputBox(prompt);
+}
+
 void CloseScriptMsgBoxes() {
     Dialogs().CloseScriptMsgBoxes();
 }
@@ -207,6 +251,14 @@ bool ScriptedDialogs::ScriptMsgBox(const QString& text) {
     const bool stop = stopAnswers.front();
     stopAnswers.pop_front();
     return stop;
+}
+
+std::optional<QString> ScriptedDialogs::ScriptInputBox(const QString& prompt) {
+    messages.push_back(prompt);
+    if (inputAnswers.empty()) return QString();
+    std::optional<QString> answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
 }
 
 DialogButton ScriptedDialogs::ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "fw/files.h"
@@ -40,6 +41,7 @@ struct FileTypeFilter {
 
 struct FileDialogSpec {
     QString title;
+    // What the user is asked to choose; the platform's dialogs show it as their title.
     QString prompt;
     std::vector<FileTypeFilter> filters;
     FolderItem initialFolder;
@@ -64,6 +66,9 @@ public:
     // stop. It blocks no window, so the program (Quit too) stays usable while a script waits
     // on it; CloseScriptMsgBoxes takes down those that are up.
     virtual bool ScriptMsgBox(const QString& text) = 0;
+    // The same with a text field under the prompt: what the user typed, "" when the box was
+    // dismissed or taken down, none when the user chose to stop.
+    virtual std::optional<QString> ScriptInputBox(const QString& prompt) = 0;
     virtual void CloseScriptMsgBoxes() = 0;
 };
 
@@ -75,6 +80,7 @@ void InstallDialogs(DialogSeam* seam);
 void MsgBox(const QString& text);
 void Beep();
 bool ScriptMsgBox(const QString& text);
+std::optional<QString> ScriptInputBox(const QString& prompt);
 void CloseScriptMsgBoxes();
 
 // While one lives, MsgBox on its thread keeps the text instead of showing it: work done away
@@ -112,6 +118,8 @@ public:
     void Beep() override { ++beeps; }
     // Recorded with the MsgBox texts; answered from stopAnswers (true stops), else with OK.
     bool ScriptMsgBox(const QString& text) override;
+    // The prompt recorded with the MsgBox texts; answered from inputAnswers, else with "".
+    std::optional<QString> ScriptInputBox(const QString& prompt) override;
     void CloseScriptMsgBoxes() override {}
 
     std::vector<QString> messages;            // MsgBox and ScriptMsgBox texts, in order
@@ -123,6 +131,7 @@ public:
     int beeps = 0;
 
     std::deque<bool> stopAnswers;
+    std::deque<std::optional<QString>> inputAnswers;  // none chooses Stop Script
     std::deque<DialogButton> dialogAnswers;
     // What the user does elsewhere while a message dialog waits (the dialog's own event loop
     // turns meanwhile): each dialog runs the next one, if any, before it is answered.

@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <utility>
 
 namespace fw {
@@ -285,6 +287,26 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) con
                             : NewFileMode();
     ::fchmod(fd, mode);
     return std::make_unique<TextOutputStream>(fd, QFile::encodeName(target), temporary);
+}
+
+QString FolderItem::FittingChildName(const QString& name, const QString& extension) const {
+    long most = NAME_MAX;
+    if (!IsNull()) {
+        const long limit = ::pathconf(QFile::encodeName(path_).constData(), _PC_NAME_MAX);
+        if (limit > 0) most = limit;
+    }
+    const QString ending = u'.' + extension;
+    most -= QFile::encodeName(TemporaryPrefix(ending) + "XXXXXX").size();
+    // Whole characters as the user sees them: an accent stays with its letter.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype fits = 0;
+    long bytes = 0;
+    for (qsizetype at = 0, next; (next = characters.toNextBoundary()) > 0; at = next) {
+        bytes += QFile::encodeName(name.sliced(at, next - at)).size();
+        if (bytes > most) break;
+        fits = next;
+    }
+    return name.first(fits) + ending;
 }
 
 FolderItem FolderItem::Documents() {

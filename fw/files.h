@@ -47,6 +47,11 @@ public:
     // a save killed before its rename left beside the file are removed first.
     std::unique_ptr<TextOutputStream> CreateTextFile(QString* error = nullptr) const;
 
+    // name + "." + extension, the name cut at a whole character (the extension kept) so that
+    // a save can write a file of that name in this folder: the system's longest name, in bytes,
+    // less what the save's hidden file adds to it.
+    QString FittingChildName(const QString& name, const QString& extension) const;
+
     // The most OpenAsTextFile reads unless told otherwise: rules files and scripts.
     static constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 

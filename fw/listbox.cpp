@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -214,6 +216,41 @@ void Listbox::ApplyWidths() {
     header->setStretchLastSection(false);
     header->resizeSection(columns_ - 1, std::max(header->minimumSectionSize(), rest));
     header->setStretchLastSection(true);
+}
+
+int Listbox::ColumnWidth(int column) const {
+    CheckColumn(column);
+    return tree_->header()->sectionSize(column);
+}
+
+int Listbox::ColumnWidthFor(int column, const QStringList& texts, int depth) const {
+    CheckColumn(column);
+    // Measured as the view sizes a cell: the style's item size for the text in that font. The
+    // widest text by its advance (a long list has thousands) makes the widest cell.
+    QStyleOptionViewItem option;
+    option.initFrom(tree_);
+    option.font = tree_->font();
+    option.font.setBold(true);
+    option.fontMetrics = QFontMetrics(option.font);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    int advance = -1;
+    for (const QString& text : texts) {
+        if (const int a = option.fontMetrics.horizontalAdvance(text); a > advance) {
+            advance = a;
+            option.text = text;
+        }
+    }
+    if (advance < 0) return 0;
+    int widest =
+        tree_->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), tree_).width();
+    if (tree_->header()->visualIndex(column) == 0)
+        widest += tree_->indentation() * (depth + (tree_->rootIsDecorated() ? 1 : 0));
+    return widest;
+}
+
+int Listbox::ChromeWidth() const {
+    return 2 * tree_->frameWidth() +
+           tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_);
 }
 
 void Listbox::SetColumnAlignment(int column, Qt::Alignment alignment) {

@@ -34,6 +34,14 @@ public:
     // Such as "50%, *", "60%,*" or "75%": percent of the list's width, pixels, or an equal
     // share of what is left.
     void SetColumnWidths(const QString& widths);
+    // A column's width now, in pixels.
+    int ColumnWidth(int column) const;
+    // The width column needs to show each of texts whole in bold (the widest a cell is drawn),
+    // in rows of depth (a child row is indented).
+    int ColumnWidthFor(int column, const QStringList& texts, int depth = 0) const;
+    // What the list takes of its width besides its columns: its frame and a vertical scroll
+    // bar.
+    int ChromeWidth() const;
     void SetColumnAlignment(int column, Qt::Alignment alignment);
     void SetColumnEditable(int column, bool editable);
     void SetMultipleSelection(bool multiple);

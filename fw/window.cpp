@@ -190,14 +190,22 @@ int Window::OuterBottom() const {
     return widget_->frameGeometry().bottom() + 1;
 }
 
+QRect Window::OuterRect() const {
+    return widget_->frameGeometry();
+}
+
 void Window::SetOuterTop(int top) {
+    MoveOuter(QPoint(widget_->pos().x(), top));
+}
+
+void Window::MoveOuter(const QPoint& place) {
     // Before the window is first shown its size is settled, or the resize on showing would
     // take the frame's place for the client area's.
     if (!widget_->testAttribute(Qt::WA_WState_Created)) {
         if (QLayout* layout = widget_->layout()) layout->activate();
     }
     // A top-level widget's pos() is its frame's, title bar included.
-    widget_->move(widget_->pos().x(), top);
+    widget_->move(place);
 }
 
 void Window::Resize(int width, int height) {

@@ -85,8 +85,13 @@ public:
     // overlap another window is measured here.
     int OuterTop() const;
     int OuterBottom() const;
+    // The whole window on the screen; before it is first shown, without the frame the window
+    // manager adds.
+    QRect OuterRect() const;
     // Moves the window up or down so that its whole top edge is at top.
     void SetOuterTop(int top);
+    // Moves the window so that its whole top left corner is at place.
+    void MoveOuter(const QPoint& place);
 
     void SetBackColor(const QColor& colour);
     QColor BackColor() const { return backColour_; }

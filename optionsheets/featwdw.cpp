@@ -191,8 +191,12 @@ bool featWdw::featList_CellClick(int row, int column, int x, int y) {
         SetForArtistFeat();
     } else if (ticking && fw::Same(text, "Education")) {
         // Two different Knowledge skills must be pickable, or the sheet could not be closed.
+        // Many desktops play no beep: the message says why.
         if (EducationCandidates().size() < 2) {
             fw::Beep();
+            fw::MsgBox(
+                "Education needs two Knowledge sub-skills to choose from; add them in the "
+                "SubSkills window.");
             return true;
         }
         SetForEducationFeat();
@@ -264,7 +268,7 @@ void featWdw::SkillListPop_Change() {
             // The second pick must be another skill.
             SkillListPop->RemoveRow(picked);
             SkillListPop->SetListIndex(-1);
-            MsgText->SetText("Select seconds skill for Education feat");
+            MsgText->SetText("Select second skill for Education feat");
             return;
         }
         Edit([&pick](CharacterFeats& f) { f.EducationFeatSkillTwo = pick; });

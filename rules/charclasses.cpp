@@ -29,6 +29,9 @@ bool NamesADataFile(QStringView name) {
 // What parsing one file keeps from line to line: the scripts read, by file name, so that
 // classes naming one script read it once; the skill lists classes repeat; a working copy.
 struct ClassParse {
+    // Where the line read is, for its messages.
+    QString fileName;
+    qsizetype lineNumber = 0;
     std::vector<std::pair<QString, QString>> scripts;
     rules::SharedTexts texts;
     QString list;
@@ -52,7 +55,8 @@ void ParseClass(QStringView line, ClassParse& parse) {
         const qsizetype e = IndexOfChar(b, u']');
         QStringView list;
         if (e < 0) {
-            MsgBox("Class skill list is missing a ']'");
+            MsgBox(rules::LineMessage("Class skill list is missing a ']'", parse.fileName,
+                                      parse.lineNumber));
         } else {
             list = b.first(e);
         }
@@ -87,23 +91,29 @@ void ParseClass(QStringView line, ClassParse& parse) {
     classes.SetValue(data->name, data);
 }
 
-void ParseClasses(const std::vector<QStringView>& lines) {
-    // Each line of the section; any other marker, a comment included, ends it.
+void ParseClasses(const std::vector<QStringView>& lines, const QString& fileName) {
+    // Each line of the section, with its number in the file; any other marker, a comment
+    // included, ends it.
     const auto walk = [&lines](auto&& f) {
         bool inSection = false;
-        for (const QStringView line : lines) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QStringView line = lines[i];
             if (line.startsWith(u'#')) {
                 inSection = StartsWithAscii(line, "#class_skills"_L1);
             } else if (inSection) {
-                f(line);
+                f(line, static_cast<qsizetype>(i) + 1);
             }
         }
     };
     int count = 0;
-    walk([&count](QStringView) { ++count; });
+    walk([&count](QStringView, qsizetype) { ++count; });
     classes.Reserve(classes.Count() + count);
     ClassParse parse;
-    walk([&parse](QStringView line) { ParseClass(line, parse); });
+    parse.fileName = fileName;
+    walk([&parse](QStringView line, qsizetype number) {
+        parse.lineNumber = number;
+        ParseClass(line, parse);
+    });
 }
 
 }  // namespace
@@ -120,12 +130,12 @@ std::int32_t LoadClasses() {
     }
     rules::RulesText text;
     if (!text.Read(f)) return 1;
-    ParseClasses(text.Lines());
+    ParseClasses(text.Lines(), f.Name());
     return 0;
 }
 
 void ParseClassLines(const QStringList& lines) {
-    ParseClasses(rules::RulesText(lines).Lines());
+    ParseClasses(rules::RulesText(lines).Lines(), QStringLiteral("Class_Skills.txt"));
 }
 
 void ParseClassLine(const QString& line) {

@@ -54,12 +54,16 @@ public:
 class InvalidRaceException : public fw::RuntimeException {
 public:
     InvalidRaceException() : fw::RuntimeException("InvalidRaceException") {}
+    // The document's line that named it (from 1), once the reader knows; 0 before.
+    qsizetype line = 0;
 };
 
 // A line of a character document does not fit its format or the rules.
 class InvalidCharFormatException : public fw::RuntimeException {
 public:
     InvalidCharFormatException() : fw::RuntimeException("InvalidCharFormatException") {}
+    // That line (from 1), once the reader knows; 0 before.
+    qsizetype line = 0;
 };
 
 using CharSkillDataPtr = std::shared_ptr<charSkillData>;

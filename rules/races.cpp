@@ -26,6 +26,9 @@ constexpr QStringView kBlankTab = u" \t";
 // What parsing one file keeps from line to line: the texts races repeat (types, sizes, the
 // skills they name, their lists) and working copies.
 struct RaceParse {
+    // Where the line read is, for its messages.
+    QString fileName;
+    qsizetype lineNumber = 0;
     rules::SharedTexts texts;
     QString rest;
     QString list;
@@ -47,7 +50,7 @@ void ParseRaceLine(QStringView line, RaceParse& parse) {
     auto r = std::make_shared<RaceInfoClass>();
     const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) {
-        MsgBox("Race line has no name");
+        MsgBox(rules::LineMessage("Race line has no name", parse.fileName, parse.lineNumber));
         return;
     }
     r->name = line.first(p).toString();
@@ -70,7 +73,8 @@ void ParseRaceLine(QStringView line, RaceParse& parse) {
         const QStringView v = StringStuff::FindUntil(QStringView(a).sliced(q + 5), kBlankTab);
         r->size = parse.texts.Get(v.first(std::min<qsizetype>(v.size(), 1)));
         if (v.isEmpty() || QStringView(u"FDTSMLHCGV").indexOf(v, 0, Qt::CaseInsensitive) < 0) {
-            MsgBox(r->name + " race has invalid size");
+            MsgBox(rules::LineMessage(r->name + " race has invalid size", parse.fileName,
+                                      parse.lineNumber));
             return;
         }
         a.remove(q, 5 + v.size());
@@ -95,7 +99,8 @@ void ParseRaceLine(QStringView line, RaceParse& parse) {
         const QStringView b = QStringView(a).sliced(q + 7);
         const qsizetype e = IndexOfChar(b, u']');
         if (e < 0) {
-            MsgBox(r->name + " race skill list is missing a ']'");
+            MsgBox(rules::LineMessage(r->name + " race skill list is missing a ']'", parse.fileName,
+                                      parse.lineNumber));
             return;
         }
         QString& list = parse.list;
@@ -164,12 +169,13 @@ RaceInfoPtr Find(const QString& race) {
     return races.Lookup(race);
 }
 
-void ParseRaces(const std::vector<QStringView>& lines) {
+void ParseRaces(const std::vector<QStringView>& lines, const QString& fileName) {
     enum class Section { None, Race, Type };
-    // Each line of a section, with its section.
+    // Each line of a section, with its section and its number in the file.
     const auto walk = [&lines](auto&& f) {
         Section section = Section::None;
-        for (const QStringView line : lines) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QStringView line = lines[i];
             if (line.startsWith(u'#')) {
                 if (StartsWithAscii(line, "#race"_L1)) {
                     section = Section::Race;
@@ -177,20 +183,22 @@ void ParseRaces(const std::vector<QStringView>& lines) {
                     section = Section::Type;
                 }
             } else if (section != Section::None) {
-                f(section, line);
+                f(section, line, static_cast<qsizetype>(i) + 1);
             }
         }
     };
     // The tables take room for every line of their section first.
     int raceLines = 0, typeLines = 0;
-    walk([&](Section section, QStringView) {
+    walk([&](Section section, QStringView, qsizetype) {
         ++(section == Section::Race ? raceLines : typeLines);
     });
     races.Reserve(races.Count() + raceLines);
     raceTypes.Reserve(raceTypes.Count() + typeLines);
     RaceParse parse;
-    walk([&parse](Section section, QStringView line) {
+    parse.fileName = fileName;
+    walk([&parse](Section section, QStringView line, qsizetype number) {
         if (section == Section::Race) {
+            parse.lineNumber = number;
             ParseRaceLine(line, parse);
         } else {
             ParseTypeLine(line);
@@ -213,12 +221,12 @@ std::int32_t LoadRaces() {
     }
     rules::RulesText text;
     if (!text.Read(f)) return 1;
-    ParseRaces(text.Lines());
+    ParseRaces(text.Lines(), f.Name());
     return 0;
 }
 
 void ParseRacesLines(const QStringList& lines) {
-    ParseRaces(rules::RulesText(lines).Lines());
+    ParseRaces(rules::RulesText(lines).Lines(), QStringLiteral("Races.txt"));
 }
 
 void Release() {

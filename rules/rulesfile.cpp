@@ -50,6 +50,11 @@ bool RulesText::Read(const fw::FolderItem& file) {
     return true;
 }
 
+QString LineMessage(const QString& message, const QString& fileName, qsizetype line) {
+    if (line <= 0) return QStringLiteral("%1 (%2)").arg(message, fileName);
+    return QStringLiteral("%1 (%2, line %3)").arg(message, fileName).arg(line);
+}
+
 QString SharedTexts::Get(QStringView text) {
     if (text.isEmpty()) return QString();
     if (const auto it = known_.constFind(text); it != known_.cend()) return *it;

@@ -43,6 +43,10 @@ private:
     std::vector<QStringView> lines_;
 };
 
+// A bad line's message: its own words first, then the file's name and the line's number
+// (from 1), as in "Race line has no name (Races.txt, line 12)"; the name alone for line 0.
+QString LineMessage(const QString& message, const QString& fileName, qsizetype line);
+
 // Gives one text for all equal texts it is given, so that what the rules repeat (a type, a
 // skill named in many bonuses) is held once. Kept while one file is read.
 class SharedTexts {

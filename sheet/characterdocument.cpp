@@ -208,16 +208,25 @@ void CharacterDocument::Read(const QStringList& lines) {
         {"domain", &CharacterDocument::ParseDomainLine},
         {"expert", &CharacterDocument::ParseExpertLine},
     };
-    for (const QString& line : lines) {
+    for (qsizetype number = 1; number <= lines.size(); ++number) {
+        const QString& line = lines[number - 1];
         const int colon = fw::InStr(line, ":");
         if (colon == 0) continue;
         const QString key = fw::Left(line, colon - 1);
         const QString value = fw::Mid(line, colon + 1);
         for (const Reader& r : readers) {
-            if (fw::Same(key, r.key)) {
+            if (!fw::Same(key, r.key)) continue;
+            // The message names the line refused.
+            try {
                 (this->*r.read)(value);
-                break;
+            } catch (InvalidRaceException& e) {
+                e.line = number;
+                throw;
+            } catch (InvalidCharFormatException& e) {
+                e.line = number;
+                throw;
             }
+            break;
         }
     }
 }

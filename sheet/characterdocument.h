@@ -58,7 +58,8 @@ public:
     // whether some bytes of the file were no text (they read as U+FFFD).
     static std::shared_ptr<Character> Load(const fw::FolderItem& f, bool* replaced = nullptr);
     // Hands each line, in order, to the reader of its key (the text before its first ":",
-    // compared without regard to case); lines of other keys are ignored.
+    // compared without regard to case); lines of other keys are ignored. The exception for a
+    // line refused carries the line's number.
     void Read(const QStringList& lines);
 
     // The line readers; each is given the text after the line's first ":".

@@ -28,7 +28,9 @@ bool CharacterWdw::SaveCharAs() {
     spec.prompt = "Select a directory to save the character in";
     spec.filters = {{CharacterDocument::TypeName, {"*." + CharacterDocument::Extension}}};
     spec.initialFolder = fw::FolderItem::Documents();
-    spec.suggestedName = character_->Name() + "." + CharacterDocument::Extension;
+    // A long name is cut to a file name the system can hold.
+    spec.suggestedName =
+        spec.initialFolder.FittingChildName(character_->Name(), CharacterDocument::Extension);
     spec.defaultSuffix = CharacterDocument::Extension;
     const fw::FolderItem f = fw::Dialogs().ShowSaveDialog(spec, this);
     // The sheet keeps its file until another one has really been written.

@@ -213,6 +213,10 @@ void CharacterWdw::AddMenuHandlers() {
 void CharacterWdw::PlaceOnScreen() {
     // Whole edges against whole edges: the sheet's menu bar and frame stay off the list too.
     if (const std::optional<int> bottom = CharListBottom()) SetOuterTop(*bottom + 20);
+    // Off the last sheet opened, so that it shows which is which.
+    const SheetHost* host = TheSheetHost();
+    if (const auto place = host ? host->NewSheetPlace(OuterRect().size()) : std::nullopt)
+        MoveOuter(*place);
 }
 
 void CharacterWdw::Event_Moved() {

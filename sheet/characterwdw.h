@@ -176,7 +176,7 @@ private:
     void ShowScores();
     void ShowClasses();
     void ShowPoints();
-    // Below the character list.
+    // Below the character list, and off the last sheet opened.
     void PlaceOnScreen();
 
     std::shared_ptr<Character> character_;

@@ -159,8 +159,7 @@ void ClassWindow::ScriptBox(const QString& text) {
 }
 
 void ClassWindow::CCDScript_Print(const QString& text) {
-    (void)text;
-    ScriptBox("print");
+    ScriptBox(text);
 }
 
 void ClassWindow::CCDScript_CompilerError(int line, const QString& message) {
@@ -176,9 +175,9 @@ void ClassWindow::CCDScript_RuntimeError(int line, const QString& message) {
 }
 
 QString ClassWindow::CCDScript_Input(const QString& prompt) {
-    (void)prompt;
-    ScriptBox("input");
-    return QString();
+    const std::optional<QString> answer = fw::ScriptInputBox(prompt);
+    if (!answer) CCDScript.Stop();
+    return answer.value_or(QString());
 }
 
 void ClassWindow::TestBeep(const QString& text) {

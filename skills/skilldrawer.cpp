@@ -1,5 +1,6 @@
 #include "skills/skilldrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -37,7 +38,7 @@ SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
     PointsModifiers->SetBounds(137, 485, 13, 23);
     PointsModifiers->SetLocks(fw::LockBottom);
     PointsModifiers->SetEnabled(false);
-    PointsModifiers->SetHelpTag("Hold option key to modify by 5");
+    PointsModifiers->SetHelpTag("Hold Alt or Shift to change by 5");
     ZeroBtn = Make<fw::PushButton>("ZeroBtn", "Zero");
     ZeroBtn->SetBounds(257, 520, 69, 20);
     ZeroBtn->SetLocks(fw::LockRight | fw::LockBottom);
@@ -57,6 +58,7 @@ SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
     SetBackColor(colour);
 
     LoadAllSkills();
+    FitNameColumn();
     // No pool shown yet: nothing to spend.
     SkillList->SetEnabled(false);
     ShowPools();
@@ -90,6 +92,28 @@ void SkillDrawer::LoadAllSkills() {
             SkillList->AddRow({s->name, "0", fw::Str(allocation.TotalRanksForSkill(s->name))});
         }
     }
+}
+
+void SkillDrawer::FitNameColumn() {
+    // Every name the list can show, the sub-skills' rows too, whole, within the screen: the
+    // rank columns keep their designed width, and the drawer opens wide enough for them all.
+    QStringList names;
+    QStringList subSkills;
+    for (const auto& [key, skill] : masterSkillList) {
+        names << skill->name;
+        if (!skill->subskill) continue;
+        for (const QString& sub : fw::Split(skill->subskills, ";"))
+            subSkills << skill->name + "(" + sub + ")";
+    }
+    const int designedName = 150, designedRanks = 151, margins = 350 - 301;
+    int name = std::max({designedName, SkillList->ColumnWidthFor(0, names),
+                         SkillList->ColumnWidthFor(0, subSkills, 1)});
+    const int chrome = SkillList->ChromeWidth();
+    if (const auto area = fw::MainScreenArea())
+        name = std::min(name, area->width() - margins - chrome - designedRanks);
+    name = std::max(name, designedName);
+    SkillList->SetColumnWidths(fw::Str(name) + ", *, *");
+    Resize(std::max(Width(), margins + chrome + name + designedRanks), Height());
 }
 
 void SkillDrawer::ShowMyself(bool show) {
@@ -231,8 +255,9 @@ void SkillDrawer::PointsModifiers_Down() {
 
 void SkillDrawer::StepPoints(bool up) {
     CatchUp();
-    // The key's state at the click, not an event flag.
-    const std::int32_t step = fw::OptionKeyDown() ? 5 : 1;
+    // The keys' state at the click, not an event flag. Window managers take Alt+click for
+    // themselves, so Shift does the same.
+    const std::int32_t step = fw::OptionKeyDown() || fw::ShiftKeyDown() ? 5 : 1;
     const int row = SkillList->ListIndex();
     if (!ShownRecord() || !SkillList->Enabled() || row < 0 || SkillList->RowIsFolder(row)) return;
     const QString skill = SkillList->List(row);

@@ -49,7 +49,7 @@ public:
     void SkillList_ExpandRow(int row);
     bool SkillList_CompareRows(int row1, int row2, int column, int& result);
     void ClassPopup_Change();
-    // One point, or five with the option key held at the click.
+    // One point, or five with Alt or Shift held at the click.
     void PointsModifiers_Up();
     void PointsModifiers_Down();
     // Takes back every point of every pool.
@@ -76,6 +76,8 @@ protected:
 
 private:
     void LoadAllSkills();
+    // Widens the name column to the longest name the list can show, and the drawer with it.
+    void FitNameColumn();
     // The pop-up's rows again from the character's race and classes, the shown pool kept.
     void ShowPools();
     // Shows what the character's change touched; a hidden drawer lists its rows once shown.

@@ -1,5 +1,7 @@
 #include "skills/subskillwindow.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "fw/dialogs.h"
@@ -110,6 +112,10 @@ bool SubSkillWindow::SubSkillList_KeyDown(const QString& key) {
         if (const int row = SubSkillList->ListIndex(); row >= 0) {
             SubSkillList->RemoveRow(row);
             MarkPending();
+            // The next row (the last, when the last went) takes its place, so that Backspace
+            // can go on removing.
+            if (SubSkillList->ListCount() > 0)
+                SubSkillList->SetListIndex(std::min(row, SubSkillList->LastIndex()));
         }
     }
     return false;

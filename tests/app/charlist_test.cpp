@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
@@ -169,9 +170,10 @@ TEST_F(CharList, DeleteClosesTheSheetAndUnregistersIt) {
     EXPECT_FALSE(list->Registry().HasKey("Bera"));
     EXPECT_EQ(Rows(), (QStringList{"Aldo", "Cato"}));
     EXPECT_EQ(MenuEntries(), (QStringList{"Aldo", "Cato"}));
-    // Right after the delete the buttons judge what the box shows.
-    EXPECT_TRUE(NewEnabled());
-    EXPECT_FALSE(DeleteEnabled());
+    // The box names the character in front now, which Delete would close.
+    EXPECT_EQ(list->charListCombo->Text(), "Cato");
+    EXPECT_FALSE(NewEnabled());
+    EXPECT_TRUE(DeleteEnabled());
     EXPECT_TRUE(palette->bound.filter("(none)").isEmpty());
 
     Type("Nobody");
@@ -186,6 +188,27 @@ TEST_F(CharList, DeleteClosesTheSheetAndUnregistersIt) {
     EXPECT_EQ(list->GetCharCount(), 0);
     EXPECT_EQ(palette->bound.last(), "(none)");
     EXPECT_TRUE(MenuEntries().isEmpty());
+}
+
+// When the character the name box names closes, however it closes, the box names the one in
+// front (nothing once none is open) and Delete acts on that; closing another leaves the box.
+TEST_F(CharList, TheNameBoxNamesTheFrontCharacterOnceItsOwnCloses) {
+    for (const char* name : {"Aldo", "Bera", "Cato"}) New(name);
+    list->SelectCharWindow("Aldo");
+    Type("Bera");
+    list->Registry().Value("Cato")->Close();
+    EXPECT_EQ(list->charListCombo->Text(), "Bera");
+    EXPECT_TRUE(DeleteEnabled());
+
+    list->DeleteBtn->Push();
+    EXPECT_EQ(list->charListCombo->Text(), "Aldo");
+    EXPECT_FALSE(NewEnabled());
+    EXPECT_TRUE(DeleteEnabled());
+
+    list->Registry().Value("Aldo")->Close();
+    EXPECT_EQ(list->charListCombo->Text(), "");
+    EXPECT_FALSE(NewEnabled());
+    EXPECT_FALSE(DeleteEnabled());
 }
 
 TEST_F(CharList, TheColourCycleHasSixteenColours) {
@@ -366,6 +389,59 @@ TEST_F(CharList, SheetsKeepTheirWholeWindowBelowTheStrip) {
     EXPECT_EQ(sheet->OuterTop(), bottom + 20);
 }
 
+// Each new sheet a step right and down from the last one opened, back at the first place when
+// the step would leave the screen's available area.
+TEST(Cascade, EachPlaceIsAStepFromTheLastWithinTheArea) {
+    const QPoint first(3, 80);
+    const QSize size(600, 640);
+    const QRect area(0, 0, 1280, 800);
+    const int step = CharListWindow::kCascadeStep;
+    const struct {
+        const char* what;
+        std::optional<QPoint> last;
+        QPoint place;
+    } cases[] = {
+        {"the first sheet", std::nullopt, first},
+        {"the second", first, first + QPoint(step, step)},
+        {"the third", first + QPoint(step, step), first + QPoint(2 * step, 2 * step)},
+        {"the last that fits", QPoint(3, 800 - 640 - step), QPoint(3 + step, 800 - 640)},
+        {"past the bottom", QPoint(3, 800 - 640 - step + 1), first},
+        {"past the right edge", QPoint(1280 - 600 - step + 1, 80), first},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CharListWindow::CascadePlace(first, c.last, size, area), c.place);
+    }
+    // A window larger than the area stays at the first place.
+    EXPECT_EQ(CharListWindow::CascadePlace(first, first, QSize(2000, 640), area), first);
+}
+
+// The strip hands out the places: the first while no sheet is open, else a step from the last
+// one opened; each sheet opens where it was told, below the strip.
+TEST_F(CharList, NewSheetsOpenCascadedBelowTheStrip) {
+    const QRect area = fw::MainScreenArea().value();
+    const QPoint first(area.left() + 3, list->OuterBottom() + 20);
+    const QSize small(100, 100);
+    const QPoint step(CharListWindow::kCascadeStep, CharListWindow::kCascadeStep);
+    EXPECT_EQ(list->NewSheetPlace(small), first);
+    std::optional<QPoint> last;
+    for (const char* name : {"Aldo", "Bera", "Cato"}) {
+        SCOPED_TRACE(name);
+        const QPoint expected = CharListWindow::CascadePlace(
+            first, last, last ? list->Registry().Values().front()->OuterRect().size() : QSize(0, 0),
+            area);
+        New(name);
+        const auto sheet = list->Registry().Value(name);
+        EXPECT_EQ(sheet->OuterRect().topLeft(), expected);
+        EXPECT_GE(sheet->OuterTop(), list->OuterBottom() + 20);
+        // A window that fits goes a step on from this one.
+        EXPECT_EQ(list->NewSheetPlace(small), expected + step);
+        last = expected;
+    }
+    EXPECT_TRUE(list->DeleteAllWindows());
+    EXPECT_EQ(list->NewSheetPlace(small), first);
+}
+
 // Three changed characters: the quit stops at the first save that does not complete and at
 // Cancel, and the characters after it stay open and unasked.
 TEST_F(CharList, AQuitStopsAtASaveThatDoesNotCompleteAndAtCancel) {
@@ -385,6 +461,63 @@ TEST_F(CharList, AQuitStopsAtASaveThatDoesNotCompleteAndAtCancel) {
     EXPECT_EQ(dialogs.dialogs.size(), 2u);
     EXPECT_EQ(list->Registry().Keys(), (QStringList{"Bera", "Cato"}));
     EXPECT_TRUE(list->Registry().Value("Bera")->Model().Changed());
+}
+
+// A logout asks as Quit does, over each changed character, when the session lets it ask; the
+// user's Cancel or a save that did not complete calls the logout off and keeps the character.
+TEST_F(CharList, ALogoutAsksAsQuitDoesAndCanBeCalledOff) {
+    struct Session : fw::SessionCommit {
+        bool interaction = true;
+        int releases = 0;
+        bool cancelled = false;
+        bool AllowsInteraction() override { return interaction; }
+        void Release() override { ++releases; }
+        void Cancel() override { cancelled = true; }
+    };
+    const testsupport::TempFolder folder;
+    using B = fw::DialogButton;
+    const struct {
+        const char* what;
+        bool interaction;
+        std::vector<B> answers;
+        bool saveAnswered;  // the save dialog chooses a file
+        bool cancelled;
+        QStringList open;
+    } cases[] = {
+        {"no interaction: nothing asked", false, {}, false, false, {"Aldo", "Bera"}},
+        {"both let go", true, {B::Discard, B::Discard}, false, false, {}},
+        {"Cancel on the second", true, {B::Discard, B::Cancel}, false, true, {"Bera"}},
+        {"a save dialog cancelled", true, {B::Action}, false, true, {"Aldo", "Bera"}},
+        {"saved, then let go", true, {B::Action, B::Discard}, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"Aldo", "Bera"}) New(name);
+        for (const auto& sheet : list->Registry().Values()) sheet->MarkAsChanged();
+        dialogs.dialogs.clear();
+        dialogs.dialogParents.clear();
+        dialogs.dialogAnswers.assign(c.answers.begin(), c.answers.end());
+        if (c.saveAnswered) dialogs.fileAnswers = {folder.Folder().Child("Aldo.tlvc")};
+        const std::vector<fw::Window*> sheets = {list->Registry().Value("Aldo").get(),
+                                                 list->Registry().Value("Bera").get()};
+        Session session;
+        session.interaction = c.interaction;
+
+        app.Event_CommitData(session);
+        EXPECT_EQ(session.cancelled, c.cancelled);
+        EXPECT_EQ(session.releases, c.interaction ? 1 : 0);
+        EXPECT_EQ(list->Registry().Keys(), c.open);
+        EXPECT_EQ(dialogs.dialogs.size(), c.answers.size());
+        for (size_t i = 0; i < dialogs.dialogParents.size(); ++i)
+            EXPECT_EQ(dialogs.dialogParents[i], sheets[i]);  // over its own character
+        for (const QString& name : c.open)
+            EXPECT_TRUE(list->Registry().Value(name)->Model().Changed());
+        EXPECT_FALSE(app.QuitStatus().has_value());
+
+        for (const auto& sheet : list->Registry().Values()) sheet->Model().ClearChanged();
+        EXPECT_TRUE(list->DeleteAllWindows());
+    }
+    EXPECT_TRUE(testsupport::ReadBytes(folder.Folder().Child("Aldo.tlvc")).contains("Name:Aldo"));
 }
 
 // Saving into the file of another open character is refused, whichever way the file is named:

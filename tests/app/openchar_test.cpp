@@ -61,11 +61,14 @@ protected:
 }  // namespace
 
 TEST_F(OpenChar, EveryFailureIsSaidAndLeavesNoSheet) {
-    const char* const format = "Character file format is invalid or contains an invalid line";
+    // A refused line is named by the file's name and its number.
+    const QString format = "Character file format is invalid or contains an invalid line";
+    const QString race = "Unknown race in file";
+    const QString line4 = " (bob.tlvc, line 4)";
     struct Case {
         const char* what;
         QString text;  // null: the folder itself
-        const char* message;
+        QString message;
     };
     const Case cases[] = {
         {"an empty file", "", "Invalid Character File"},
@@ -74,15 +77,17 @@ TEST_F(OpenChar, EveryFailureIsSaidAndLeavesNoSheet) {
         {"another version", "Version:\tv1.0\nName:Bob\n",
          "The version number of this Character File cannot be used by this version of Tallivar"},
         {"a type of no rules", "Version:\tv0.9\nName:Bob\nRace:\ttype=Fiend\trace=Imp\tHD=1\n",
-         "Unknown race in file"},
+         race + " (bob.tlvc, line 3)"},
         {"a race of no rules", Document("Bob", {"Race:\ttype=Humanoid\trace=Orc\tHD=1"}),
-         "Unknown race in file"},
-        {"hit dice below 1", Document("Bob", {"Race:\ttype=Humanoid\trace=Elf\tHD=0"}), format},
-        {"a negative ability", Document("Bob", {"Ability:\tStr=-1"}), format},
-        {"a class of no rules", Document("Bob", {"Class:\tNecromancer=1\t"}), format},
+         race + line4},
+        {"hit dice below 1", Document("Bob", {"Race:\ttype=Humanoid\trace=Elf\tHD=0"}),
+         format + line4},
+        {"a negative ability", Document("Bob", {"Ability:\tStr=-1"}), format + line4},
+        {"a class of no rules", Document("Bob", {"Class:\tNecromancer=1\t"}), format + line4},
         {"skills of a class it lacks", Document("Bob", {"Skill:\tElf[]\tFighter[Climb=1,]\t"}),
-         format},
-        {"negative points", Document("Bob", {"Skill:\tElf[Hide=-2,]\t"}), format},
+         format + line4},
+        {"negative points", Document("Bob", {"Feat:\t", "Skill:\tElf[Hide=-2,]\t"}),
+         format + " (bob.tlvc, line 5)"},
     };
     const size_t windows = app.Windows().size();
     const auto opens = [&](const fw::FolderItem& file, const QString& message) {

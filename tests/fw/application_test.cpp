@@ -2,12 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "fw/application.h"
@@ -213,6 +217,37 @@ TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
     }
 }
 
+// The real file dialogs keep the platform's labels ("File name:", "Look in:"): the prompt is
+// their title.
+TEST(Dialogs, AFileDialogsPromptIsItsTitle) {
+    const QFileDialog plain;
+    const QFileDialog::DialogLabel labels[] = {QFileDialog::LookIn, QFileDialog::FileName,
+                                               QFileDialog::FileType, QFileDialog::Reject};
+    fw::FileDialogSpec spec;
+    spec.title = "Save Character";
+    spec.prompt = "Select a directory to save the character in";
+    spec.filters = {{"TallivarChar", {"*.tlvc"}}};
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save);
+        QString title;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            title = dialog->windowTitle();
+            for (const auto label : labels) shown << dialog->labelText(label);
+            dialog->reject();
+        });
+        const fw::FolderItem chosen =
+            save ? fw::Dialogs().ShowSaveDialog(spec, nullptr) : fw::Dialogs().ShowOpenDialog(spec);
+        EXPECT_TRUE(chosen.IsNull());
+        EXPECT_EQ(title, spec.prompt);
+        QStringList platform;
+        for (const auto label : labels) platform << plain.labelText(label);
+        EXPECT_EQ(shown, platform);
+    }
+}
+
 // The real box of a running script blocks no window, so that Quit stays at hand; Escape goes
 // on with the script, Stop Script stops it, and the program can take the box down.
 TEST(Dialogs, AScriptBoxBlocksNothingAndOffersStopScript) {
@@ -239,6 +274,7 @@ TEST(Dialogs, AScriptBoxBlocksNothingAndOffersStopScript) {
             QMessageBox* box = shownBox();
             ASSERT_TRUE(box);
             EXPECT_EQ(box->text(), "print");
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);  // a script's text, never markup
             modal = QApplication::activeModalWidget() != nullptr;
             for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
             answers[i](box);
@@ -247,6 +283,55 @@ TEST(Dialogs, AScriptBoxBlocksNothingAndOffersStopScript) {
         EXPECT_FALSE(modal);
         buttons.sort();
         EXPECT_EQ(buttons, (QStringList{"OK", "Stop Script"}));
+        EXPECT_FALSE(shownBox());
+    }
+}
+
+// The real input box of a running script shows the prompt as it is, blocks no window, and
+// gives back what was typed: "" when dismissed or taken down, none for Stop Script.
+TEST(Dialogs, AScriptInputBoxGivesWhatWasTyped) {
+    const auto shownBox = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QDialog*>(w);
+            if (box && box->isVisible() && box->findChild<QLineEdit*>()) return box;
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+    const auto press = [](QDialog* box, const QString& caption) {
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == caption) b->click();
+    };
+    const struct {
+        const char* what;
+        std::function<void(QDialog*)> answer;
+        std::optional<QString> typed;
+    } cases[] = {
+        {"OK", [&](QDialog* box) { press(box, "OK"); }, "Evocation"},
+        {"Return",
+         [](QDialog* box) { QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return); },
+         "Evocation"},
+        {"Escape", [](QDialog* box) { QTest::keyClick(box, Qt::Key_Escape); }, ""},
+        {"taken down", [](QDialog*) { fw::CloseScriptMsgBoxes(); }, ""},
+        {"Stop Script", [&](QDialog* box) { press(box, "Stop Script"); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString prompt;
+        bool modal = true;
+        QTimer::singleShot(0, [&] {
+            QDialog* box = shownBox();
+            ASSERT_TRUE(box);
+            const auto* label = box->findChild<QLabel*>();
+            ASSERT_TRUE(label);
+            prompt = label->text();
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            modal = QApplication::activeModalWidget() != nullptr;
+            box->findChild<QLineEdit*>()->setText("Evocation");
+            c.answer(box);
+        });
+        EXPECT_EQ(fw::ScriptInputBox("<b>Which school?</b>"), c.typed);
+        EXPECT_EQ(prompt, "<b>Which school?</b>");
+        EXPECT_FALSE(modal);
         EXPECT_FALSE(shownBox());
     }
 }

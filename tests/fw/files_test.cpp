@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <climits>
 
 #include "fw/files.h"
 #include "testsupport.h"
@@ -100,6 +101,44 @@ TEST(Files, ChildAcceptsAUniqueMatchThatDiffersInCase) {
     EXPECT_FALSE(tmp.Folder().Child("exact.TXT").Exists());
     EXPECT_FALSE(tmp.Folder().Child("none.txt").Exists());
     EXPECT_EQ(tmp.Folder().Child("none.txt").Name(), "none.txt");
+}
+
+// A long name is cut, at whole characters, to a file name the system can hold with the save's
+// hidden file beside it; the file is then written.
+TEST(Files, AFittingChildNameIsCutToWhatASaveCanWrite) {
+    TempFolder tmp;
+    const struct {
+        const char* what;
+        QString name;
+        QString unit;  // the name is made of this, whole ones kept
+    } cases[] = {
+        {"short", "Bree", ""},
+        {"ASCII", QString(255, u'a'), "a"},
+        {"two bytes", QString(255, QChar(0xE9)), QString(QChar(0xE9))},
+        {"surrogate pairs", QString::fromUtf8("\xF0\x9F\x90\x89").repeated(120),
+         QString::fromUtf8("\xF0\x9F\x90\x89")},
+        {"combining accents", QString("e\u0301").repeated(120), QString("e\u0301")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString fitted = tmp.Folder().FittingChildName(c.name, "tlvc");
+        ASSERT_TRUE(fitted.endsWith(".tlvc"));
+        const QString stem = fitted.chopped(5);
+        EXPECT_TRUE(c.name.startsWith(stem));
+        if (c.unit.isEmpty()) {
+            EXPECT_EQ(stem, c.name);
+        } else {
+            EXPECT_LT(stem.size(), c.name.size());
+            EXPECT_EQ(stem.size() % c.unit.size(), 0);
+            // No more than one more character would have fitted.
+            EXPECT_GT(QFile::encodeName(stem + c.unit).size() + 15 + 5, NAME_MAX);
+        }
+        auto out = tmp.Folder().Child(fitted).CreateTextFile();
+        ASSERT_TRUE(out);
+        out->WriteLine("Version:\tv0.9");
+        EXPECT_TRUE(out->Close());
+        EXPECT_TRUE(tmp.Folder().Child(fitted).Exists());
+    }
 }
 
 TEST(Files, WritingReplacesTheFileOnlyWhenClosed) {

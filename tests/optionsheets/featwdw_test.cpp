@@ -38,7 +38,7 @@ TEST_F(SheetTest, SkillFocusRowsAddAndFollowTheirBoxes) {
     const int rows = feats.featList->ListCount();
     feats.SkillListPop->Pick(PopupRows(*feats.SkillListPop).indexOf("Hide"));
     feats.AddBtn->Push();
-    EXPECT_TRUE((*ch).Changed());
+    EXPECT_TRUE(ch->Changed());
     ASSERT_EQ(feats.featList->ListCount(), rows + 2);
     EXPECT_EQ(feats.featList->List(rows), "Skill Focus[Hide]");  // at the end, unsorted
     EXPECT_EQ(feats.featList->List(rows + 1), "Epic Skill Focus[Hide]");
@@ -50,23 +50,23 @@ TEST_F(SheetTest, SkillFocusRowsAddAndFollowTheirBoxes) {
     };
     for (const Click& c :
          {Click{rows, 1, 3}, Click{rows + 1, 1, 13}, Click{rows, 1, 10}, Click{rows + 1, 0, 10}}) {
-        (*ch).ClearChanged();
+        ch->ClearChanged();
         feats.featList->ClickCell(c.row, c.column);
         EXPECT_EQ(feats.FocusSkills.Value("Hide"), c.bonus);
-        EXPECT_TRUE((*ch).Changed());  // every click, text cells too
+        EXPECT_TRUE(ch->Changed());  // every click, text cells too
     }
     EXPECT_FALSE(feats.featValue.Value("Skill Focus[Hide]"));
     EXPECT_TRUE(feats.featValue.Value("Epic Skill Focus[Hide]"));
     EXPECT_EQ(feats.GetModiferForSkill("Hide"), 10);
 
     // Again for the same skill, or with no skill in the pop-up: nothing.
-    (*ch).ClearChanged();
+    ch->ClearChanged();
     feats.AddBtn->Push();
     feats.SkillListPop->DeleteAllRows();
     feats.AddBtn->Push();
     EXPECT_EQ(feats.featList->ListCount(), rows + 2);
     EXPECT_EQ(feats.FocusSkills.Count(), 1);
-    EXPECT_FALSE((*ch).Changed());
+    EXPECT_FALSE(ch->Changed());
 
     // A rebuild sorts the rows in and ticks them from the bonus.
     feats.WFC[0]->SetValue(true);
@@ -145,7 +145,7 @@ TEST_F(SheetTest, EducationAsksForTwoDifferentKnowledgeSkills) {
 
     feats.SkillListPop->Pick(candidates.indexOf("Knowledge(Local)"));
     EXPECT_EQ(feats.EducationFeatSkillOne, "Knowledge(Local)");
-    EXPECT_EQ(feats.MsgText->Text(), "Select seconds skill for Education feat");
+    EXPECT_EQ(feats.MsgText->Text(), "Select second skill for Education feat");
     candidates.removeAll("Knowledge(Local)");
     EXPECT_EQ(PopupRows(*feats.SkillListPop), candidates);
     EXPECT_EQ(feats.SkillListPop->ListIndex(), -1);
@@ -171,16 +171,25 @@ TEST_F(SheetTest, EducationIsRefusedWithoutTwoKnowledgeSkillsToPick) {
     const auto ch = sheettesting::NewCharacter();
     featWdw feats(*ch);
     feats.WFC[1]->SetValue(true);
-    Skills::GetSkillData("Knowledge")->SetSubSkills("Arcana");
-    (*ch).ClearChanged();
     const int education = RowOf(feats, "Education");
+    // Many desktops play no beep: a message says why, each time.
+    for (const QString& subSkills : QStringList{"Arcana", ""}) {
+        SCOPED_TRACE(subSkills.toStdString());
+        Skills::GetSkillData("Knowledge")->SetSubSkills(subSkills);
+        ch->ClearChanged();
+        dialogs.beeps = 0;
+        dialogs.messages.clear();
 
-    feats.featList->ClickCell(education, 1);
-    EXPECT_EQ(dialogs.beeps, 1);
-    EXPECT_FALSE(feats.featList->CellCheck(education, 1));
-    EXPECT_FALSE(feats.featValue.Lookup("Education", false));
-    EXPECT_TRUE(Resting(feats));
-    EXPECT_FALSE((*ch).Changed());
+        feats.featList->ClickCell(education, 1);
+        EXPECT_EQ(dialogs.beeps, 1);
+        EXPECT_EQ(dialogs.messages,
+                  std::vector<QString>{"Education needs two Knowledge sub-skills to choose from; "
+                                       "add them in the SubSkills window."});
+        EXPECT_FALSE(feats.featList->CellCheck(education, 1));
+        EXPECT_FALSE(feats.featValue.Lookup("Education", false));
+        EXPECT_TRUE(Resting(feats));
+        EXPECT_FALSE(ch->Changed());
+    }
 }
 
 TEST_F(SheetTest, AFeatLineReadIntoTheCharacterShowsAtOnce) {

@@ -36,8 +36,9 @@ protected:
     std::shared_ptr<CountingView> view = std::make_shared<CountingView>();
 };
 
-const char* const kRacesMessage = "Race line has no name";
-const char* const kClassesMessage = "Class skill list is missing a ']'";
+// A bad line is named by its file, as loading finds it, and its number.
+const char* const kRacesMessage = "Race line has no name (races.txt, line 2)";
+const char* const kClassesMessage = "Class skill list is missing a ']' (Class_Skills.txt, line 2)";
 const char* const kClassesMissing =
     "The 'Class_Skills.txt' file is missing. Tallivar cannot proceed without it";
 const char* const kSkillsMissing =
@@ -64,7 +65,7 @@ TEST_F(LoadAll, MessagesComeInTheOrderOfTheLoadersAndAFailureUndoesTheLaterOnes)
         SCOPED_TRACE(c.without);
         QDir(tmp.Path()).removeRecursively();
         QDir().mkpath(tmp.Path());
-        tmp.Write("Races.txt", "#race\nno name here\nElf:\tsize=M");
+        tmp.Write("races.txt", "#race\nno name here\nElf:\tsize=M");
         tmp.Write("Class_Skills.txt", "#class_skills\nBard:\tskills[Hide\nMonk:");
         tmp.Write("Skills-3.5.txt", "#skills\nHide:\tAbility=Dex\nCraft:\tsubskill");
         tmp.Write("SubSkills.txt", "Craft:\t'Bows'");

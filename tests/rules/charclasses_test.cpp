@@ -96,7 +96,8 @@ TEST_F(ClassesFile, Attributes) {
 
 TEST_F(ClassesFile, ASkillListWithoutItsBracketIsReportedAndTheClassStaysWithoutSkills) {
     Parse("#class_skills\nBard: PerLevel=6 skills[Perform, Tumble\nMonk:");
-    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Class skill list is missing a ']'"});
+    EXPECT_EQ(dialogs.messages,
+              std::vector<QString>{"Class skill list is missing a ']' (Class_Skills.txt, line 2)"});
     const CharClassPtr bard = Class("Bard");
     ASSERT_TRUE(bard);
     EXPECT_EQ(bard->classSkillsAsString, "");

@@ -130,9 +130,10 @@ TEST_F(RacesFile, RejectedLinesShowTheirMessageAndLoadingGoesOn) {
         "Both: size=Q skills[Hide\n"
         "Dwarf: size=M");
     EXPECT_EQ(dialogs.messages,
-              (std::vector<QString>{"Race line has no name", "Big race has invalid size",
-                                    "Open race skill list is missing a ']'",
-                                    "Both race has invalid size"}));
+              (std::vector<QString>{"Race line has no name (Races.txt, line 2)",
+                                    "Big race has invalid size (Races.txt, line 3)",
+                                    "Open race skill list is missing a ']' (Races.txt, line 4)",
+                                    "Both race has invalid size (Races.txt, line 5)"}));
     EXPECT_EQ(Races().Count(), 1);
     EXPECT_TRUE(RaceExists("Dwarf"));
 }

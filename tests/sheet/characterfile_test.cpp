@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "failingsaves.h"
 #include "fw/popups.h"
 #include "sheet/characterdocument.h"
@@ -128,6 +130,25 @@ TEST_F(SheetTest, SaveAsAsksForTheFileAndKeepsItOnceWritten) {
     EXPECT_EQ(sheet->GetDocLocation(), file);
     EXPECT_FALSE(sheet->Model().Changed());
     EXPECT_TRUE(testsupport::ReadBytes(file).startsWith("Version:\tv0.9\nName:Aldo\n"));
+}
+
+// The longest name a character may have proposes a file name the system can hold, and the
+// save dialog's answer with it is saved.
+TEST_F(SheetTest, AVeryLongNameProposesAFileNameThatFits) {
+    const testsupport::TempFolder folder;
+    const QString name = QString(QChar(0xE9)).repeated(255);
+    const auto sheet = NewSheet(name);
+    EXPECT_FALSE(sheet->SaveCharAs());
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    const QString proposed = dialogs.fileDialogs[0].suggestedName;
+    EXPECT_TRUE(proposed.endsWith(".tlvc"));
+    EXPECT_TRUE(name.startsWith(proposed.chopped(5)));
+    EXPECT_LE(QFile::encodeName(proposed).size(), 255);
+
+    dialogs.fileAnswers = {folder.Folder().Child(proposed)};
+    EXPECT_TRUE(sheet->SaveCharAs());
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(testsupport::ReadBytes(folder.Folder().Child(proposed)).contains(name.toUtf8()));
 }
 
 TEST_F(SheetTest, ASaveThatFailsNamesTheFieldAndKeepsTheCharacterChanged) {

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <deque>
+#include <optional>
 
 #include "fw/buttons.h"
 #include "fw/popups.h"
@@ -324,6 +326,11 @@ struct HookedDialogs : fw::ScriptedDialogs {
         if (onMessage) onMessage(text);
         return stop;
     }
+    std::optional<QString> ScriptInputBox(const QString& prompt) override {
+        const std::optional<QString> answer = ScriptedDialogs::ScriptInputBox(prompt);
+        if (onMessage) onMessage(prompt);
+        return answer;
+    }
     std::function<void(const QString&)> onMessage;
 };
 
@@ -342,6 +349,7 @@ protected:
         shown.stopAnswers.clear();
         shown.beeps = 0;
         palette->EditBtn->Push();
+        shown.inputAnswers.clear();
         return shown.messages;
     }
 
@@ -353,29 +361,39 @@ using Messages = std::vector<QString>;
 
 }  // namespace
 
+// print shows what it is given (TABs between its arguments, as Lua's print has them), and
+// input shows its prompt and gives the script what the user typed.
 TEST_F(ClassScripts, EachEventShowsItsMessageAndTestBeepBeeps) {
     const struct Case {
         const char* script;
+        std::deque<std::optional<QString>> answers;
         Messages messages;
         int beeps;
     } cases[] = {
-        {"print('a') print('b', 2) print()", {"print", "print", "print"}, 0},
-        // The answer is empty, and the prompt is not shown.
-        {"if input('Name?') == '' then TestBeep('x') end", {"input", "test for script"}, 1},
-        {"TestBeep()", {"test for script"}, 1},
+        {"print('a') print('b', 2, nil) print()", {}, {"a", "b\t2\tnil", ""}, 0},
+        {"print('<b>bold</b>')", {}, {"<b>bold</b>"}, 0},
+        {"print('Hello ' .. input('Name?'))", {"Bree"}, {"Name?", "Hello Bree"}, 0},
+        // Dismissed, or with nothing typed, the answer is empty.
+        {"if input('Name?') == '' then TestBeep('x') end", {}, {"Name?", "test for script"}, 1},
+        {"print(#input())", {""}, {"", "0"}, 0},
+        // Stop Script in the input box ends the run.
+        {"input('Name?') print('not reached')", {std::nullopt}, {"Name?", "RT error"}, 0},
+        {"TestBeep()", {}, {"test for script"}, 1},
         // Nothing of a source that does not compile runs.
-        {"print('ran')\nx = = 1", {"Compile error"}, 0},
-        {"print('a') error('boom') print('b')", {"print", "RT error"}, 0},
+        {"print('ran')\nx = = 1", {}, {"Compile error"}, 0},
+        {"print('a') error('boom') print('b')", {}, {"a", "RT error"}, 0},
         // Only TestBeep of the palette is there; no file or process access.
-        {"AddBtn_Action()", {"RT error"}, 0},
+        {"AddBtn_Action()", {}, {"RT error"}, 0},
         {"if CurrentCharacter == nil and EditBtn_Action == nil and ScriptMethods == nil then "
          "TestBeep() end",
+         {},
          {"test for script"},
          1},
-        {"os.remove('x')", {"RT error"}, 0},
-        {"io.open('x')", {"RT error"}, 0},
+        {"os.remove('x')", {}, {"RT error"}, 0},
+        {"io.open('x')", {}, {"RT error"}, 0},
     };
     for (const Case& c : cases) {
+        shown.inputAnswers = c.answers;
         EXPECT_EQ(Run(c.script), c.messages) << c.script;
         EXPECT_EQ(shown.beeps, c.beeps) << c.script;
     }
@@ -384,9 +402,18 @@ TEST_F(ClassScripts, EachEventShowsItsMessageAndTestBeepBeeps) {
 TEST_F(ClassScripts, TheSampleWizardScriptRunsFromItsStartEachTime) {
     const QString script = wizard->classScript;  // Wizard.lua of the sample folder
     ASSERT_FALSE(script.isEmpty());
-    for (int run = 0; run < 2; ++run) {
-        EXPECT_EQ(Run(script), (Messages{"print", "input", "print", "test for script"})) << run;
-        EXPECT_EQ(shown.beeps, 1) << run;
+    const QString prompt = "Which school of magic does the wizard favour?";
+    const struct {
+        std::optional<QString> answer;
+        const char* school;
+    } runs[] = {{"Evocation", "Evocation"}, {"", "none"}};
+    for (const auto& run : runs) {
+        shown.inputAnswers = {run.answer};
+        EXPECT_EQ(Run(script),
+                  (Messages{"Wizard class script", prompt,
+                            QString("Favoured school: ") + run.school, "test for script"}))
+            << run.school;
+        EXPECT_EQ(shown.beeps, 1) << run.school;
     }
     // Nothing else changed: no class, no binding.
     EXPECT_EQ(palette->currentCharacter, "");
@@ -398,7 +425,7 @@ TEST_F(ClassScripts, EditIsIgnoredWhileAScriptRuns) {
     shown.onMessage = [&](const QString&) {
         if (presses++ == 0) palette->EditBtn->Push();
     };
-    EXPECT_EQ(Run("print('a') print('b')"), (Messages{"print", "print"}));
+    EXPECT_EQ(Run("print('a') print('b')"), (Messages{"a", "b"}));
     EXPECT_EQ(presses, 2);
 }
 
@@ -406,14 +433,14 @@ TEST_F(ClassScripts, AQuitFromAMessageBoxGoesThroughEdit) {
     wizard->classScript = "input('?') TestBeep()";
     shown.onMessage = [](const QString&) { throw fw::QuitRequested(0); };
     EXPECT_THROW(palette->EditBtn_Action(), fw::QuitRequested);
-    EXPECT_EQ(shown.messages, Messages{"input"});
+    EXPECT_EQ(shown.messages, Messages{"?"});
     EXPECT_FALSE(palette->CCDScript.Running());
 
     // Any other failure there ends the script as an error of its own.
     shown.onMessage = [](const QString& text) {
-        if (text == "input") throw fw::RuntimeException();
+        if (text == "?") throw fw::RuntimeException();
     };
-    EXPECT_EQ(Run("input('?') TestBeep()"), (Messages{"input", "RT error"}));
+    EXPECT_EQ(Run("input('?') TestBeep()"), (Messages{"?", "RT error"}));
 }
 
 // Every box of a running script offers Stop Script, and a script that asks without end is
@@ -421,23 +448,33 @@ TEST_F(ClassScripts, AQuitFromAMessageBoxGoesThroughEdit) {
 TEST_F(ClassScripts, ARunEndsWhenTheUserStopsItOrAfterTwentyBoxes) {
     const struct {
         const char* script;
-        const char* box;
+        bool input;
     } cases[] = {
-        {"for i = 1, 1e9 do print(i) end", "print"},
-        {"while true do input('?') end", "input"},
-        {"while true do TestBeep() end", "test for script"},
+        {"while true do print('x') end", false},
+        {"while true do input('x') end", true},
+        {"while true do TestBeep() print('x') end", false},
     };
     for (const auto& c : cases) {
-        Messages twenty(20, c.box);
-        twenty.push_back("RT error");
-        EXPECT_EQ(Run(c.script), twenty) << c.script;
+        Messages twenty = Run(c.script);
+        ASSERT_EQ(twenty.size(), 21u) << c.script;
+        EXPECT_EQ(twenty.back(), "RT error") << c.script;
+        // Stop Script in the third box.
         wizard->classScript = c.script;
         shown.messages.clear();
-        shown.stopAnswers = {false, false, true};
+        if (c.input) {
+            shown.inputAnswers = {"", "", std::nullopt};
+        } else {
+            shown.stopAnswers = {false, false, true};
+        }
         palette->EditBtn->Push();
-        EXPECT_EQ(shown.messages, (Messages{c.box, c.box, c.box, "RT error"})) << c.script;
+        ASSERT_EQ(shown.messages.size(), 4u) << c.script;
+        EXPECT_EQ(shown.messages.back(), "RT error") << c.script;
+        shown.stopAnswers.clear();
+        shown.inputAnswers.clear();
     }
-    EXPECT_EQ(Run("for i = 1, 20 do print(i) end"), Messages(20, "print"));
+    Messages counted;
+    for (int i = 1; i <= 20; ++i) counted.push_back(QString::number(i));
+    EXPECT_EQ(Run("for i = 1, 20 do print(i) end"), counted);
 }
 
 // A quit ends the script at once and says nothing of it, whether the script is running (the
@@ -452,6 +489,6 @@ TEST_F(ClassScripts, AQuitEndsTheScriptWithoutAMessage) {
     EXPECT_FALSE(palette->CCDScript.Running());
 
     shown.onMessage = [&](const QString&) { palette->Event_CancelClose(true); };
-    EXPECT_EQ(Run("print('a') print('b')"), Messages{"print"});
+    EXPECT_EQ(Run("print('a') print('b')"), Messages{"a"});
     EXPECT_TRUE(testsupport::ChildProcesses().isEmpty());
 }

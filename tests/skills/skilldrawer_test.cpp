@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+#include <QWidget>
 #include <optional>
 
 #include "fw/control.h"
@@ -51,10 +53,10 @@ protected:
     std::unique_ptr<SkillDrawer> drawer;
 };
 
-// The option key held, or let go, for one test.
-struct OptionKey {
-    explicit OptionKey(bool down) { fw::SetOptionKeyForTesting(down); }
-    ~OptionKey() { fw::SetOptionKeyForTesting(std::nullopt); }
+// Keys held, or none, for one test.
+struct HeldKeys {
+    explicit HeldKeys(Qt::KeyboardModifiers keys) { fw::SetKeysForTesting(keys); }
+    ~HeldKeys() { fw::SetKeysForTesting(std::nullopt); }
 };
 
 // The Class and Total cells of a skill's row.
@@ -75,7 +77,7 @@ TEST_F(SheetTest, TheDrawerStandsBesideItsSheetAndListsEverySkill) {
     EXPECT_EQ(drawer.Left(), sheet->Left() + sheet->Width() + 2);
     EXPECT_EQ(drawer.Top(), sheet->Top());
     EXPECT_EQ(drawer.Height(), sheet->Height());
-    EXPECT_EQ(drawer.Width(), 350);
+    EXPECT_GE(drawer.Width(), 350);  // wider for the longest name
     EXPECT_EQ(drawer.BackColor(), QColor(180, 240, 200));
     EXPECT_TRUE(drawer.Resizable());
     EXPECT_FALSE(drawer.PointsModifiers->Enabled());
@@ -209,6 +211,28 @@ TEST_F(Drawer, ARelistShowsThePoolsClassSkillsInBoldAndItsRanks) {
     EXPECT_FALSE(d.SkillList->Enabled());
 }
 
+// Every name the drawer can show, a sub-skill's row and in bold too, shows whole when it opens.
+TEST_F(Drawer, TheDrawerOpensWideEnoughForWholeNames) {
+    SkillDrawer& drawer = *this->drawer;
+    Human(*ch, {{"Rogue", 1}});
+    Choose(*drawer.ClassPopup, "Rogue");
+    fw::Listbox& list = *drawer.SkillList;
+    for (int row = list.ListCount() - 1; row >= 0; --row) {
+        if (list.RowIsFolder(row)) list.SetExpanded(row, true);
+    }
+    ASSERT_GE(RowOf(list, "Knowledge(Architecture and Engineering)"), 0);
+    for (int row = 0; row < list.ListCount(); ++row) list.SetCellBold(row, 0, true);
+    drawer.Show();
+    const auto* tree = static_cast<const QTreeWidget*>(list.Widget());
+    // What the view itself needs for the widest row it shows.
+    const int needed = static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(0);
+    EXPECT_GE(list.ColumnWidth(0), needed);
+    EXPECT_LE(list.ColumnWidth(0) + list.ColumnWidth(1) + list.ColumnWidth(2),
+              tree->viewport()->width());
+    EXPECT_GE(list.ColumnWidth(1), 75);
+    EXPECT_GT(drawer.Width(), 350);
+}
+
 // What changes a class skill shows at once, in bold: a domain, the Expert's choice, Education.
 TEST_F(Drawer, ClassSkillsTheCharacterGainsShowAtOnce) {
     Human(*ch, {{"Cleric", 1}, {"Expert", 1}});
@@ -250,7 +274,7 @@ TEST_F(Drawer, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
     EXPECT_EQ(d.PointsText->Text(), "Points left = 71");
     EXPECT_TRUE(ch->Changed());
     {
-        const OptionKey alt(true);
+        const HeldKeys alt(Qt::AltModifier);
         d.PointsModifiers->ClickUp();
         EXPECT_EQ(Cells(list, "Climb"), (QStringList{"6", "6"}));
         ch->ClearChanged();
@@ -262,6 +286,32 @@ TEST_F(Drawer, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"0", "0"}));
     EXPECT_EQ(d.PointsText->Text(), "Points left = 72");
     EXPECT_EQ(rogue->pointsSpent, 0);
+}
+
+// Window managers take Alt+click to move windows: Shift steps five as well, and the arrows
+// say so.
+TEST_F(Drawer, AltOrShiftStepsFive) {
+    SkillDrawer& drawer = *this->drawer;
+    Human(*ch, {{"Rogue", 5}});
+    Choose(*drawer.ClassPopup, "Rogue");
+    EXPECT_EQ(drawer.PointsModifiers->Widget()->toolTip(), "Hold Alt or Shift to change by 5");
+    drawer.SkillList->ClickCell(RowOf(*drawer.SkillList, "Climb"), 0);
+    const struct {
+        Qt::KeyboardModifiers keys;
+        int step;
+    } cases[] = {
+        {Qt::NoModifier, 1},      {Qt::AltModifier, 5},
+        {Qt::ShiftModifier, 5},   {Qt::AltModifier | Qt::ShiftModifier, 5},
+        {Qt::ControlModifier, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.toInt());
+        const HeldKeys held(c.keys);
+        drawer.PointsModifiers->ClickUp();
+        EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, c.step);
+        drawer.PointsModifiers->ClickDown();
+        EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 0);
+    }
 }
 
 TEST_F(SheetTest, ASkillNamedInsideAFoldersNameStillTakesPoints) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cerrno>
 
 #include "fw/application.h"
@@ -209,6 +210,28 @@ TEST_F(SubSkillEditor, EditsArePendingUntilUpdateSavesAndAnnouncesThem) {
     EXPECT_EQ(Skills::GetSubSkillList("Craft"), Rows());
     EXPECT_EQ(announcements.size(), 3u);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// After Backspace the next row is selected (the last when the last went), so Backspace can
+// be pressed again until the list is empty.
+TEST_F(SubSkillEditor, BackspaceLeavesTheNextRowSelected) {
+    Choose("Knowledge");
+    QStringList rows = Rows();
+    ASSERT_GE(rows.size(), 3);
+    w->SubSkillList->ClickCell(rows.size() - 2, 0);
+    while (!rows.isEmpty()) {
+        const int selected = w->SubSkillList->ListIndex();
+        ASSERT_GE(selected, 0);
+        SCOPED_TRACE(rows[selected].toStdString());
+        EXPECT_TRUE(w->RemoveBtn->Enabled());
+        rows.removeAt(selected);
+        w->SubSkillList->TypeKey(fw::Chr(8));
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(w->SubSkillList->ListIndex(),
+                  rows.isEmpty() ? -1 : std::min<int>(selected, rows.size() - 1));
+    }
+    EXPECT_FALSE(w->RemoveBtn->Enabled());
+    EXPECT_TRUE(Pending());
 }
 
 TEST_F(SubSkillEditor, ChoosingAnotherSkillDropsOrSavesThePendingEdits) {
