@@ -95,7 +95,7 @@ inline QString MakeCharacter(CharacterWdw& sheet) {
     for (const QString& cls : CharClasses::Classes().Keys().mid(0, kClasses)) {
         sheet.AddClass(cls, kLevel);
     }
-    SkillDrawer& drawer = *sheet.skillWdwDrawer;
+    SkillDrawer& drawer = sheet.Drawer();
     Character& character = sheet.Model();
     const std::shared_ptr<fw::Dictionary<double>> every = character.RanksForAllSkills();
     const std::vector<CharSkillDataPtr> pools = character.ClassPools().Values();
@@ -169,7 +169,7 @@ public:
             state.SkipWithError(dialogs.messages.front().toStdString().c_str());
     }
     CharacterWdw& Sheet() { return *sheet_; }
-    SkillDrawer& Drawer() { return *sheet_->skillWdwDrawer; }
+    SkillDrawer& Drawer() { return sheet_->Drawer(); }
 
     fw::ScriptedDialogs dialogs;  // a bad line or a failed save must not wait for a person
 

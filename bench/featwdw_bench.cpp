@@ -52,7 +52,7 @@ void BM_BuildFeatsSheet(benchmark::State& state) {
 void BM_FeatModifiersForEverySkill(benchmark::State& state) {
     CharacterSheet c(state.range(0));
     if (!c.Ready(state)) return;
-    featWdw& feats = *c.Sheet().featsSheet;
+    featWdw& feats = c.Sheet().FeatsSheet();
     c.Sheet().Model().EditFeats([](CharacterFeats& f) {
         for (const char* feat : {"Alertness", "Stealthy", "Athletic", "Negotiator", "Endurance"}) {
             f.SetRowTicked(feat, true);

@@ -113,13 +113,13 @@ void BM_CopyRelist(benchmark::State& state) {
     if (!c.Ready(state)) return;
     c.Sheet().UpdateBtn->Push();
     c.dialogs.modalHandlers.push_back([&](fw::Window&) {
-        fw::CheckBox& option = *c.Sheet().copyWdw->HideTotalCheck;
-        if (state.range(1)) c.Sheet().copyWdw->SglLineRadio->SetValue(true);
+        fw::CheckBox& option = *c.Sheet().CopySheet().HideTotalCheck;
+        if (state.range(1)) c.Sheet().CopySheet().SglLineRadio->SetValue(true);
         for (auto _ : state) option.SetValue(!option.Value());
     });
     c.Sheet().CopyBtn->Push();
     benchdata::Counters(state, c);
-    state.counters["textLength"] = c.Sheet().copyWdw->CopyEdit->Text().size();
+    state.counters["textLength"] = c.Sheet().CopySheet().CopyEdit->Text().size();
     c.CheckQuiet(state);
 }
 

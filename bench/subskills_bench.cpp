@@ -49,12 +49,12 @@ void BM_AddSubSkill(benchmark::State& state) {
         std::int64_t shown = 0;
         for (const auto& sheet : app.mainCW->Registry().Values()) {
             if (error.isEmpty()) error = benchdata::MakeCharacter(*sheet);
-            sheet->skillWdwDrawer->Hide();
+            sheet->Drawer().Hide();
         }
         if (state.range(1) > 0) {
-            app.mainCW->Registry().Values().back()->skillWdwDrawer->Show();
+            app.mainCW->Registry().Values().back()->Drawer().Show();
             for (const auto& sheet : app.mainCW->Registry().Values())
-                shown += sheet->skillWdwDrawer->Visible() ? 1 : 0;
+                shown += sheet->Drawer().Visible() ? 1 : 0;
         }
         auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
         if (!error.isEmpty()) {

@@ -32,18 +32,6 @@ CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& c
     ShowCharacter(Character::Part::Identity | Character::Part::Scores | Character::Part::Classes |
                   Character::Part::Points);
 
-    featsSheet = std::make_shared<featWdw>(*character_);
-    skillWdwDrawer = std::make_shared<SkillDrawer>(*character_, charCol);
-    // Beside the sheet and as high as it; the top is the sheet's too, which the platform
-    // would otherwise choose.
-    skillWdwDrawer->Resize(skillWdwDrawer->Width(), Height());
-    skillWdwDrawer->Move(Left() + Width() + 2, Top());
-    // A character read from a document shows its race's points first.
-    if (!f.IsNull()) skillWdwDrawer->ClassPopup->SetListIndex(0);
-    esw = std::make_shared<ExpertSkillsWindow>(*character_);
-    copyWdw = std::make_shared<CopyWindow>();
-    dw = std::make_shared<DomainWindow>(*character_);
-
     watching_ = QObject::connect(character_.get(), &Character::changed,
                                  [this](Character::Parts parts) { ShowCharacter(parts); });
 }
@@ -52,6 +40,44 @@ CharacterWdw::~CharacterWdw() {
     QObject::disconnect(watching_);
     // A sheet released without a close must not stay bound either.
     if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+}
+
+SkillDrawer& CharacterWdw::Drawer() {
+    if (!skillWdwDrawer_) {
+        skillWdwDrawer_ = std::make_shared<SkillDrawer>(*character_, charCol);
+        // Beside the sheet and as high as it; the top is the sheet's too, which the platform
+        // would otherwise choose.
+        skillWdwDrawer_->Resize(skillWdwDrawer_->Width(), Height());
+        skillWdwDrawer_->Move(Left() + Width() + 2, Top());
+        // A character read from a document shows its race's points first.
+        if (!charDocLocation.IsNull()) skillWdwDrawer_->ClassPopup->SetListIndex(0);
+    }
+    return *skillWdwDrawer_;
+}
+
+featWdw& CharacterWdw::FeatsSheet() {
+    if (!featsSheet_) featsSheet_ = std::make_shared<featWdw>(*character_);
+    return *featsSheet_;
+}
+
+ExpertSkillsWindow& CharacterWdw::ExpertSheet() {
+    if (!esw_) esw_ = std::make_shared<ExpertSkillsWindow>(*character_);
+    return *esw_;
+}
+
+CopyWindow& CharacterWdw::CopySheet() {
+    if (!copyWdw_) copyWdw_ = std::make_shared<CopyWindow>();
+    return *copyWdw_;
+}
+
+DomainWindow& CharacterWdw::DomainsSheet() {
+    if (!dw_) {
+        dw_ = std::make_shared<DomainWindow>(*character_);
+        // It shows the class selected in the class list, as it would have all along.
+        if (const int row = ClassList->ListIndex(); row >= 0)
+            dw_->SetClass(ClassList->Cell(row, 0));
+    }
+    return *dw_;
 }
 
 ClassWindow* CharacterWdw::Palette() {
@@ -226,11 +252,11 @@ void CharacterWdw::Event_Moved() {
 
 void CharacterWdw::Event_Activate() {
     if (ClassWindow* palette = Palette()) palette->CurrentCharacter(character_->Name(), this);
-    if (!SkillDisclosure->Value() && skillWdwDrawer) skillWdwDrawer->Show();
+    if (!SkillDisclosure->Value()) Drawer().Show();
 }
 
 void CharacterWdw::Event_Deactivate() {
-    if (skillWdwDrawer) skillWdwDrawer->Hide();
+    if (skillWdwDrawer_) skillWdwDrawer_->Hide();
 }
 
 void CharacterWdw::Event_EnableMenuItems() {
@@ -283,7 +309,7 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
 void CharacterWdw::Event_Close() {
     // The expert-skills sheet goes too: nothing could ever show it again.
     for (const std::shared_ptr<fw::Window>& w : std::initializer_list<std::shared_ptr<fw::Window>>{
-             skillWdwDrawer, copyWdw, featsSheet, dw, esw}) {
+             skillWdwDrawer_, copyWdw_, featsSheet_, dw_, esw_}) {
         if (w) w->Close();
     }
     // The palette must never act on a closed sheet, even while others stay open.
@@ -309,7 +335,7 @@ bool CharacterWdw::_FileSaveAs_Action() {
 }
 
 bool CharacterWdw::_WindowFeatWindow_Action() {
-    ShowSheet(*featsSheet);
+    ShowSheet(FeatsSheet());
     return false;
 }
 
@@ -358,22 +384,22 @@ void CharacterWdw::ClassList_Change() {
     }
     const QString cls = ClassList->Cell(row, 0);
     DomainBtn->SetEnabled(character_->Domains().HasKey(cls));
-    if (dw) dw->SetClass(cls);
+    if (dw_) dw_->SetClass(cls);
 }
 
 void CharacterWdw::ClassList_DoubleClick() {
     const int row = ClassList->ListIndex();
     if (row < 0 || !fw::Same(ClassList->Cell(row, 0), "Expert")) return;
-    esw->UpdateSkillList();
-    ShowSheet(*esw);
+    ExpertSheet().UpdateSkillList();
+    ShowSheet(ExpertSheet());
 }
 
 void CharacterWdw::SkillDisclosure_Action() {
-    skillWdwDrawer->ShowMyself(!SkillDisclosure->Value());
+    Drawer().ShowMyself(!SkillDisclosure->Value());
 }
 
 void CharacterWdw::FeatBtn_Action() {
-    ShowSheet(*featsSheet);
+    ShowSheet(FeatsSheet());
 }
 
 void CharacterWdw::CopyBtn_Action() {
@@ -389,26 +415,26 @@ void CharacterWdw::CopyBtn_Action() {
         info->total = t.total;
         lines.push_back(info);
     }
-    copyWdw->SkillList(lines);
-    copyWdw->FeatList(character_->Feats().GetSelectedFeats());
-    ShowSheet(*copyWdw);
+    CopySheet().SkillList(lines);
+    CopySheet().FeatList(character_->Feats().GetSelectedFeats());
+    ShowSheet(CopySheet());
 }
 
 void CharacterWdw::DomainBtn_Action() {
     // The class's record may be a new one since the row was chosen (removed and added again).
     const int row = ClassList->ListIndex();
-    if (row >= 0) dw->SetClass(ClassList->Cell(row, 0));
-    ShowSheet(*dw);
+    if (row >= 0) DomainsSheet().SetClass(ClassList->Cell(row, 0));
+    ShowSheet(DomainsSheet());
 }
 
 void CharacterWdw::ShowSheet(fw::Window& sheet) {
-    const bool drawerShown = skillWdwDrawer && skillWdwDrawer->Visible();
-    if (skillWdwDrawer) skillWdwDrawer->Hide();
+    const bool drawerShown = skillWdwDrawer_ && skillWdwDrawer_->Visible();
+    if (skillWdwDrawer_) skillWdwDrawer_->Hide();
     sheet.ShowModalWithin(*this);
     // Another sheet may have become the active one meanwhile: its drawer is the one shown.
     const fw::Application* app = fw::Application::Current();
     const bool active = !app || app->ActiveDocument() == this;
-    if (drawerShown && active && skillWdwDrawer) skillWdwDrawer->Show();
+    if (drawerShown && active) skillWdwDrawer_->Show();
 }
 
 // ---------------------------------------------------------------------------------------------

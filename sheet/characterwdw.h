@@ -47,11 +47,15 @@ public:
     QColor charCol;
     fw::FolderItem charDocLocation;
 
-    std::shared_ptr<SkillDrawer> skillWdwDrawer;
-    std::shared_ptr<featWdw> featsSheet;
-    std::shared_ptr<ExpertSkillsWindow> esw;
-    std::shared_ptr<CopyWindow> copyWdw;
-    std::shared_ptr<DomainWindow> dw;
+    // The character's own windows, each made the first time it is needed: most characters
+    // never open most of them.
+    SkillDrawer& Drawer();
+    featWdw& FeatsSheet();
+    ExpertSkillsWindow& ExpertSheet();
+    CopyWindow& CopySheet();
+    DomainWindow& DomainsSheet();
+    // Whether the drawer has been made (and so may be shown).
+    bool HasDrawer() const { return skillWdwDrawer_ != nullptr; }
 
     // --- Controls ----------------------------------------------------------------------------
     fw::Listbox* SkillList = nullptr;
@@ -181,6 +185,11 @@ private:
 
     std::shared_ptr<Character> character_;
     QMetaObject::Connection watching_;
+    std::shared_ptr<SkillDrawer> skillWdwDrawer_;
+    std::shared_ptr<featWdw> featsSheet_;
+    std::shared_ptr<ExpertSkillsWindow> esw_;
+    std::shared_ptr<CopyWindow> copyWdw_;
+    std::shared_ptr<DomainWindow> dw_;
     bool showing_ = false;
     // What the last Update listed, and each skill's line by name.
     std::vector<Character::Total> shownTotals_;

@@ -353,7 +353,7 @@ TEST_F(OpenChar, ADocumentOpenedIntoASheetIsTheCharacterItsReaderReads) {
             EXPECT_EQ(sheet->ShownTotals()[row].total, t.total) << t.skill.toStdString();
         }
         // The drawer: each pool's points left, and its class skills in bold.
-        SkillDrawer& drawer = *sheet->skillWdwDrawer;
+        SkillDrawer& drawer = sheet->Drawer();
         drawer.Show();
         for (int pool = 0; pool < drawer.ClassPopup->ListCount(); ++pool) {
             drawer.ClassPopup->Pick(pool);

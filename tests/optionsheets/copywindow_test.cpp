@@ -177,5 +177,5 @@ TEST_F(SheetTest, CopyHandsTheListAsShownAndTheTakenFeats) {
         copy.CloseBtn->Push();
     });
     sheet->CopyBtn->Push();
-    EXPECT_FALSE(sheet->copyWdw->Visible());
+    EXPECT_FALSE(sheet->CopySheet().Visible());
 }

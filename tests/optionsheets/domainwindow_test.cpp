@@ -16,7 +16,7 @@ TEST_F(SheetTest, DomainsTickedOnTheSheetBecomeClassSkillsAndShowAtOnce) {
     EXPECT_FALSE(sheet->DomainBtn->Enabled());
     sheet->ClassList->ClickCell(1, 0);
     ASSERT_TRUE(sheet->DomainBtn->Enabled());
-    EXPECT_EQ(sheet->dw->classStatic->Text(), "Cleric");
+    EXPECT_EQ(sheet->DomainsSheet().classStatic->Text(), "Cleric");
     for (const char* skill : {"Survival", "Bluff", "Hide", "Disguise", "Knowledge(Nature)"})
         EXPECT_FALSE(sheet->Model().IsClassSkill("Cleric", skill)) << skill;
     sheet->Model().ClearChanged();
@@ -32,7 +32,7 @@ TEST_F(SheetTest, DomainsTickedOnTheSheetBecomeClassSkillsAndShowAtOnce) {
     });
     sheet->DomainBtn->Push();
     EXPECT_EQ(changesWhileShown, 2);  // each tick shows at once
-    EXPECT_FALSE(sheet->dw->Visible());
+    EXPECT_FALSE(sheet->DomainsSheet().Visible());
     // A choice the user made is one to save.
     EXPECT_TRUE(sheet->Model().Changed());
 

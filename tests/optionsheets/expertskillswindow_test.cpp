@@ -48,7 +48,7 @@ TEST_F(SheetTest, ExpertChoicesMadeOnTheSheetAreTheExpertsClassSkills) {
         esw.CloseBtn->Push();
     });
     sheet->ClassList->DoubleClickRow(0);
-    EXPECT_FALSE(sheet->esw->Visible());
+    EXPECT_FALSE(sheet->ExpertSheet().Visible());
     EXPECT_EQ(changes.count, 12);
     EXPECT_TRUE(sheet->Model().Changed());
     for (const QString& skill : kTen) {

@@ -242,8 +242,8 @@ TEST_F(SheetTest, TheSheetGrowsByARowOfSourceBoxesPerTwoSources) {
 TEST_F(SheetTest, ARemovedSubSkillTakesItsSkillFocusRowsAlong) {
     const auto sheet = NewSheet();
     const auto other = NewSheet("Bree");
-    featWdw& feats = *sheet->featsSheet;
-    for (const featWdw* f : {sheet->featsSheet.get(), other->featsSheet.get()}) {
+    featWdw& feats = sheet->FeatsSheet();
+    for (const featWdw* f : {&sheet->FeatsSheet(), &other->FeatsSheet()}) {
         f->SkillListPop->Pick(PopupRows(*f->SkillListPop).indexOf("Perform(Sing)"));
         f->AddBtn->Push();
     }
@@ -258,7 +258,7 @@ TEST_F(SheetTest, ARemovedSubSkillTakesItsSkillFocusRowsAlong) {
     for (const auto& s : {sheet, other})
         s->SubSkillsChanged({"Perform(Singing)"}, {"Perform(Sing)"});
 
-    for (const featWdw* f : {sheet->featsSheet.get(), other->featsSheet.get()}) {
+    for (const featWdw* f : {&sheet->FeatsSheet(), &other->FeatsSheet()}) {
         EXPECT_EQ(RowOf(*f, "Skill Focus[Perform(Sing)]"), -1);
         EXPECT_EQ(RowOf(*f, "Epic Skill Focus[Perform(Sing)]"), -1);
         EXPECT_FALSE(f->Model().FocusSkills.HasKey("Perform(Sing)"));

@@ -22,31 +22,31 @@ TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
         const char* caption;
     };
     const Expect table[] = {
-        {sheet->featsSheet.get(), "featList", -1, 20, 14, 260, 301, ""},
-        {sheet->featsSheet.get(), "SkillListPop", -1, 20, 330, 143, 17, ""},
-        {sheet->featsSheet.get(), "AddBtn", -1, 200, 330, 80, 20, "Add"},
-        {sheet->featsSheet.get(), "CloseBtn", -1, 200, 368, 80, 20, "Close"},
-        {sheet->featsSheet.get(), "MsgText", -1, 20, 362, 168, 26, ""},
-        {sheet->featsSheet.get(), "Separator1", -1, 20, 407, 260, 3, ""},
-        {sheet->featsSheet.get(), "WorldFeats", 0, 20, 420, 130, 13, "World Feats"},
-        {sheet->dw.get(), "classStatic", -1, 20, 14, 180, 19, "<Class>"},
-        {sheet->dw.get(), "AnimalCheck", -1, 20, 45, 84, 18, "Animal"},
-        {sheet->dw.get(), "TrickeryCheck", -1, 116, 45, 84, 18, "Trickery"},
-        {sheet->dw.get(), "KnowledgeCheck", -1, 20, 75, 84, 18, "Knowledge"},
-        {sheet->dw.get(), "TravelCheck", -1, 116, 75, 84, 18, "Travel"},
-        {sheet->dw.get(), "PlantCheck", -1, 20, 105, 84, 18, "Plant"},
-        {sheet->dw.get(), "CloseBtn", -1, 20, 135, 80, 20, "Close"},
-        {sheet->esw.get(), "ExpSkillList", -1, 20, 14, 185, 234, ""},
-        {sheet->esw.get(), "SkillCountText", -1, 20, 260, 93, 20, "0"},
-        {sheet->esw.get(), "CloseBtn", -1, 125, 260, 80, 20, "Close"},
-        {sheet->copyWdw.get(), "CopyEdit", -1, 20, 14, 400, 356, ""},
-        {sheet->copyWdw.get(), "ShowFeatCheck", -1, 107, 405, 81, 20, "Show Feats"},
-        {sheet->copyWdw.get(), "ZeroRankCheck", -1, 107, 381, 103, 20, "Show Zero Rank"},
-        {sheet->copyWdw.get(), "SglLineRadio", -1, 20, 382, 75, 20, "Single Line"},
-        {sheet->copyWdw.get(), "MultiLineRadio", -1, 20, 406, 75, 20, "Multi-line"},
-        {sheet->copyWdw.get(), "HideRankCheck", -1, 222, 381, 76, 20, "Hide Ranks"},
-        {sheet->copyWdw.get(), "HideTotalCheck", -1, 222, 405, 76, 20, "Hide Total"},
-        {sheet->copyWdw.get(), "CloseBtn", -1, 340, 405, 80, 20, "Close"},
+        {&sheet->FeatsSheet(), "featList", -1, 20, 14, 260, 301, ""},
+        {&sheet->FeatsSheet(), "SkillListPop", -1, 20, 330, 143, 17, ""},
+        {&sheet->FeatsSheet(), "AddBtn", -1, 200, 330, 80, 20, "Add"},
+        {&sheet->FeatsSheet(), "CloseBtn", -1, 200, 368, 80, 20, "Close"},
+        {&sheet->FeatsSheet(), "MsgText", -1, 20, 362, 168, 26, ""},
+        {&sheet->FeatsSheet(), "Separator1", -1, 20, 407, 260, 3, ""},
+        {&sheet->FeatsSheet(), "WorldFeats", 0, 20, 420, 130, 13, "World Feats"},
+        {&sheet->DomainsSheet(), "classStatic", -1, 20, 14, 180, 19, "<Class>"},
+        {&sheet->DomainsSheet(), "AnimalCheck", -1, 20, 45, 84, 18, "Animal"},
+        {&sheet->DomainsSheet(), "TrickeryCheck", -1, 116, 45, 84, 18, "Trickery"},
+        {&sheet->DomainsSheet(), "KnowledgeCheck", -1, 20, 75, 84, 18, "Knowledge"},
+        {&sheet->DomainsSheet(), "TravelCheck", -1, 116, 75, 84, 18, "Travel"},
+        {&sheet->DomainsSheet(), "PlantCheck", -1, 20, 105, 84, 18, "Plant"},
+        {&sheet->DomainsSheet(), "CloseBtn", -1, 20, 135, 80, 20, "Close"},
+        {&sheet->ExpertSheet(), "ExpSkillList", -1, 20, 14, 185, 234, ""},
+        {&sheet->ExpertSheet(), "SkillCountText", -1, 20, 260, 93, 20, "0"},
+        {&sheet->ExpertSheet(), "CloseBtn", -1, 125, 260, 80, 20, "Close"},
+        {&sheet->CopySheet(), "CopyEdit", -1, 20, 14, 400, 356, ""},
+        {&sheet->CopySheet(), "ShowFeatCheck", -1, 107, 405, 81, 20, "Show Feats"},
+        {&sheet->CopySheet(), "ZeroRankCheck", -1, 107, 381, 103, 20, "Show Zero Rank"},
+        {&sheet->CopySheet(), "SglLineRadio", -1, 20, 382, 75, 20, "Single Line"},
+        {&sheet->CopySheet(), "MultiLineRadio", -1, 20, 406, 75, 20, "Multi-line"},
+        {&sheet->CopySheet(), "HideRankCheck", -1, 222, 381, 76, 20, "Hide Ranks"},
+        {&sheet->CopySheet(), "HideTotalCheck", -1, 222, 405, 76, 20, "Hide Total"},
+        {&sheet->CopySheet(), "CloseBtn", -1, 340, 405, 80, 20, "Close"},
     };
     for (const Expect& e : table) {
         SCOPED_TRACE(e.name);
@@ -63,22 +63,22 @@ TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
     };
     // The feats sheet ends below its row of source boxes (Epic and Setting).
     for (const Size& s :
-         {Size{sheet->featsSheet.get(), 300, 453, true}, Size{sheet->dw.get(), 220, 175, false},
-          Size{sheet->esw.get(), 225, 300, true}, Size{sheet->copyWdw.get(), 440, 445, true}}) {
+         {Size{&sheet->FeatsSheet(), 300, 453, true}, Size{&sheet->DomainsSheet(), 220, 175, false},
+          Size{&sheet->ExpertSheet(), 225, 300, true}, Size{&sheet->CopySheet(), 440, 445, true}}) {
         EXPECT_EQ(s.window->Kind(), fw::WindowKind::Sheet);
         EXPECT_FALSE(s.window->Visible());
         EXPECT_EQ(s.window->Width(), s.width);
         EXPECT_EQ(s.window->Height(), s.height);
         EXPECT_EQ(s.window->Resizable(), s.resizable);
     }
-    EXPECT_TRUE(sheet->copyWdw->MultiLineRadio->Value());
-    EXPECT_FALSE(sheet->copyWdw->SglLineRadio->Value());
-    EXPECT_FALSE(sheet->featsSheet->WorldFeats(0)->Visible());
+    EXPECT_TRUE(sheet->CopySheet().MultiLineRadio->Value());
+    EXPECT_FALSE(sheet->CopySheet().SglLineRadio->Value());
+    EXPECT_FALSE(sheet->FeatsSheet().WorldFeats(0)->Visible());
 }
 
 TEST_F(SheetTest, TheFeatsSheetShowsTheCoreFeatsAndABoxPerSource) {
     const auto sheet = NewSheet();
-    featWdw& feats = *sheet->featsSheet;
+    featWdw& feats = sheet->FeatsSheet();
     ASSERT_EQ(feats.WFC.size(), 2u);
     EXPECT_EQ(feats.WFC[0]->Caption(), "Epic");
     EXPECT_EQ(QPoint(feats.WFC[0]->Left(), feats.WFC[0]->Top()), QPoint(20, 420));
@@ -111,7 +111,7 @@ TEST_F(SheetTest, SourceBoxesFillTwoColumnsRowByRow) {
     FeatMod::Init();
     FeatMod::ParseFeatsLines({"#feats", "A:\tSource=One", "B:\tSource=Two", "C:\tSource=Three"});
     const auto sheet = NewSheet();
-    const featWdw& feats = *sheet->featsSheet;
+    const featWdw& feats = sheet->FeatsSheet();
     ASSERT_EQ(feats.WFC.size(), 3u);
     const QPoint expected[] = {{20, 420}, {150, 420}, {20, 439}};
     for (int i = 0; i < 3; ++i) {
@@ -179,8 +179,9 @@ TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
 TEST_F(SheetTest, CloseButtonsEndTheModalShowing) {
     const auto sheet = NewSheet();
     sheet->AddClass("Cleric", 1);
-    for (fw::Window* w : std::initializer_list<fw::Window*>{
-             sheet->featsSheet.get(), sheet->dw.get(), sheet->esw.get(), sheet->copyWdw.get()}) {
+    for (fw::Window* w :
+         std::initializer_list<fw::Window*>{&sheet->FeatsSheet(), &sheet->DomainsSheet(),
+                                            &sheet->ExpertSheet(), &sheet->CopySheet()}) {
         bool shown = false;
         bool hiddenByClose = false;
         dialogs.modalHandlers.push_back([&](fw::Window& modal) {

@@ -60,10 +60,10 @@ TEST_F(SheetTest, ASheetBuiltFromADocumentShowsItAndWritesItBack) {
         points << fw::Str(sheet->Model().Pool(cls)->totalSkillPointsForClass);
     EXPECT_EQ(Column(*sheet->ClassList, 2), points);
     EXPECT_EQ(sheet->TotalPtText->Text(), fw::Str(sheet->Model().TotalPoints()));
-    EXPECT_EQ(sheet->skillWdwDrawer->ClassPopup->ListIndex(), 0);
-    EXPECT_EQ(sheet->skillWdwDrawer->ClassPopup->Text(), "Half-Elf");
+    EXPECT_EQ(sheet->Drawer().ClassPopup->ListIndex(), 0);
+    EXPECT_EQ(sheet->Drawer().ClassPopup->Text(), "Half-Elf");
     // The drawer shows the ranks read, over every class, from the start.
-    const fw::Listbox& drawerList = *sheet->skillWdwDrawer->SkillList;
+    const fw::Listbox& drawerList = *sheet->Drawer().SkillList;
     const int sleight = Column(drawerList, 0).indexOf("Sleight of Hand");
     ASSERT_GE(sleight, 0);
     EXPECT_EQ(drawerList.Cell(sleight, 2), "4");
@@ -80,7 +80,7 @@ TEST_F(SheetTest, ASheetBuiltFromADocumentShowsItAndWritesItBack) {
 TEST_F(SheetTest, ADrawerBuiltFromADocumentTotalsEveryPool) {
     const testsupport::TempFolder folder;
     const auto sheet = sheettesting::OpenSheet(folder.Write("Bree.tlvc", kBree));
-    const SkillDrawer& drawer = *sheet->skillWdwDrawer;
+    const SkillDrawer& drawer = sheet->Drawer();
     int shown = 0;
     for (int row = 0; row < drawer.SkillList->ListCount(); ++row) {
         if (drawer.SkillList->RowIsFolder(row)) continue;

@@ -74,7 +74,7 @@ TEST_F(SheetTest, TypeAndRaceSetSizeAndHitDice) {
         EXPECT_EQ(sheet->HDEdit->Text(), c.hd);
         EXPECT_EQ(sheet->HDEdit->Enabled(), c.hdOpen);
         EXPECT_EQ(sheet->Model().RacePool()->level, fw::Val(c.hd));
-        EXPECT_EQ(sheet->skillWdwDrawer->ClassPopup->List(0), c.race);
+        EXPECT_EQ(sheet->Drawer().ClassPopup->List(0), c.race);
     }
     // Three fixed hit dice make the race the first class.
     EXPECT_EQ(sheet->Model().FirstClass(), "race");
@@ -121,7 +121,7 @@ TEST_F(SheetTest, SizeLettersAndATypeWithoutRaces) {
     EXPECT_EQ(sheet->RacePopup->Text(), "");
     EXPECT_FALSE(sheet->RacePopup->Enabled());
     EXPECT_FALSE(sheet->UpdateBtn->Enabled());
-    EXPECT_EQ(sheet->skillWdwDrawer->ClassPopup->List(0), "");
+    EXPECT_EQ(sheet->Drawer().ClassPopup->List(0), "");
 
     Choose(*sheet->TypePopup, "Beast");
     EXPECT_EQ(sheet->RacePopup->Text(), "Mite");

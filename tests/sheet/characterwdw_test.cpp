@@ -147,17 +147,18 @@ TEST_F(SheetTest, AFreshSheetIsUnchangedAndItsWindowsShowItsCharacter) {
     EXPECT_TRUE(sheet->charDocLocation.IsNull());
     EXPECT_EQ(sheet->GetName(), "Aldo");
 
-    ASSERT_TRUE(sheet->skillWdwDrawer && sheet->featsSheet && sheet->esw && sheet->copyWdw &&
-                sheet->dw);
+    // None of its own windows is made before it is needed.
+    EXPECT_EQ(app.Windows().size(), 1u);
+    EXPECT_FALSE(sheet->HasDrawer());
     for (const fw::Window* w : std::initializer_list<const fw::Window*>{
-             sheet->skillWdwDrawer.get(), sheet->featsSheet.get(), sheet->esw.get(),
-             sheet->copyWdw.get(), sheet->dw.get()}) {
+             &sheet->Drawer(), &sheet->FeatsSheet(), &sheet->ExpertSheet(), &sheet->CopySheet(),
+             &sheet->DomainsSheet()}) {
         EXPECT_FALSE(w->Visible());
     }
-    EXPECT_EQ(&sheet->skillWdwDrawer->character, &sheet->Model());
-    EXPECT_EQ(&sheet->featsSheet->character, &sheet->Model());
-    EXPECT_EQ(&sheet->esw->character, &sheet->Model());
-    EXPECT_EQ(&sheet->dw->character, &sheet->Model());
+    EXPECT_EQ(&sheet->Drawer().character, &sheet->Model());
+    EXPECT_EQ(&sheet->FeatsSheet().character, &sheet->Model());
+    EXPECT_EQ(&sheet->ExpertSheet().character, &sheet->Model());
+    EXPECT_EQ(&sheet->DomainsSheet().character, &sheet->Model());
 
     sheet->MarkAsChanged();
     EXPECT_TRUE(sheet->Model().Changed());
@@ -166,7 +167,7 @@ TEST_F(SheetTest, AFreshSheetIsUnchangedAndItsWindowsShowItsCharacter) {
 TEST_F(SheetTest, TheDrawerFollowsActivationAndTheTriangle) {
     const auto a = NewSheet("Aldo");
     const auto b = NewSheet("Bree");
-    SkillDrawer& drawer = *a->skillWdwDrawer;
+    SkillDrawer& drawer = a->Drawer();
 
     app.NoteActivated(a.get());
     EXPECT_FALSE(drawer.Visible());  // the triangle starts set
@@ -175,13 +176,13 @@ TEST_F(SheetTest, TheDrawerFollowsActivationAndTheTriangle) {
 
     // Floating windows and sheets do not take the activation from the sheet.
     app.NoteActivated(&drawer);
-    app.NoteActivated(a->featsSheet.get());
+    app.NoteActivated(&a->FeatsSheet());
     EXPECT_EQ(app.ActiveDocument(), a.get());
     EXPECT_TRUE(drawer.Visible());
 
     app.NoteActivated(b.get());
     EXPECT_FALSE(drawer.Visible());
-    EXPECT_FALSE(b->skillWdwDrawer->Visible());
+    EXPECT_FALSE(b->Drawer().Visible());
     app.NoteActivated(a.get());
     EXPECT_TRUE(drawer.Visible());
 
@@ -198,12 +199,12 @@ TEST_F(SheetTest, ADrawerComesBackOnlyBesideTheActiveSheet) {
     const auto ida = NewSheet("Ida");
     app.NoteActivated(hal.get());
     hal->SkillDisclosure->Click();
-    ASSERT_TRUE(hal->skillWdwDrawer->Visible());
+    ASSERT_TRUE(hal->Drawer().Visible());
     dialogs.modalHandlers.push_back([&](fw::Window&) { app.NoteActivated(ida.get()); });
     hal->FeatBtn->Push();
-    EXPECT_FALSE(hal->skillWdwDrawer->Visible());
+    EXPECT_FALSE(hal->Drawer().Visible());
     app.NoteActivated(hal.get());
-    EXPECT_TRUE(hal->skillWdwDrawer->Visible());
+    EXPECT_TRUE(hal->Drawer().Visible());
 }
 
 TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
@@ -217,26 +218,27 @@ TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
         fw::Window* expected;
     };
     const std::vector<Case> cases = {
-        {"Feats button", [&] { sheet->FeatBtn->Push(); }, sheet->featsSheet.get()},
+        {"Feats button", [&] { sheet->FeatBtn->Push(); }, &sheet->FeatsSheet()},
         {"Window > Feats", [&] { EXPECT_FALSE(sheet->_WindowFeatWindow_Action()); },
-         sheet->featsSheet.get()},
-        {"Copy button", [&] { sheet->CopyBtn->Push(); }, sheet->copyWdw.get()},
+         &sheet->FeatsSheet()},
+        {"Copy button", [&] { sheet->CopyBtn->Push(); }, &sheet->CopySheet()},
         {"Domains button",
          [&] {
              sheet->ClassList->SetListIndex(0);
              sheet->DomainBtn->Push();
          },
-         sheet->dw.get()},
-        {"Expert double click", [&] { sheet->ClassList->DoubleClickRow(1); }, sheet->esw.get()},
+         &sheet->DomainsSheet()},
+        {"Expert double click", [&] { sheet->ClassList->DoubleClickRow(1); },
+         &sheet->ExpertSheet()},
     };
     for (const bool drawerShown : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.how) + (drawerShown ? ", drawer shown" : ", drawer hidden"));
-            sheet->skillWdwDrawer->ShowMyself(drawerShown);
+            sheet->Drawer().ShowMyself(drawerShown);
             bool drawerDuring = true;
             bool sheetDuring = false;
             dialogs.modalHandlers.push_back([&](fw::Window& w) {
-                drawerDuring = sheet->skillWdwDrawer->Visible();
+                drawerDuring = sheet->Drawer().Visible();
                 sheetDuring = w.Visible();
             });
             dialogs.modalWindows.clear();
@@ -248,7 +250,7 @@ TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
             EXPECT_TRUE(sheetDuring);
             EXPECT_FALSE(drawerDuring);
             EXPECT_FALSE(c.expected->Visible());
-            EXPECT_EQ(sheet->skillWdwDrawer->Visible(), drawerShown);
+            EXPECT_EQ(sheet->Drawer().Visible(), drawerShown);
         }
     }
     // Another class's double click opens nothing.
@@ -320,29 +322,25 @@ TEST_F(SheetTest, TheClosePromptOffersWhatTheCharacterHas) {
 TEST_F(SheetTest, ClosingTakesEveryWindowOfTheCharacterAlong) {
     auto sheet = NewSheet();
     const auto other = NewSheet("Bree");
-    const std::weak_ptr<ExpertSkillsWindow> esw = sheet->esw;
-    const std::vector<fw::Window*> own = {sheet->skillWdwDrawer.get(), sheet->copyWdw.get(),
-                                          sheet->featsSheet.get(), sheet->dw.get(),
-                                          sheet->esw.get()};
-    sheet->skillWdwDrawer->Show();
+    const std::vector<fw::Window*> own = {&sheet->Drawer(), &sheet->CopySheet(),
+                                          &sheet->FeatsSheet(), &sheet->DomainsSheet(),
+                                          &sheet->ExpertSheet()};
+    sheet->Drawer().Show();
     EXPECT_TRUE(sheet->Close());
     EXPECT_EQ(host.closed, QStringList{"Aldo"});  // the character list forgets it
     for (fw::Window* w : own) {
         EXPECT_TRUE(w->IsClosed());
         EXPECT_EQ(std::count(app.Windows().begin(), app.Windows().end(), w), 0);
     }
-    EXPECT_FALSE(other->skillWdwDrawer->IsClosed());
-    // The expert-skills sheet is not left behind once the sheet is released.
-    sheet.reset();
-    EXPECT_TRUE(esw.expired());
+    EXPECT_FALSE(other->Drawer().IsClosed());
 }
 
 TEST_F(SheetTest, OwnWindowsOutliveNoCloseOfTheUser) {
     const auto sheet = NewSheet();
     // The drawer and the sheets have no close box: only the character sheet closes them.
     for (fw::Window* w : std::initializer_list<fw::Window*>{
-             sheet->skillWdwDrawer.get(), sheet->featsSheet.get(), sheet->dw.get(),
-             sheet->esw.get(), sheet->copyWdw.get()}) {
+             &sheet->Drawer(), &sheet->FeatsSheet(), &sheet->DomainsSheet(), &sheet->ExpertSheet(),
+             &sheet->CopySheet()}) {
         EXPECT_FALSE(w->HasCloseBox());
         w->HandleCloseRequest();
         EXPECT_FALSE(w->IsClosed());
@@ -378,7 +376,7 @@ TEST_F(SheetTest, MenuCommandsAndTheSaveItem) {
     EXPECT_EQ(fresh.saves, QStringList{"Save As"});
     EXPECT_FALSE(bar.Choose("WindowFeatWindow"));
     ASSERT_EQ(dialogs.modalWindows.size(), 1u);
-    EXPECT_EQ(dialogs.modalWindows[0], fresh.featsSheet.get());
+    EXPECT_EQ(dialogs.modalWindows[0], &fresh.FeatsSheet());
 
     app.NoteActivated(&opened);
     bar.EnableItems();
@@ -440,7 +438,7 @@ TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
         list.SetListIndex(c.row);
         EXPECT_TRUE(sheet->Model().Changed());
         EXPECT_EQ(sheet->DomainBtn->Enabled(), c.domains) << c.row;
-        EXPECT_EQ(sheet->dw->classStatic->Text(), c.shown) << c.row;
+        EXPECT_EQ(sheet->DomainsSheet().classStatic->Text(), c.shown) << c.row;
     }
 
     // A heading click must not reorder the classes: the first one gets the first-level points.

@@ -196,7 +196,7 @@ TEST_F(ClassPalette, ANewLevelKeepsTheDomainsChosen) {
     Add("Cleric", "1");
     a->ClassList->ClickCell(1, 0);
     a->DomainBtn->Push();  // answered by hiding it
-    const DomainWindow& dw = *a->dw;
+    const DomainWindow& dw = a->DomainsSheet();
     EXPECT_FALSE(dw.KnowledgeCheck->Value() || dw.TravelCheck->Value());
     EXPECT_FALSE(a->Model().IsClassSkill("Cleric", "Survival"));
 }

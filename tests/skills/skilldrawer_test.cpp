@@ -69,7 +69,7 @@ QStringList Cells(const fw::Listbox& list, const QString& skill) {
 
 TEST_F(SheetTest, TheDrawerStandsBesideItsSheetAndListsEverySkill) {
     const auto sheet = NewSheet("Aldo", QColor(180, 240, 200));
-    const SkillDrawer& drawer = *sheet->skillWdwDrawer;
+    const SkillDrawer& drawer = sheet->Drawer();
 
     EXPECT_EQ(drawer.Kind(), fw::WindowKind::Floating);
     EXPECT_FALSE(drawer.Visible());
@@ -115,7 +115,7 @@ TEST_F(SheetTest, TheDrawerStandsBesideItsSheetAndListsEverySkill) {
 
 TEST_F(SheetTest, TheDrawersControlsFollowAResize) {
     const auto sheet = NewSheet();
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
+    SkillDrawer& drawer = sheet->Drawer();
     drawer.Resize(350, 559);
     drawer.Resize(450, 659);
     EXPECT_EQ(QRect(drawer.SkillList->Left(), drawer.SkillList->Top(), drawer.SkillList->Width(),
@@ -497,7 +497,7 @@ TEST_F(Drawer, ChangedSubSkillsCloseTheFoldersAndGiveThePointsBack) {
 TEST_F(SheetTest, PointsLeftFollowsEveryChangeOfTheShownPool) {
     const auto sheet = NewSheet();
     Human(*sheet, {{"Rogue", 1}, {"Fighter", 1}});
-    SkillDrawer& drawer = *sheet->skillWdwDrawer;
+    SkillDrawer& drawer = sheet->Drawer();
     const auto shows = [&](const QString& pool) {
         const CharSkillDataPtr rec = drawer.ClassPopup->ListIndex() == 0
                                          ? sheet->Model().RacePool()
