@@ -7,6 +7,7 @@
 
 #include "fw/guard.h"
 #include "fw/instancechannel.h"
+#include "fw/qtdialogs.h"
 #include "fw/window.h"
 
 namespace fw {
@@ -17,6 +18,7 @@ Application* g_current = nullptr;
 
 Application::Application() : timerContext_(std::make_unique<QObject>()) {
     g_current = this;
+    UseQtDialogs();
 }
 
 Application::~Application() {
