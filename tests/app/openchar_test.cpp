@@ -266,7 +266,7 @@ TEST_F(OpenChar, AFailedSaveAtQuitStopsTheQuit) {
     {
         const sheettesting::FailingSaves failing(folder.Path());
         dialogs.dialogAnswers = {fw::DialogButton::Action};
-        EXPECT_TRUE(app._FileQuit_Action());  // handled: the quit stops
+        EXPECT_TRUE(app.FileQuit_MenuAction());  // handled: the quit stops
     }
     EXPECT_FALSE(app.QuitStatus().has_value());
     EXPECT_EQ(list->Registry().Keys(), QStringList{"Bree"});

@@ -218,7 +218,7 @@ TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
     };
     const std::vector<Case> cases = {
         {"Feats button", [&] { sheet->FeatBtn->Push(); }, sheet->featsSheet.get()},
-        {"Window > Feats", [&] { EXPECT_FALSE(sheet->_WindowFeatWindow_Action()); },
+        {"Window > Feats", [&] { EXPECT_FALSE(sheet->WindowFeatWindow_MenuAction()); },
          sheet->featsSheet.get()},
         {"Copy button", [&] { sheet->CopyBtn->Push(); }, sheet->copyWdw.get()},
         {"Domains button",
