@@ -81,17 +81,22 @@ bool HasZero(std::uint64_t v) {
     return ((v - kOnes) & ~v & kHighs) != 0;
 }
 
-// The position of c in text from at on, or -1; four characters at a time while none is c.
-qsizetype IndexOfCharFrom(const char16_t* text, qsizetype size, char16_t c, qsizetype at) {
-    const std::uint64_t pattern = kOnes * c;
+// The position of the first of the characters cs in text from at on, or -1; four characters
+// at a time while none of them is one.
+template <typename... C>
+qsizetype IndexOfAnyFrom(const char16_t* text, qsizetype size, qsizetype at, C... cs) {
     for (std::uint64_t block; at + 4 <= size; at += 4) {
         std::memcpy(&block, text + at, sizeof block);
-        if (HasZero(block ^ pattern)) break;
+        if ((HasZero(block ^ (kOnes * cs)) || ...)) break;
     }
     for (; at < size; ++at) {
-        if (text[at] == c) return at;
+        if (((text[at] == cs) || ...)) return at;
     }
     return -1;
+}
+
+qsizetype IndexOfCharFrom(const char16_t* text, qsizetype size, char16_t c, qsizetype at) {
+    return IndexOfAnyFrom(text, size, at, c);
 }
 
 }  // namespace
@@ -121,6 +126,10 @@ qsizetype IndexOfAscii(QStringView source, QLatin1StringView find, qsizetype fro
         if (MatchesAsciiAt(source, i, find)) return i;
     }
     return -1;
+}
+
+qsizetype IndexOfLineEnd(QStringView text, qsizetype from) {
+    return IndexOfAnyFrom(text.utf16(), text.size(), std::max<qsizetype>(from, 0), u'\n', u'\r');
 }
 
 bool StartsWithAscii(QStringView text, QLatin1StringView find) {

@@ -41,6 +41,10 @@ inline qsizetype IndexOfChar(QStringView text, char16_t c, qsizetype from = 0) {
     return -1;
 }
 
+// The position (from 0) of the first "\n" or "\r" in text at or after from, or -1: what
+// reading a line scans, four characters at a time.
+qsizetype IndexOfLineEnd(QStringView text, qsizetype from = 0);
+
 int Len(const String& s);
 String Left(const String& s, int count);
 String Right(const String& s, int count);
