@@ -319,6 +319,12 @@ QStringView TextInputStream::ReadLineView() {
     return line;
 }
 
+QStringList TextInputStream::ReadLines() {
+    QStringList lines;
+    ForEachLine([&lines](QStringView line) { lines << line.toString(); });
+    return lines;
+}
+
 bool TextInputStream::EndOfFile() const {
     return pos_ >= text_.size() && (readOnce_ || text_.isEmpty());
 }
