@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "fw/descriptor.h"
 #include "fw/text.h"
 
 namespace fw {
@@ -75,21 +76,6 @@ bool HoldsMultiByteUtf8(const QByteArray& bytes) {
     }
     return false;
 }
-
-// A descriptor closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Why the system refused, as the end of "could not be read: ...".
 QString SystemReason(int error) {
