@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "app/renamewindow.h"
+#include "apptesting.h"
 #include "fw/buttons.h"
 #include "fw/guard.h"
 #include "fw/menus.h"
@@ -40,28 +41,16 @@ protected:
 };
 
 // The application object is the sheets' host here, with a palette that records.
-class CharList : public ::testing::Test {
+class CharList : public apptesting::CharListTest {
 protected:
     void SetUp() override {
         sheettesting::LoadSampleRules();
         palette = std::make_shared<RecordingPalette>();
         app.classWindowMain = palette;
-        app.mainCW = std::make_shared<CharListWindow>();
-        list = app.mainCW.get();
-    }
-    void TearDown() override {
-        for (const auto& sheet : list->Registry().Values()) sheet->Model().ClearChanged();
-        list->DeleteAllWindows();
-        app.mainCW.reset();
-        sheettesting::ReleaseRules();
+        MakeList();
     }
 
     void Type(const QString& text) { list->charListCombo->SetText(text); }
-    // Types the name and presses New, as the user makes a character.
-    void New(const QString& name) {
-        Type(name);
-        list->newBtn->Push();
-    }
     bool NewEnabled() const { return list->newBtn->Enabled(); }
     bool DeleteEnabled() const { return list->DeleteBtn->Enabled(); }
     QStringList Rows() const {
@@ -78,10 +67,7 @@ protected:
         return entries;
     }
 
-    fw::ScriptedDialogs dialogs;
-    App app;
     std::shared_ptr<RecordingPalette> palette;
-    CharListWindow* list = nullptr;
 };
 
 }  // namespace
