@@ -73,30 +73,8 @@ bool MatchesAsciiAt(QStringView text, qsizetype at, QLatin1StringView find) {
 
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0001000100010001u;
-constexpr std::uint64_t kHighs = 0x8000800080008000u;
-
-// Whether one of four characters read as a word is 0.
-bool HasZero(std::uint64_t v) {
-    return ((v - kOnes) & ~v & kHighs) != 0;
-}
-
-// The position of the first of the characters cs in text from at on, or -1; four characters
-// at a time while none of them is one.
-template <typename... C>
-qsizetype IndexOfAnyFrom(const char16_t* text, qsizetype size, qsizetype at, C... cs) {
-    for (std::uint64_t block; at + 4 <= size; at += 4) {
-        std::memcpy(&block, text + at, sizeof block);
-        if ((HasZero(block ^ (kOnes * cs)) || ...)) break;
-    }
-    for (; at < size; ++at) {
-        if (((text[at] == cs) || ...)) return at;
-    }
-    return -1;
-}
-
 qsizetype IndexOfCharFrom(const char16_t* text, qsizetype size, char16_t c, qsizetype at) {
-    return IndexOfAnyFrom(text, size, at, c);
+    return scan::IndexOfAnyFrom(text, size, at, c);
 }
 
 }  // namespace
@@ -126,10 +104,6 @@ qsizetype IndexOfAscii(QStringView source, QLatin1StringView find, qsizetype fro
         if (MatchesAsciiAt(source, i, find)) return i;
     }
     return -1;
-}
-
-qsizetype IndexOfLineEnd(QStringView text, qsizetype from) {
-    return IndexOfAnyFrom(text.utf16(), text.size(), std::max<qsizetype>(from, 0), u'\n', u'\r');
 }
 
 bool StartsWithAscii(QStringView text, QLatin1StringView find) {
