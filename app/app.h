@@ -31,17 +31,17 @@ public:
     void Event_CommitData(fw::SessionCommit& session) override;
 
     // The application's menu commands, bound by item name when the object is made.
-    bool _WindowCharItem_Action(int index);
-    bool _WindowSkillWindow_Action();
-    bool _WindowClassWindow_Action();
-    bool _FileOpenCharacter_Action();
-    bool _FileAboutTallivar_Action();
-    bool _FileNewCharacter_Action();
-    bool _FileQuit_Action();
-    bool _FileSaveAs_Action();
-    bool _FileSaveAll_Action();
-    bool _FilePreferences_Action();
-    bool _WindowSubSkills_Action();
+    bool WindowCharItem_MenuAction(int index);
+    bool WindowSkillWindow_MenuAction();
+    bool WindowClassWindow_MenuAction();
+    bool FileOpenCharacter_MenuAction();
+    bool FileAboutTallivar_MenuAction();
+    bool FileNewCharacter_MenuAction();
+    bool FileQuit_MenuAction();
+    bool FileSaveAs_MenuAction();
+    bool FileSaveAll_MenuAction();
+    bool FilePreferences_MenuAction();
+    bool WindowSubSkills_MenuAction();
 
     // Set once by the Open event; the windows are hidden and shown, never replaced.
     std::shared_ptr<CharListWindow> mainCW;

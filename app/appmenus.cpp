@@ -12,17 +12,18 @@
 #include "sheet/classwindow.h"
 
 void App::AddMenuHandlers() {
-    BindMenuHandler("WindowCharItem", [this](int index) { return _WindowCharItem_Action(index); });
-    BindMenuHandler("WindowSkillWindow", [this](int) { return _WindowSkillWindow_Action(); });
-    BindMenuHandler("WindowClassWindow", [this](int) { return _WindowClassWindow_Action(); });
-    BindMenuHandler("FileOpenCharacter", [this](int) { return _FileOpenCharacter_Action(); });
-    BindMenuHandler("FileAboutTallivar", [this](int) { return _FileAboutTallivar_Action(); });
-    BindMenuHandler("FileNewCharacter", [this](int) { return _FileNewCharacter_Action(); });
-    BindMenuHandler("FileQuit", [this](int) { return _FileQuit_Action(); });
-    BindMenuHandler("FileSaveAs", [this](int) { return _FileSaveAs_Action(); });
-    BindMenuHandler("FileSaveAll", [this](int) { return _FileSaveAll_Action(); });
-    BindMenuHandler("FilePreferences", [this](int) { return _FilePreferences_Action(); });
-    BindMenuHandler("WindowSubSkills", [this](int) { return _WindowSubSkills_Action(); });
+    BindMenuHandler("WindowCharItem",
+                    [this](int index) { return WindowCharItem_MenuAction(index); });
+    BindMenuHandler("WindowSkillWindow", [this](int) { return WindowSkillWindow_MenuAction(); });
+    BindMenuHandler("WindowClassWindow", [this](int) { return WindowClassWindow_MenuAction(); });
+    BindMenuHandler("FileOpenCharacter", [this](int) { return FileOpenCharacter_MenuAction(); });
+    BindMenuHandler("FileAboutTallivar", [this](int) { return FileAboutTallivar_MenuAction(); });
+    BindMenuHandler("FileNewCharacter", [this](int) { return FileNewCharacter_MenuAction(); });
+    BindMenuHandler("FileQuit", [this](int) { return FileQuit_MenuAction(); });
+    BindMenuHandler("FileSaveAs", [this](int) { return FileSaveAs_MenuAction(); });
+    BindMenuHandler("FileSaveAll", [this](int) { return FileSaveAll_MenuAction(); });
+    BindMenuHandler("FilePreferences", [this](int) { return FilePreferences_MenuAction(); });
+    BindMenuHandler("WindowSubSkills", [this](int) { return WindowSubSkills_MenuAction(); });
 }
 
 void App::Event_EnableMenuItems() {
@@ -41,7 +42,7 @@ void App::Event_EnableMenuItems() {
     enable("FileOpenCharacter", true);
 }
 
-bool App::_WindowCharItem_Action(int index) {
+bool App::WindowCharItem_MenuAction(int index) {
     if (index <= 0 || !mainCW) return false;
     // By the name the entry was registered with: a caption may not show a name exactly.
     if (fw::MenuItem* item =
@@ -55,22 +56,22 @@ void App::ShowSubSkills() {
     if (auto* window = dynamic_cast<fw::Window*>(Skills::SSWindow().get())) window->Show();
 }
 
-bool App::_WindowSkillWindow_Action() {
+bool App::WindowSkillWindow_MenuAction() {
     ShowSubSkills();
     return false;
 }
 
-bool App::_WindowSubSkills_Action() {
+bool App::WindowSubSkills_MenuAction() {
     ShowSubSkills();
     return false;
 }
 
-bool App::_WindowClassWindow_Action() {
+bool App::WindowClassWindow_MenuAction() {
     if (classWindowMain) classWindowMain->Show();
     return false;
 }
 
-bool App::_FileOpenCharacter_Action() {
+bool App::FileOpenCharacter_MenuAction() {
     fw::FileDialogSpec spec;
     spec.filters = {{FileTypes::pTallivarChar.Name, {"*." + FileTypes::pTallivarChar.Extensions}},
                     {"Text", {"*"}}};
@@ -87,19 +88,19 @@ bool App::_FileOpenCharacter_Action() {
     return false;
 }
 
-bool App::_FileAboutTallivar_Action() {
+bool App::FileAboutTallivar_MenuAction() {
     // Made the first time it is asked for, once start-up is done; hidden, never replaced.
     if (mainCW && !abt) abt = std::make_shared<AboutWdw>();
     if (abt) abt->Show();
     return false;
 }
 
-bool App::_FileNewCharacter_Action() {
+bool App::FileNewCharacter_MenuAction() {
     if (mainCW) mainCW->NewCharCmd();
     return false;
 }
 
-bool App::_FileQuit_Action() {
+bool App::FileQuit_MenuAction() {
     // A running script ends first, before any character asks to be saved.
     if (classWindowMain) classWindowMain->EndScript();
     // A character whose close did not complete stays open, and so does the application.
@@ -117,17 +118,17 @@ void App::Event_CommitData(fw::SessionCommit& session) {
 }
 
 // A sheet in front handles Save As itself; from any other window it saves the front sheet.
-bool App::_FileSaveAs_Action() {
+bool App::FileSaveAs_MenuAction() {
     if (const auto sheet = mainCW ? mainCW->FrontSheet() : nullptr) sheet->SaveCharAs();
     return true;
 }
 
-bool App::_FileSaveAll_Action() {
+bool App::FileSaveAll_MenuAction() {
     if (mainCW) mainCW->SaveAll();
     return true;
 }
 
-bool App::_FilePreferences_Action() {
+bool App::FilePreferences_MenuAction() {
     if (mainCW && !prefs) prefs = std::make_shared<PrefsWdw>();
     if (prefs) prefs->Show();
     return false;

@@ -8,6 +8,7 @@
 
 #include "fw/guard.h"
 #include "fw/instancechannel.h"
+#include "fw/qtdialogs.h"
 #include "fw/window.h"
 
 namespace fw {
@@ -34,6 +35,7 @@ private:
 
 Application::Application() : timerContext_(std::make_unique<QObject>()) {
     g_current = this;
+    UseQtDialogs();
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(
             gui, &QGuiApplication::commitDataRequest, timerContext_.get(),

@@ -1,204 +1,53 @@
 #include "fw/dialogs.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
-#include <QEventLoop>
-#include <QFileDialog>
-#include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QWidget>
-#include <QWindow>
-#include <algorithm>
-
-#include "fw/window.h"
+#include <QDebug>
 
 namespace fw {
 
 namespace {
 
-QString NameFilters(const std::vector<FileTypeFilter>& filters) {
-    QStringList parts;
-    for (const FileTypeFilter& f : filters) {
-        parts << QString("%1 (%2)").arg(f.name, f.patterns.join(' '));
-    }
-    return parts.join(";;");
-}
-
-// The platform's file dialogs have no place for a prompt, and their labels ("File name:",
-// "Look in:") must stay: the prompt is the title.
-QString FileDialogTitle(const FileDialogSpec& spec) {
-    return spec.prompt.isEmpty() ? spec.title : spec.prompt;
-}
-
-// Palettes and drawers stay above documents; a dialog must stand above them, or they hide it.
-void KeepAboveFloatingWindows(QWidget& dialog) {
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-}
-
-class QtDialogs : public DialogSeam {
+// The seam of a program without windows: messages go on the log, and every question is
+// answered as by a user who cancels.
+class LoggedDialogs : public DialogSeam {
 public:
-    void MsgBox(const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok);
-        KeepAboveFloatingWindows(box);
-        box.exec();
+    void MsgBox(const QString& text) override { qWarning().noquote() << text; }
+    DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window*) override {
+        qWarning().noquote() << spec.message;
+        return spec.cancelVisible ? DialogButton::Cancel : DialogButton::Action;
     }
-
-    DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) override {
-        QMessageBox box(parent ? parent->Widget() : nullptr);
-        box.setWindowTitle(spec.title);
-        box.setText(spec.message);
-        box.setInformativeText(spec.explanation);
-        box.setIcon(QMessageBox::Warning);
-        if (parent) box.setWindowModality(Qt::WindowModal);
-        QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
-        QPushButton* alternate = nullptr;
-        QPushButton* discard = nullptr;
-        QPushButton* cancel = nullptr;
-        if (spec.alternateVisible) {
-            alternate = box.addButton(spec.alternateCaption, QMessageBox::ActionRole);
-        }
-        if (spec.discardVisible) {
-            discard = box.addButton(spec.discardCaption, QMessageBox::DestructiveRole);
-        }
-        if (spec.cancelVisible) {
-            cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
-            box.setEscapeButton(cancel);
-        }
-        box.setDefaultButton(action);
-        KeepAboveFloatingWindows(box);
-        box.exec();
-        const QAbstractButton* clicked = box.clickedButton();
-        if (alternate && clicked == alternate) return DialogButton::Alternate;
-        if (discard && clicked == discard) return DialogButton::Discard;
-        if (cancel && (clicked == cancel || clicked == nullptr)) return DialogButton::Cancel;
-        return DialogButton::Action;
-    }
-
-    FolderItem ShowOpenDialog(const FileDialogSpec& spec) override {
-        QFileDialog dialog(nullptr, FileDialogTitle(spec), spec.initialFolder.AbsolutePath(),
-                           NameFilters(spec.filters));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        KeepAboveFloatingWindows(dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-            return FolderItem();
-        }
-        return FolderItem(dialog.selectedFiles().first());
-    }
-
-    FolderItem ShowSaveDialog(const FileDialogSpec& spec, Window* parent) override {
-        QFileDialog dialog(parent ? parent->Widget() : nullptr, FileDialogTitle(spec),
-                           spec.initialFolder.AbsolutePath(), NameFilters(spec.filters));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!spec.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(spec.defaultSuffix);
-        if (!spec.suggestedName.isEmpty()) dialog.selectFile(spec.suggestedName);
-        KeepAboveFloatingWindows(dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-            return FolderItem();
-        }
-        return FolderItem(dialog.selectedFiles().first());
-    }
-
-    void RunModal(Window& window, Window* parent) override {
-        QWidget* w = window.Widget();
-        w->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-        if (parent) {
-            w->winId();
-            parent->Widget()->winId();
-            w->windowHandle()->setTransientParent(parent->Widget()->windowHandle());
-            // A sheet comes down over its window. A window never shown has its size only once
-            // its layout has run.
-            if (QLayout* layout = w->layout()) layout->activate();
-            const QRect p = parent->Widget()->geometry();
-            w->move(p.left() + (p.width() - w->width()) / 2, p.top());
-        }
-        QEventLoop loop;
-        window.SetHiddenCallback([&loop] { loop.quit(); });
-        window.Show();
-        if (window.Visible()) loop.exec();
-        window.SetHiddenCallback(nullptr);
-        w->setWindowModality(Qt::NonModal);
-    }
-
-    void Beep() override { QApplication::beep(); }
-
+    FolderItem ShowOpenDialog(const FileDialogSpec&) override { return FolderItem(); }
+    FolderItem ShowSaveDialog(const FileDialogSpec&, Window*) override { return FolderItem(); }
+    void RunModal(Window&, Window*) override {}
+    void Beep() override {}
     bool ScriptMsgBox(const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok);
-        // A script's text, shown as it is: never markup that could fetch or hide anything.
-        box.setTextFormat(Qt::PlainText);
-        QPushButton* stop = box.addButton("Stop Script", QMessageBox::ActionRole);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
-        RunScriptBox(box);
-        return box.clickedButton() == stop;
+        MsgBox(text);
+        return false;
     }
-
     std::optional<QString> ScriptInputBox(const QString& prompt) override {
-        QDialog box;
-        box.setWindowTitle(QApplication::applicationDisplayName());
-        auto* layout = new QVBoxLayout(&box);
-        auto* label = new QLabel(prompt, &box);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        auto* field = new QLineEdit(&box);
-        label->setBuddy(field);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-        QPushButton* stop = buttons->addButton("Stop Script", QDialogButtonBox::ActionRole);
-        layout->addWidget(label);
-        layout->addWidget(field);
-        layout->addWidget(buttons);
-        bool stopped = false;
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-        QObject::connect(stop, &QPushButton::clicked, &box, [&] {
-            stopped = true;
-            box.reject();
-        });
-        field->setFocus();
-        RunScriptBox(box);
-        if (stopped) return std::nullopt;
-        return box.result() == QDialog::Accepted ? field->text() : QString();
+        MsgBox(prompt);
+        return QString();
     }
-
-    void CloseScriptMsgBoxes() override {
-        for (QDialog* box : std::vector<QDialog*>(scriptBoxes_)) box->done(0);
-    }
-
-private:
-    // Shows a script's box until it is answered. Not modal (a message box is, unless told),
-    // and not exec: a modal box would keep the user from Quit.
-    void RunScriptBox(QDialog& box) {
-        KeepAboveFloatingWindows(box);
-        box.setWindowModality(Qt::NonModal);
-        QEventLoop loop;
-        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-        scriptBoxes_.push_back(&box);
-        box.show();
-        box.activateWindow();
-        if (box.isVisible()) loop.exec();
-        scriptBoxes_.erase(std::find(scriptBoxes_.begin(), scriptBoxes_.end(), &box));
-    }
-
-    std::vector<QDialog*> scriptBoxes_;
+    void CloseScriptMsgBoxes() override {}
 };
 
 DialogSeam* g_installed = nullptr;
+DialogSeam* g_default = nullptr;
+WindowShowing* g_windows = nullptr;
 
 }  // namespace
 
 DialogSeam& Dialogs() {
-    static QtDialogs qt;
-    return g_installed ? *g_installed : qt;
+    static LoggedDialogs logged;
+    return g_installed ? *g_installed : g_default ? *g_default : logged;
 }
 
 void InstallDialogs(DialogSeam* seam) {
     g_installed = seam;
+}
+
+void SetDefaultDialogs(DialogSeam* seam, WindowShowing* windows) {
+    g_default = seam;
+    g_windows = windows;
 }
 
 namespace {
@@ -292,13 +141,15 @@ FolderItem ScriptedDialogs::ShowSaveDialog(const FileDialogSpec& spec, Window*) 
 void ScriptedDialogs::RunModal(Window& window, Window* parent) {
     modalWindows.push_back(&window);
     modalParents.push_back(parent);
-    window.Show();
+    // Windows are made only where the widgets library has set how they show.
+    WindowShowing& windows = *g_windows;
+    windows.Show(window);
     if (!modalHandlers.empty()) {
         auto handler = std::move(modalHandlers.front());
         modalHandlers.pop_front();
         handler(window);
     }
-    if (window.Visible()) window.Hide();
+    if (windows.Visible(window)) windows.Hide(window);
 }
 
 }  // namespace fw

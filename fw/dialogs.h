@@ -1,7 +1,8 @@
 #pragma once
 
 // Every message box, alert, file dialog and modal window goes through one seam, so that
-// tests can answer them from a script instead of a person.
+// tests can answer them from a script instead of a person. The seam is the core's; the
+// widgets library shows it as Qt dialogs (fw/qtdialogs.h).
 
 #include <QString>
 #include <QStringList>
@@ -72,10 +73,26 @@ public:
     virtual void CloseScriptMsgBoxes() = 0;
 };
 
-// The seam in use: the one installed last, else the one that shows Qt dialogs.
+// How a seam shows and hides a window, which only the widgets library can: it installs one
+// with its default seam.
+class WindowShowing {
+public:
+    virtual void Show(Window& window) = 0;
+    virtual void Hide(Window& window) = 0;
+    virtual bool Visible(const Window& window) = 0;
+
+protected:
+    ~WindowShowing() = default;
+};
+
+// The seam in use: the one installed last, else the default one.
 DialogSeam& Dialogs();
-// Installs a seam (not owned); nullptr puts back the Qt one.
+// Installs a seam (not owned); nullptr puts back the default one.
 void InstallDialogs(DialogSeam* seam);
+// Sets the default seam and the way windows are shown (neither owned): the widgets library
+// sets its Qt dialogs (fw::UseQtDialogs). Until then, a program of the core alone puts each
+// message on the log and answers as a user who cancels would.
+void SetDefaultDialogs(DialogSeam* seam, WindowShowing* windows);
 
 void MsgBox(const QString& text);
 void Beep();

@@ -3,8 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +17,9 @@
 #include <cerrno>
 #include <climits>
 #include <utility>
+
+#include "fw/descriptor.h"
+#include "fw/text.h"
 
 namespace fw {
 
@@ -76,21 +78,6 @@ bool HoldsMultiByteUtf8(const QByteArray& bytes) {
     }
     return false;
 }
-
-// A descriptor closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Why the system refused, as the end of "could not be read: ...".
 QString SystemReason(int error) {
@@ -329,15 +316,8 @@ QStringView TextInputStream::ReadLineView() {
     readOnce_ = true;
     const QStringView text(text_);
     const qsizetype n = text.size();
-    qsizetype i = pos_;
-    // Four characters at a time while none of them is a line end.
-    constexpr std::uint64_t kOnes = 0x0001000100010001u, kHighs = 0x8000800080008000u;
-    const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-    for (std::uint64_t block; i + 4 <= n; i += 4) {
-        std::memcpy(&block, text.utf16() + i, sizeof block);
-        if (hasZero(block ^ (kOnes * u'\n')) || hasZero(block ^ (kOnes * u'\r'))) break;
-    }
-    while (i < n && text[i] != u'\n' && text[i] != u'\r') ++i;
+    const qsizetype end = IndexOfLineEnd(text, pos_);
+    qsizetype i = end < 0 ? n : end;
     const QStringView line = text.sliced(pos_, i - pos_);
     if (i < n) {
         if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
@@ -345,6 +325,12 @@ QStringView TextInputStream::ReadLineView() {
     }
     pos_ = i;
     return line;
+}
+
+QStringList TextInputStream::ReadLines() {
+    QStringList lines;
+    ForEachLine([&lines](QStringView line) { lines << line.toString(); });
+    return lines;
 }
 
 bool TextInputStream::EndOfFile() const {

@@ -99,6 +99,17 @@ public:
     // True once the last line has been read; a file that is empty is at its end after its one
     // (empty) line.
     bool EndOfFile() const;
+    // Hands each line from here to the end to each, as ReadLineView gives it. A line is read
+    // before the end is tested, so an empty text gives one empty line: rules files and
+    // documents are read this way.
+    template <typename F>
+    void ForEachLine(F&& each) {
+        do {
+            each(ReadLineView());
+        } while (!EndOfFile());
+    }
+    // The same lines as texts.
+    QStringList ReadLines();
     // Everything not yet read, as it stands.
     QString ReadAll();
     // Reads from the first line again.

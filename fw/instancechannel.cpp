@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "fw/descriptor.h"
+
 namespace fw {
 
 namespace {
@@ -61,21 +63,6 @@ bool Address(const QByteArray& path, sockaddr_un& address) {
     std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
     return true;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // Waits until fd is ready for events, until deadline at the latest; false when it is not.
 bool WaitFor(int fd, short events, Clock::time_point deadline) {

@@ -28,7 +28,6 @@ public:
     Listbox(Window& window, const QString& name, int columns, int index = -1);
     ~Listbox() override;
 
-    int ColumnCount() const { return columns_; }
     void SetHeadings(const QStringList& headings);
     void SetHeadingVisible(bool visible);
     // Such as "50%, *", "60%,*" or "75%": percent of the list's width, pixels, or an equal

@@ -44,7 +44,6 @@ public:
     const QString& Source() const { return source_; }
     void SetSource(const QString& source) { source_ = source; }
     // Not owned; it must outlive every Run. Null: the script has no context methods.
-    ScriptContext* Context() const { return context_; }
     void SetContext(ScriptContext* context) { context_ = context; }
 
     // Compiles the whole source and, when that succeeds, runs it; the events below are raised

@@ -73,25 +73,8 @@ bool MatchesAsciiAt(QStringView text, qsizetype at, QLatin1StringView find) {
 
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0001000100010001u;
-constexpr std::uint64_t kHighs = 0x8000800080008000u;
-
-// Whether one of four characters read as a word is 0.
-bool HasZero(std::uint64_t v) {
-    return ((v - kOnes) & ~v & kHighs) != 0;
-}
-
-// The position of c in text from at on, or -1; four characters at a time while none is c.
 qsizetype IndexOfCharFrom(const char16_t* text, qsizetype size, char16_t c, qsizetype at) {
-    const std::uint64_t pattern = kOnes * c;
-    for (std::uint64_t block; at + 4 <= size; at += 4) {
-        std::memcpy(&block, text + at, sizeof block);
-        if (HasZero(block ^ pattern)) break;
-    }
-    for (; at < size; ++at) {
-        if (text[at] == c) return at;
-    }
-    return -1;
+    return scan::IndexOfAnyFrom(text, size, at, c);
 }
 
 }  // namespace

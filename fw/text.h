@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace fw {
 
@@ -39,6 +40,39 @@ inline qsizetype IndexOfChar(QStringView text, char16_t c, qsizetype from = 0) {
         if (p[i] == c) return i;
     }
     return -1;
+}
+
+namespace scan {
+
+constexpr std::uint64_t kOnes = 0x0001000100010001u;
+constexpr std::uint64_t kHighs = 0x8000800080008000u;
+
+// Whether one of four characters read as a word is 0.
+inline bool HasZero(std::uint64_t v) {
+    return ((v - kOnes) & ~v & kHighs) != 0;
+}
+
+// The position of the first of the characters cs in text from at on, or -1; four characters
+// at a time while none of them is one. Inline: the line reader calls it for every line.
+template <typename... C>
+qsizetype IndexOfAnyFrom(const char16_t* text, qsizetype size, qsizetype at, C... cs) {
+    for (std::uint64_t block; at + 4 <= size; at += 4) {
+        std::memcpy(&block, text + at, sizeof block);
+        if ((HasZero(block ^ (kOnes * cs)) || ...)) break;
+    }
+    for (; at < size; ++at) {
+        if (((text[at] == cs) || ...)) return at;
+    }
+    return -1;
+}
+
+}  // namespace scan
+
+// The position (from 0) of the first "\n" or "\r" in text at or after from, or -1: what
+// reading a line scans.
+inline qsizetype IndexOfLineEnd(QStringView text, qsizetype from = 0) {
+    return scan::IndexOfAnyFrom(text.utf16(), text.size(), std::max<qsizetype>(from, 0), u'\n',
+                                u'\r');
 }
 
 int Len(const String& s);

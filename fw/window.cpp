@@ -15,6 +15,7 @@
 #include "fw/control.h"
 #include "fw/dialogs.h"
 #include "fw/guard.h"
+#include "fw/qtdialogs.h"
 
 namespace fw {
 
@@ -115,6 +116,7 @@ void ReleasePending() {
 }
 
 Window::Window(WindowKind kind, const QString& title) : kind_(kind) {
+    UseQtDialogs();
     widget_ = new WindowWidget(this, FlagsFor(kind));
     widget_->setWindowTitle(title);
     auto* layout = new QVBoxLayout(widget_);

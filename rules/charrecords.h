@@ -4,7 +4,6 @@
 // the exceptions the character-document readers raise.
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -21,7 +20,6 @@ public:
     fw::Dictionary<double> pointsForSkill;
     std::int32_t level = 0;  // the class's levels; the racial hit dice for the race's pool
     std::int32_t totalSkillPointsForClass = 0;
-    QStringList feats;
     std::int32_t pointsSpent = 0;
 
     // Every skill back to 0 points and nothing spent; the keys stay.

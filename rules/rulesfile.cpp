@@ -21,9 +21,7 @@ bool ReadRulesLines(const fw::FolderItem& file, QStringList& lines) {
 }
 
 void ReadRulesLines(fw::TextInputStream& in, QStringList& lines) {
-    do {
-        lines << in.ReadLine();
-    } while (!in.EndOfFile());
+    lines += in.ReadLines();
 }
 
 RulesText::RulesText(const QStringList& lines) {
@@ -44,9 +42,7 @@ bool RulesText::Read(const fw::FolderItem& file) {
     joined_.clear();
     in_ = OpenRulesFile(file);
     if (!in_) return false;
-    do {
-        lines_.push_back(in_->ReadLineView());
-    } while (!in_->EndOfFile());
+    in_->ForEachLine([this](QStringView line) { lines_.push_back(line); });
     return true;
 }
 

@@ -16,8 +16,8 @@ namespace rules {
 // why.
 std::unique_ptr<fw::TextInputStream> OpenRulesFile(const fw::FolderItem& file);
 
-// Appends every line of a rules file to lines, reading a line before testing for the end so
-// that an empty file gives one empty line. False when the file cannot be read (OpenRulesFile).
+// Appends every line of a rules file to lines (fw::TextInputStream::ForEachLine). False when
+// the file cannot be read (OpenRulesFile).
 bool ReadRulesLines(const fw::FolderItem& file, QStringList& lines);
 // The same from a stream already open, such as one over text held in memory.
 void ReadRulesLines(fw::TextInputStream& in, QStringList& lines);

@@ -185,11 +185,7 @@ std::shared_ptr<Character> CharacterDocument::Load(const fw::FolderItem& f, bool
 }
 
 void CharacterDocument::Read(fw::TextInputStream& in) {
-    QStringList lines;
-    do {
-        lines << in.ReadLine();
-    } while (!in.EndOfFile());
-    Read(lines);
+    Read(in.ReadLines());
     character_.ClearChanged();
 }
 

@@ -1,4 +1,4 @@
-// The sheet's document: the save dialogs and SaveChar. The document itself is written from
+// Saving the sheet's character: the save dialog and SaveChar. The document is written from
 // the character (CharacterDocument).
 
 #include "fw/dialogs.h"

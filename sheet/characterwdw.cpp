@@ -227,10 +227,10 @@ void CharacterWdw::CreateControls() {
 }
 
 void CharacterWdw::AddMenuHandlers() {
-    BindMenuHandler("FileSave", [this](int) { return _FileSave_Action(); });
-    BindMenuHandler("FileSaveAs", [this](int) { return _FileSaveAs_Action(); });
-    BindMenuHandler("WindowFeatWindow", [this](int) { return _WindowFeatWindow_Action(); });
-    BindMenuHandler("FileClose", [this](int) { return _FileClose_Action(); });
+    BindMenuHandler("FileSave", [this](int) { return FileSave_MenuAction(); });
+    BindMenuHandler("FileSaveAs", [this](int) { return FileSaveAs_MenuAction(); });
+    BindMenuHandler("WindowFeatWindow", [this](int) { return WindowFeatWindow_MenuAction(); });
+    BindMenuHandler("FileClose", [this](int) { return FileClose_MenuAction(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -320,7 +320,7 @@ void CharacterWdw::Event_Close() {
 // ---------------------------------------------------------------------------------------------
 // Menu handlers
 
-bool CharacterWdw::_FileSave_Action() {
+bool CharacterWdw::FileSave_MenuAction() {
     if (charDocLocation.IsNull()) {
         SaveCharAs();
     } else {
@@ -329,17 +329,17 @@ bool CharacterWdw::_FileSave_Action() {
     return true;
 }
 
-bool CharacterWdw::_FileSaveAs_Action() {
+bool CharacterWdw::FileSaveAs_MenuAction() {
     SaveCharAs();
     return true;
 }
 
-bool CharacterWdw::_WindowFeatWindow_Action() {
+bool CharacterWdw::WindowFeatWindow_MenuAction() {
     ShowSheet(FeatsSheet());
     return false;
 }
 
-bool CharacterWdw::_FileClose_Action() {
+bool CharacterWdw::FileClose_MenuAction() {
     Close();
     return false;
 }

@@ -90,11 +90,11 @@ public:
     void Event_EnableMenuItems() override;
 
     // --- Menu handlers -----------------------------------------------------------------------
-    bool _FileSave_Action();
+    bool FileSave_MenuAction();
     // Saves the character to a file the user chooses, which is then its file.
-    bool _FileSaveAs_Action();
-    bool _WindowFeatWindow_Action();
-    bool _FileClose_Action();
+    bool FileSaveAs_MenuAction();
+    bool WindowFeatWindow_MenuAction();
+    bool FileClose_MenuAction();
 
     // --- Sheet controls ----------------------------------------------------------------------
     bool SkillList_CompareRows(int row1, int row2, int column, int& result);

@@ -59,9 +59,9 @@ SubSkillWindow::SubSkillWindow() : fw::Window(fw::WindowKind::Document, "SubSkil
 SubSkillWindow::~SubSkillWindow() = default;
 
 void SubSkillWindow::AddMenuHandlers() {
-    BindMenuHandler("SkillsNewSubSkill", [this](int) { return _SkillsNewSubSkill_Action(); });
-    BindMenuHandler("SkillsUpdate", [this](int) { return _SkillsUpdate_Action(); });
-    BindMenuHandler("SkillsAutoUpdate", [this](int) { return _SkillsAutoUpdate_Action(); });
+    BindMenuHandler("SkillsNewSubSkill", [this](int) { return SkillsNewSubSkill_MenuAction(); });
+    BindMenuHandler("SkillsUpdate", [this](int) { return SkillsUpdate_MenuAction(); });
+    BindMenuHandler("SkillsAutoUpdate", [this](int) { return SkillsAutoUpdate_MenuAction(); });
 }
 
 void SubSkillWindow::Relist() {
@@ -178,17 +178,17 @@ bool SubSkillWindow::DoUpdate(const QString& mother) {
     return true;
 }
 
-bool SubSkillWindow::_SkillsNewSubSkill_Action() {
+bool SubSkillWindow::SkillsNewSubSkill_MenuAction() {
     NewSubSkill();
     return false;
 }
 
-bool SubSkillWindow::_SkillsUpdate_Action() {
+bool SubSkillWindow::SkillsUpdate_MenuAction() {
     UpdateBtn_Action();
     return false;
 }
 
-bool SubSkillWindow::_SkillsAutoUpdate_Action() {
+bool SubSkillWindow::SkillsAutoUpdate_MenuAction() {
     AutoUpdateRadio->SetValue(!AutoUpdateRadio->Value());
     return false;
 }

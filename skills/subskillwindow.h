@@ -40,9 +40,9 @@ public:
     void RemoveBtn_Action();
     void UpdateBtn_Action();
     void Event_EnableMenuItems() override;
-    bool _SkillsNewSubSkill_Action();
-    bool _SkillsUpdate_Action();
-    bool _SkillsAutoUpdate_Action();
+    bool SkillsNewSubSkill_MenuAction();
+    bool SkillsUpdate_MenuAction();
+    bool SkillsAutoUpdate_MenuAction();
 
     // Appends every skill that takes sub-skills to the left list; the loader calls it once.
     void Relist() override;

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "app/renamewindow.h"
+#include "apptesting.h"
 #include "fw/buttons.h"
 #include "fw/guard.h"
 #include "fw/menus.h"
@@ -41,28 +42,16 @@ protected:
 };
 
 // The application object is the sheets' host here, with a palette that records.
-class CharList : public ::testing::Test {
+class CharList : public apptesting::CharListTest {
 protected:
     void SetUp() override {
         sheettesting::LoadSampleRules();
         palette = std::make_shared<RecordingPalette>();
         app.classWindowMain = palette;
-        app.mainCW = std::make_shared<CharListWindow>();
-        list = app.mainCW.get();
-    }
-    void TearDown() override {
-        for (const auto& sheet : list->Registry().Values()) sheet->Model().ClearChanged();
-        list->DeleteAllWindows();
-        app.mainCW.reset();
-        sheettesting::ReleaseRules();
+        MakeList();
     }
 
     void Type(const QString& text) { list->charListCombo->SetText(text); }
-    // Types the name and presses New, as the user makes a character.
-    void New(const QString& name) {
-        Type(name);
-        list->newBtn->Push();
-    }
     bool NewEnabled() const { return list->newBtn->Enabled(); }
     bool DeleteEnabled() const { return list->DeleteBtn->Enabled(); }
     QStringList Rows() const {
@@ -79,10 +68,7 @@ protected:
         return entries;
     }
 
-    fw::ScriptedDialogs dialogs;
-    App app;
     std::shared_ptr<RecordingPalette> palette;
-    CharListWindow* list = nullptr;
 };
 
 }  // namespace
@@ -228,7 +214,7 @@ TEST_F(CharList, WindowMenuEntriesSelectTheirSheet) {
     fw::TheMenuBar()->EnableItems();
     EXPECT_TRUE(bera->Enabled());
     EXPECT_FALSE(fw::TheMenuBar()->Item("WindowCharItem", 0)->Enabled());
-    EXPECT_FALSE(app._WindowCharItem_Action(2));
+    EXPECT_FALSE(app.WindowCharItem_MenuAction(2));
     EXPECT_TRUE(fw::TheMenuBar()->Item("FileSaveAs")->Enabled());
 }
 
@@ -245,13 +231,13 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
         if (sheet.get() != stubborn.get())
             std::static_pointer_cast<StubbornSheet>(sheet)->refuse = false;
     }
-    EXPECT_TRUE(app._FileQuit_Action());  // handled: the quit stops there
+    EXPECT_TRUE(app.FileQuit_MenuAction());  // handled: the quit stops there
     EXPECT_FALSE(app.QuitStatus().has_value());
     EXPECT_EQ(list->Registry().Keys(), (QStringList{"Boromir", "Celeborn"}));
     EXPECT_EQ(MenuEntries(), (QStringList{"Boromir", "Celeborn"}));
 
     stubborn->refuse = false;
-    EXPECT_THROW(app._FileQuit_Action(), fw::QuitRequested);
+    EXPECT_THROW(app.FileQuit_MenuAction(), fw::QuitRequested);
     EXPECT_EQ(app.QuitStatus(), 0);
     EXPECT_EQ(list->GetCharCount(), 0);
 }
@@ -272,7 +258,8 @@ TEST_F(CharList, QuitEndsARunningScriptFirst) {
     dialogs.dialogAnswers.push_back(fw::DialogButton::Action);  // Save As..., then no file
     QTimer quit;
     quit.setSingleShot(true);
-    QObject::connect(&quit, &QTimer::timeout, [&] { fw::Guard([&] { app._FileQuit_Action(); }); });
+    QObject::connect(&quit, &QTimer::timeout,
+                     [&] { fw::Guard([&] { app.FileQuit_MenuAction(); }); });
     quit.start(0);
     palette->EditBtn->Push();
 
@@ -315,7 +302,7 @@ TEST_F(CharList, ASheetWhosePromptIsUpIsClosedOnceWithOnePrompt) {
         fw::ReleasePending();
     });
     dialogs.dialogAnswers = {fw::DialogButton::Discard, fw::DialogButton::Discard};
-    EXPECT_FALSE(hal->_FileClose_Action());
+    EXPECT_FALSE(hal->FileClose_MenuAction());
     EXPECT_EQ(dialogs.dialogs.size(), 1u);
     EXPECT_EQ(list->GetCharCount(), 0);
     EXPECT_TRUE(Rows().isEmpty());
@@ -335,7 +322,7 @@ TEST_F(CharList, EachSavePromptStandsOverItsOwnCharacter) {
     list->DeleteBtn->Push();
     dialogs.whileDialogShows = {noteFront, noteFront};
     dialogs.dialogAnswers = {fw::DialogButton::Discard, fw::DialogButton::Discard};
-    EXPECT_THROW(app._FileQuit_Action(), fw::QuitRequested);
+    EXPECT_THROW(app.FileQuit_MenuAction(), fw::QuitRequested);
 
     ASSERT_EQ(dialogs.dialogParents.size(), 3u);
     EXPECT_EQ(inFront, dialogs.dialogParents);
@@ -363,13 +350,13 @@ TEST_F(CharList, ANameWithATabShowsWholeInTheWindowMenuAndSelectsItsSheet) {
     EXPECT_FALSE(ann->Action()->text().contains('\t'));
     EXPECT_TRUE(ann->Action()->text().contains("Bee"));
     EXPECT_EQ(app.Windows().front(), list->Registry().Value("Cato").get());
-    EXPECT_FALSE(app._WindowCharItem_Action(1));
+    EXPECT_FALSE(app.WindowCharItem_MenuAction(1));
     EXPECT_EQ(app.Windows().front(), list->Registry().Value("Ann\tBee").get());
 }
 
 TEST_F(CharList, NewCharacterFromASheetGivesTheStripTheKeyboard) {
     New("Aldo");
-    EXPECT_FALSE(app._FileNewCharacter_Action());
+    EXPECT_FALSE(app.FileNewCharacter_MenuAction());
     EXPECT_EQ(app.Windows().front(), list);
     auto* combo = static_cast<QComboBox*>(list->charListCombo->Widget());
     const QWidget* focus = list->Widget()->focusWidget();
@@ -449,14 +436,14 @@ TEST_F(CharList, AQuitStopsAtASaveThatDoesNotCompleteAndAtCancel) {
     for (const auto& sheet : list->Registry().Values()) sheet->MarkAsChanged();
 
     dialogs.dialogAnswers = {fw::DialogButton::Action};  // Save As..., then the dialog cancelled
-    EXPECT_TRUE(app._FileQuit_Action());
+    EXPECT_TRUE(app.FileQuit_MenuAction());
     EXPECT_EQ(dialogs.dialogs.size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
     EXPECT_EQ(list->GetCharCount(), 3);
 
     dialogs.dialogs.clear();
     dialogs.dialogAnswers = {fw::DialogButton::Discard, fw::DialogButton::Cancel};
-    EXPECT_TRUE(app._FileQuit_Action());
+    EXPECT_TRUE(app.FileQuit_MenuAction());
     EXPECT_FALSE(app.QuitStatus().has_value());
     EXPECT_EQ(dialogs.dialogs.size(), 2u);
     EXPECT_EQ(list->Registry().Keys(), (QStringList{"Bera", "Cato"}));

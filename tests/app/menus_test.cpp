@@ -81,7 +81,7 @@ TEST(AppMenus, OpenCharacterCancelledDoesNothingAndIsHandled) {
     const testsupport::ScopedEnv env({{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}});
     fw::ScriptedDialogs dialogs;
     App app;
-    EXPECT_TRUE(app._FileOpenCharacter_Action());
+    EXPECT_TRUE(app.FileOpenCharacter_MenuAction());
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
     const fw::FileDialogSpec& spec = dialogs.fileDialogs[0];
     EXPECT_EQ(spec.title, "Open Character");
@@ -98,7 +98,7 @@ TEST(AppMenus, AMissingDocumentsFolderIsReportedAtTheOpenDialog) {
     const testsupport::ScopedEnv env({{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}});
     fw::ScriptedDialogs dialogs;
     App app;
-    EXPECT_TRUE(app._FileOpenCharacter_Action());
+    EXPECT_TRUE(app.FileOpenCharacter_MenuAction());
     EXPECT_EQ(dialogs.messages,
               std::vector<QString>{"The Documents folder is missing; choose the character from "
                                    "another folder."});

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "app/renamewindow.h"
+#include "apptesting.h"
 #include "fw/buttons.h"
 #include "fw/dialogs.h"
 #include "fw/popups.h"
@@ -30,32 +31,13 @@ QString Document(const QString& name, const QStringList& lines = {}) {
     return (all + lines).join('\n') + '\n';
 }
 
-class OpenChar : public ::testing::Test {
+class OpenChar : public apptesting::CharListTest {
 protected:
-    void SetUp() override {
-        sheettesting::LoadSampleRules();
-        app.mainCW = std::make_shared<CharListWindow>();
-        list = app.mainCW.get();
-    }
-    void TearDown() override {
-        for (const auto& sheet : list->Registry().Values()) sheet->Model().ClearChanged();
-        list->DeleteAllWindows();
-        app.mainCW.reset();
-        sheettesting::ReleaseRules();
-    }
-
     std::shared_ptr<CharacterWdw> Sheet(const QString& name) const {
         return list->Registry().Lookup(CharListWindow::RegistryName(name));
     }
-    void New(const QString& name) {
-        list->charListCombo->SetText(name);
-        list->newBtn->Push();
-    }
 
     testsupport::TempFolder folder;
-    fw::ScriptedDialogs dialogs;
-    App app;
-    CharListWindow* list = nullptr;
 };
 
 }  // namespace
@@ -271,7 +253,7 @@ TEST_F(OpenChar, AFailedSaveAtQuitStopsTheQuit) {
     {
         const sheettesting::FailingSaves failing(folder.Path());
         dialogs.dialogAnswers = {fw::DialogButton::Action};
-        EXPECT_TRUE(app._FileQuit_Action());  // handled: the quit stops
+        EXPECT_TRUE(app.FileQuit_MenuAction());  // handled: the quit stops
     }
     EXPECT_FALSE(app.QuitStatus().has_value());
     EXPECT_EQ(list->Registry().Keys(), QStringList{"Bree"});

@@ -77,6 +77,22 @@ TEST(Text, IndexOfAsciiAgreesWithInStr) {
     EXPECT_EQ(IndexOfAscii(u"abc", QLatin1StringView("abcd")), -1);
 }
 
+// The line reader's scan finds either line end at every offset, and characters that differ
+// from one only in a byte (U+010A, U+0D0A) are none.
+TEST(Text, IndexOfLineEndFindsEitherEndAtEveryOffset) {
+    for (const char16_t end : {u'\n', u'\r'}) {
+        for (int at = 0; at < 12; ++at) {
+            const QString source = QString(at, QChar(0x010A)) + QChar(end) + QString(at % 5, u'x');
+            EXPECT_EQ(IndexOfLineEnd(source), at);
+            EXPECT_EQ(IndexOfLineEnd(source, at), at);
+            EXPECT_EQ(IndexOfLineEnd(source, at + 1), -1);
+        }
+    }
+    EXPECT_EQ(IndexOfLineEnd(QString(9, QChar(0x0D0A))), -1);
+    EXPECT_EQ(IndexOfLineEnd(u"ab\r\ncd\n", 3), 3);
+    EXPECT_EQ(IndexOfLineEnd(u""), -1);
+}
+
 TEST(Text, LeftMidRightGiveEmptyOutsideTheText) {
     EXPECT_EQ(Left("abc", 2), "ab");
     EXPECT_EQ(Left("abc", 9), "abc");

@@ -219,7 +219,7 @@ TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
     };
     const std::vector<Case> cases = {
         {"Feats button", [&] { sheet->FeatBtn->Push(); }, &sheet->FeatsSheet()},
-        {"Window > Feats", [&] { EXPECT_FALSE(sheet->_WindowFeatWindow_Action()); },
+        {"Window > Feats", [&] { EXPECT_FALSE(sheet->WindowFeatWindow_MenuAction()); },
          &sheet->FeatsSheet()},
         {"Copy button", [&] { sheet->CopyBtn->Push(); }, &sheet->CopySheet()},
         {"Domains button",

@@ -164,7 +164,7 @@ TEST_F(SubSkillEditor, NewRowsAreNumberedAcrossSkillsAndOpenForEditing) {
     w->UpdateBtn->Push();
     EXPECT_TRUE(Clean());
     Choose("Knowledge");
-    w->_SkillsNewSubSkill_Action();
+    w->SkillsNewSubSkill_MenuAction();
     EXPECT_EQ(Rows().last(), "subskill 3");
     EXPECT_EQ(w->NewItemInteger, 4);
 }
@@ -189,7 +189,7 @@ TEST_F(SubSkillEditor, EditsArePendingUntilUpdateSavesAndAnnouncesThem) {
     ASSERT_EQ(w->SubSkillList->List(0), "Alchemy");
     w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
     EXPECT_TRUE(Pending());
-    w->_SkillsUpdate_Action();
+    w->SkillsUpdate_MenuAction();
     EXPECT_TRUE(Clean());
     EXPECT_EQ(announcements.back(), (Announcement{{"Craft(Alchemistry)"}, {"Craft(Alchemy)"}}));
 
@@ -246,7 +246,7 @@ TEST_F(SubSkillEditor, ChoosingAnotherSkillDropsOrSavesThePendingEdits) {
     EXPECT_EQ(Rows(), kCraft);
 
     // With it (ticked by the menu command) they are saved for the skill they belong to.
-    w->_SkillsAutoUpdate_Action();
+    w->SkillsAutoUpdate_MenuAction();
     EXPECT_TRUE(w->AutoUpdateRadio->Value());
     w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
     Choose("Knowledge");
@@ -260,7 +260,7 @@ TEST_F(SubSkillEditor, ChoosingAnotherSkillDropsOrSavesThePendingEdits) {
     // Nothing pending: choosing saves nothing. The menu command unticks the box again.
     Choose("Perform");
     EXPECT_EQ(announcements.size(), 1u);
-    w->_SkillsAutoUpdate_Action();
+    w->SkillsAutoUpdate_MenuAction();
     EXPECT_FALSE(w->AutoUpdateRadio->Value());
 }
 
