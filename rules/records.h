@@ -55,18 +55,19 @@ public:
     void LoadSubSkills(QStringView line);
     // The list one line of the sub-skills file gives; none for an empty line.
     static std::optional<QString> SubSkillListOf(QStringView line);
-    // Replaces the list and orders it for HasSubSkill.
+    // Replaces the list and indexes it for HasSubSkill.
     void SetSubSkills(const QString& list);
     // Whether sub is a whole entry of subskills, case ignored; "" is one only where the list
     // holds an empty entry.
     bool HasSubSkill(QStringView sub) const;
-    // Orders subskills for HasSubSkill: run whenever subskills is set directly. A skill whose
-    // list is the same text as another's (same data) may share that one's order.
+    // Indexes subskills for HasSubSkill: run whenever subskills is set directly. A skill whose
+    // list is the same text as another's (same data) may share that one's index.
     void IndexSubSkills(const SkillClass* sameList = nullptr);
 
 private:
-    // The start of each entry of subskills, in case-free order of the entries.
-    std::shared_ptr<const std::vector<std::uint32_t>> subskillOrder_;
+    // The start + 1 of each entry of subskills in an open-addressed table (0: a free slot)
+    // whose size is a power of two, placed by a case-free hash of the entry.
+    std::shared_ptr<const std::vector<std::uint32_t>> subskillIndex_;
 };
 
 class SkillFeatData {

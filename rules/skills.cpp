@@ -58,39 +58,65 @@ QStringView EntryAt(const QString& list, std::uint32_t start) {
     return end < 0 ? rest : rest.first(end);
 }
 
-int CompareEntries(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive);
+// A hash of the text's case-folded code points: texts that compare equal with case ignored
+// hash alike, as that comparison folds each code point.
+std::uint32_t FoldedHash(QStringView text) {
+    std::uint32_t h = 2166136261u;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z') c += 32;
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[i + 1].unicode());
+                ++i;
+            }
+            c = QChar::toCaseFolded(c);
+        }
+        h = (h ^ static_cast<std::uint32_t>(c)) * 16777619u;
+    }
+    return h;
 }
 
 }  // namespace
 
 void SkillClass::IndexSubSkills(const SkillClass* sameList) {
-    if (sameList && sameList->subskillOrder_ &&
+    if (sameList && sameList->subskillIndex_ &&
         sameList->subskills.constData() == subskills.constData() &&
         sameList->subskills.size() == subskills.size()) {
-        subskillOrder_ = sameList->subskillOrder_;
+        subskillIndex_ = sameList->subskillIndex_;
         return;
     }
-    auto order = std::make_shared<std::vector<std::uint32_t>>();
+    auto index = std::make_shared<std::vector<std::uint32_t>>();
     if (!subskills.isEmpty()) {
-        order->push_back(0);
-        for (qsizetype i = 0; i < subskills.size(); ++i) {
-            if (subskills[i] == u';') order->push_back(static_cast<std::uint32_t>(i + 1));
+        const qsizetype entries = subskills.count(u';') + 1;
+        size_t size = 2;
+        while (size < static_cast<size_t>(entries) + static_cast<size_t>(entries) / 2) size *= 2;
+        index->assign(size, 0);
+        std::uint32_t start = 0;
+        for (;;) {
+            const QStringView entry = EntryAt(subskills, start);
+            size_t slot = FoldedHash(entry) & (size - 1);
+            while ((*index)[slot] != 0) slot = (slot + 1) & (size - 1);
+            (*index)[slot] = start + 1;
+            const qsizetype next = start + entry.size() + 1;
+            if (next > subskills.size()) break;
+            start = static_cast<std::uint32_t>(next);
         }
-        std::sort(order->begin(), order->end(), [this](std::uint32_t a, std::uint32_t b) {
-            return CompareEntries(EntryAt(subskills, a), EntryAt(subskills, b)) < 0;
-        });
     }
-    subskillOrder_ = std::move(order);
+    subskillIndex_ = std::move(index);
 }
 
 bool SkillClass::HasSubSkill(QStringView sub) const {
-    if (!subskillOrder_) return false;
-    const auto it = std::lower_bound(subskillOrder_->begin(), subskillOrder_->end(), sub,
-                                     [this](std::uint32_t start, QStringView key) {
-                                         return CompareEntries(EntryAt(subskills, start), key) < 0;
-                                     });
-    return it != subskillOrder_->end() && CompareEntries(EntryAt(subskills, *it), sub) == 0;
+    if (!subskillIndex_ || subskillIndex_->empty()) return false;
+    const std::vector<std::uint32_t>& index = *subskillIndex_;
+    const size_t mask = index.size() - 1;
+    for (size_t slot = FoldedHash(sub) & mask; index[slot] != 0; slot = (slot + 1) & mask) {
+        const QStringView entry = EntryAt(subskills, index[slot] - 1);
+        if (entry.compare(sub, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
 }
 
 namespace Skills {
@@ -102,6 +128,9 @@ Dictionary<SkillPtr> skillData;
 rules::RulesText subSkillText;
 // Folded name before ":" of each sub-skills line to the first line of that name.
 QHash<QString, std::int32_t> subSkillLineByName;
+// The folded text before ":" of each line (the whole line without one) with the line's
+// index, in order: a name without ":" begins a line exactly when it begins that text.
+std::vector<std::pair<QString, std::int32_t>> subSkillLineHeads;
 
 SubSkillsViewFactory viewFactory;
 std::shared_ptr<SubSkillsView> ssWindow;
@@ -117,13 +146,18 @@ QString LineKey(QStringView name) {
 
 void IndexSubSkillLines() {
     subSkillLineByName.clear();
+    subSkillLineHeads.clear();
     const std::vector<QStringView>& lines = SubSkillLines();
+    subSkillLineHeads.reserve(lines.size());
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
         const qsizetype p = IndexOfChar(lines[i], u':');
+        subSkillLineHeads.emplace_back(
+            (p < 0 ? lines[i] : lines[i].first(p)).toString().toCaseFolded(), i);
         if (p < 0) continue;
         const QString key = LineKey(lines[i].first(p));
         if (!subSkillLineByName.contains(key)) subSkillLineByName.insert(key, i);  // first wins
     }
+    std::sort(subSkillLineHeads.begin(), subSkillLineHeads.end());
 }
 
 std::int32_t Ability(QStringView s) {
@@ -264,6 +298,7 @@ void Unload() {
     skillData.Clear();
     subSkillText = rules::RulesText();
     subSkillLineByName.clear();
+    subSkillLineHeads.clear();
 }
 
 void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
@@ -287,15 +322,26 @@ std::int32_t FindSubSkillIndex(const QString& name) {
         it != subSkillLineByName.cend()) {
         return *it;
     }
-    const std::vector<QStringView>& lines = SubSkillLines();
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
-        if (lines[i]
-                .first(std::min(lines[i].size(), name.size()))
-                .compare(name, Qt::CaseInsensitive) == 0) {
-            return i;
+    // Else the first line that begins with the name.
+    if (name.contains(u':')) {
+        const std::vector<QStringView>& lines = SubSkillLines();
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
+            if (lines[i]
+                    .first(std::min(lines[i].size(), name.size()))
+                    .compare(name, Qt::CaseInsensitive) == 0) {
+                return i;
+            }
         }
+        return -1;
     }
-    return -1;
+    const QString folded = name.toCaseFolded();
+    std::int32_t first = -1;
+    for (auto it = std::lower_bound(subSkillLineHeads.begin(), subSkillLineHeads.end(),
+                                    std::pair<QString, std::int32_t>(folded, -1));
+         it != subSkillLineHeads.end() && it->first.startsWith(folded); ++it) {
+        if (first < 0 || it->second < first) first = it->second;
+    }
+    return first;
 }
 
 void Release() {
