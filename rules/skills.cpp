@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "fw/dialogs.h"
 #include "fw/text.h"
@@ -131,6 +134,9 @@ QHash<QString, std::int32_t> subSkillLineByName;
 // The folded text before ":" of each line (the whole line without one) with the line's
 // index, in order: a name without ":" begins a line exactly when it begins that text.
 std::vector<std::pair<QString, std::int32_t>> subSkillLineHeads;
+
+// Forgets the suffix indexes of the lists asked about (SkillListTest), with the rules.
+void ForgetSuffixIndexes();
 
 SubSkillsViewFactory viewFactory;
 std::shared_ptr<SubSkillsView> ssWindow;
@@ -295,6 +301,7 @@ std::int32_t ReadSkillFiles() {
 }
 
 void Unload() {
+    ForgetSuffixIndexes();
     skillData.Clear();
     subSkillText = rules::RulesText();
     subSkillLineByName.clear();
@@ -399,6 +406,69 @@ bool ListNamesSkill(const QString& list, const QString& skill) {
     return ListNames(skill, [&list](const QString& text) { return fw::InStr(list, text) > 0; });
 }
 
+class SkillListTest::SuffixIndex {
+public:
+    explicit SuffixIndex(const QString& list) : list_(list), folded_(list.size(), '\0') {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const char16_t c = list[i].unicode();
+            folded_[static_cast<size_t>(i)] =
+                static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        }
+        suffixes_.resize(folded_.size());
+        for (size_t i = 0; i < suffixes_.size(); ++i) suffixes_[i] = static_cast<std::uint32_t>(i);
+        std::sort(suffixes_.begin(), suffixes_.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return Suffix(a) < Suffix(b); });
+    }
+
+    // Whether the ASCII text occurs in the list, case ignored.
+    bool Holds(QStringView text) const {
+        std::string key(static_cast<size_t>(text.size()), '\0');
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            key[static_cast<size_t>(i)] = static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        }
+        const auto it =
+            std::lower_bound(suffixes_.begin(), suffixes_.end(), std::string_view(key),
+                             [this](std::uint32_t s, std::string_view k) { return Suffix(s) < k; });
+        return it != suffixes_.end() && Suffix(*it).substr(0, key.size()) == key;
+    }
+
+    const QString& List() const { return list_; }
+
+private:
+    std::string_view Suffix(std::uint32_t at) const { return std::string_view(folded_).substr(at); }
+
+    QString list_;  // held, so that no other list can come to stand at its address
+    std::string folded_;
+    std::vector<std::uint32_t> suffixes_;
+};
+
+namespace {
+
+// Lists shorter than this are searched as they are.
+constexpr qsizetype kIndexedList = 4096;
+
+// The suffix index of each long list asked about, by the address of its text: the lists
+// are the rules', read once and asked about for every skill again and again.
+std::mutex suffixIndexesLock;
+QHash<const QChar*, std::shared_ptr<const SkillListTest::SuffixIndex>> suffixIndexes;
+
+std::shared_ptr<const SkillListTest::SuffixIndex> SuffixIndexOf(const QString& list) {
+    const std::lock_guard<std::mutex> lock(suffixIndexesLock);
+    if (suffixIndexes.size() > 256) suffixIndexes.clear();  // lists of rules long gone
+    auto& index = suffixIndexes[list.constData()];
+    if (!index || index->List().size() != list.size())
+        index = std::make_shared<SkillListTest::SuffixIndex>(list);
+    return index;
+}
+
+void ForgetSuffixIndexes() {
+    const std::lock_guard<std::mutex> lock(suffixIndexesLock);
+    suffixIndexes.clear();
+}
+
+}  // namespace
+
 SkillListTest::SkillListTest(const QString& list)
     : list_(list), ascii_(QtPrivate::isAscii(QStringView(list))) {
     if (!ascii_) return;
@@ -418,6 +488,10 @@ bool SkillListTest::Holds(const QString& text) const {
         for (qsizetype i = 0; i + 1 < text.size(); ++i) {
             const unsigned a = PairBits(text[i].unicode());
             if (!(pairs_[a] >> PairBits(text[i + 1].unicode()) & 1u)) return false;
+        }
+        if (list_.size() >= kIndexedList && !text.isEmpty()) {
+            if (!suffixes_) suffixes_ = SuffixIndexOf(list_);
+            return suffixes_->Holds(text);
         }
     }
     return fw::InStr(list_, text) > 0;
