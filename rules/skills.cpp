@@ -122,6 +122,27 @@ bool SkillClass::HasSubSkill(QStringView sub) const {
     return false;
 }
 
+const QStringList& SkillClass::SubSkillNames() const {
+    // The texts are compared by their data first: the same list is almost always the same data.
+    const auto same = [](const QString& a, const QString& b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    if (!subskillNames_ || !same(subskillNames_->name, name) ||
+        !same(subskillNames_->subskills, subskills)) {
+        auto made = std::make_shared<Names>();
+        made->name = name;
+        made->subskills = subskills;
+        for (const QString& sub : Split(subskills, ";")) {
+            QString composed;  // built in one piece: there may be thousands
+            composed.reserve(name.size() + sub.size() + 2);
+            composed.append(name).append(u'(').append(sub).append(u')');
+            made->names << composed;
+        }
+        subskillNames_ = std::move(made);
+    }
+    return subskillNames_->names;
+}
+
 namespace Skills {
 
 namespace {
