@@ -4,10 +4,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 #include "fw/exceptions.h"
 #include "fw/guard.h"
@@ -576,6 +578,43 @@ QString Listbox::Cell(int row, int column) const {
     return At(row).cells[column];
 }
 
+namespace {
+
+// Tells the view that every cell of the rows it holds may have changed.
+void TellViewOfChanges(QTreeWidget* tree) {
+    QAbstractItemModel* model = tree->model();
+    const int columns = model->columnCount();
+    const std::function<void(const QModelIndex&)> tell = [&](const QModelIndex& parent) {
+        const int rows = model->rowCount(parent);
+        if (rows == 0 || columns == 0) return;
+        emit model->dataChanged(model->index(0, 0, parent),
+                                model->index(rows - 1, columns - 1, parent));
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex child = model->index(r, 0, parent);
+            if (model->rowCount(child) > 0) tell(child);
+        }
+    };
+    tell(QModelIndex());
+}
+
+}  // namespace
+
+void Listbox::ChangeQuietly(const std::function<void()>& change) {
+    {
+        const QSignalBlocker quiet(tree_->model());
+        change();
+    }
+    if (*changesPending_) return;
+    *changesPending_ = true;
+    QMetaObject::invokeMethod(
+        tree_,
+        [tree = tree_, pending = changesPending_] {
+            *pending = false;
+            TellViewOfChanges(tree);
+        },
+        Qt::QueuedConnection);
+}
+
 void Listbox::SetCell(int row, int column, const QString& text) {
     CheckColumn(column);
     Row& r = At(row);
@@ -583,7 +622,7 @@ void Listbox::SetCell(int row, int column, const QString& text) {
     if (r.cells[column] == text) return;
     r.cells[column] = text;
     ++updating_;
-    r.item->setText(column, text);
+    ChangeQuietly([&] { r.item->setText(column, text); });
     --updating_;
 }
 
@@ -600,7 +639,7 @@ void Listbox::SetCellBold(int row, int column, bool bold) {
     ++updating_;
     QFont f = tree_->font();
     f.setBold(bold);
-    r.item->setFont(column, f);
+    ChangeQuietly([&] { r.item->setFont(column, f); });
     r.fonted = true;
     --updating_;
 }

@@ -156,6 +156,12 @@ private:
     };
     int InsertAt(int row, const QStringList& cells, int depth, bool folder, const Place& place);
     void ApplyRow(int row);
+    // Runs change, which changes cells of items in the view, without the view told of each
+    // one: for each, it would search its parent's rows for the item, which a relist of
+    // thousands of new rows turns into millions of steps. The view learns of them all at
+    // the next turn of the event loop, before it paints.
+    void ChangeQuietly(const std::function<void()>& change);
+    std::shared_ptr<bool> changesPending_ = std::make_shared<bool>(false);
     // Shows the row's cells, cell types and flags on its item; fresh: an item not yet in
     // the view.
     void FillItem(Row& r, bool fresh);

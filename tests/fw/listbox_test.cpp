@@ -441,3 +441,27 @@ TEST(Listbox, ReplaceAllRowsMakesStyledRowsAfresh) {
     EXPECT_FALSE(tree->topLevelItem(1)->data(1, Qt::CheckStateRole).isValid());
     EXPECT_EQ(list->Cell(1, 1), "3");
 }
+
+TEST(Listbox, TheViewLearnsOfChangedCellsBeforeItPaints) {
+    TestWindow w;
+    auto* list = w.Make<Listbox>("List", 2);
+    list->AddRows({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    QModelIndex first, last;
+    int told = 0;
+    QObject::connect(tree->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a, const QModelIndex& b) {
+                         first = a;
+                         last = b;
+                         ++told;
+                     });
+    list->SetCell(1, 1, "20");
+    list->SetCellBold(2, 0, true);
+    EXPECT_EQ(tree->topLevelItem(1)->text(1), "20");
+    EXPECT_TRUE(tree->topLevelItem(2)->font(0).bold());
+    QCoreApplication::processEvents();
+    // Once for both, over every row.
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(first, tree->model()->index(0, 0));
+    EXPECT_EQ(last, tree->model()->index(2, 1));
+}
