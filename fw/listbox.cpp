@@ -599,20 +599,29 @@ void TellViewOfChanges(QTreeWidget* tree) {
 
 }  // namespace
 
-void Listbox::ChangeQuietly(const std::function<void()>& change) {
-    {
-        const QSignalBlocker quiet(tree_->model());
-        change();
+void Listbox::ChangeCell(const std::function<void()>& change) {
+    // Few enough changes cost the view little one by one, and it repaints only their rows.
+    constexpr int kToldChanges = 64;
+    PendingChanges& pending = *pending_;
+    if (!pending.queued) {
+        pending.queued = true;
+        QMetaObject::invokeMethod(
+            tree_,
+            [tree = tree_, shared = pending_] {
+                const bool untold = shared->untold;
+                *shared = PendingChanges();
+                if (untold) TellViewOfChanges(tree);
+            },
+            Qt::QueuedConnection);
     }
-    if (*changesPending_) return;
-    *changesPending_ = true;
-    QMetaObject::invokeMethod(
-        tree_,
-        [tree = tree_, pending = changesPending_] {
-            *pending = false;
-            TellViewOfChanges(tree);
-        },
-        Qt::QueuedConnection);
+    if (pending.told < kToldChanges) {
+        ++pending.told;
+        change();
+        return;
+    }
+    pending.untold = true;
+    const QSignalBlocker quiet(tree_->model());
+    change();
 }
 
 void Listbox::SetCell(int row, int column, const QString& text) {
@@ -622,7 +631,7 @@ void Listbox::SetCell(int row, int column, const QString& text) {
     if (r.cells[column] == text) return;
     r.cells[column] = text;
     ++updating_;
-    ChangeQuietly([&] { r.item->setText(column, text); });
+    ChangeCell([&] { r.item->setText(column, text); });
     --updating_;
 }
 
@@ -639,7 +648,7 @@ void Listbox::SetCellBold(int row, int column, bool bold) {
     ++updating_;
     QFont f = tree_->font();
     f.setBold(bold);
-    ChangeQuietly([&] { r.item->setFont(column, f); });
+    ChangeCell([&] { r.item->setFont(column, f); });
     r.fonted = true;
     --updating_;
 }
