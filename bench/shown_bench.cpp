@@ -198,6 +198,28 @@ void BM_ShownOpenDocument(benchmark::State& state) {
         });
 }
 
+// Opening the document in the running program, as the channel's delivery does, without the
+// second launch: what opening costs once the path has arrived.
+void BM_ShownOpenInProgram(benchmark::State& state) {
+    ShownCharacter c(state);
+    if (!c.Ready(state)) return;
+    QTemporaryDir scratch;
+    const QString path = QDir(scratch.path()).filePath("Bench.tlvc");
+    if (!c.SaveTo(path)) {
+        state.SkipWithError("the save failed");
+        return;
+    }
+    c.Close("Bench");
+    App& shell = c.Shell();
+    Iterate(
+        state, [&] { c.Close("Bench"); },
+        [&] {
+            if (c.SheetCount() != 0) return -1.0;
+            return shown::UntilPainted([&] { shell.Event_OpenDocument(fw::FolderItem(path)); },
+                                       [&] { return c.SheetCount() > 0; });
+        });
+}
+
 // The floor of opening a document through the running program: a second launch handing a
 // path over the channel, from its start to its end, the path not opened.
 void BM_SecondLaunchAlone(benchmark::State& state) {
@@ -229,6 +251,7 @@ SHOWN_BENCHMARK(BM_ShownCopySheet);
 SHOWN_BENCHMARK(BM_PlainTextEdit);
 SHOWN_BENCHMARK(BM_ShownSave);
 SHOWN_BENCHMARK(BM_ShownOpenDocument);
+SHOWN_BENCHMARK(BM_ShownOpenInProgram);
 BENCHMARK(BM_SecondLaunchAlone)->UseManualTime()->Iterations(kIterations)->Unit(kMs);
 
 }  // namespace
