@@ -525,7 +525,11 @@ void GetSkillStringArray(QStringList& names) {
             names << key;
             continue;
         }
-        for (const QString& sub : Split(r->subskills, ";")) names << key + "(" + sub + ")";
+        if (r->name == key) {
+            names += r->SubSkillNames();  // made once for the list
+        } else {
+            for (const QString& sub : Split(r->subskills, ";")) names << key + "(" + sub + ")";
+        }
     }
 }
 
