@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDebug>
+#include <QStringList>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -8,7 +10,36 @@
 #include "fw/instancechannel.h"
 #include "rules/allrules.h"
 
+namespace {
+
+// A later launch hands its documents to the running program before it makes an application
+// of its own, which costs more than the hand-over. Only plain arguments: the application
+// takes Qt's options out of the list. NoInstance when it is the first launch, or when it
+// cannot tell.
+fw::InstanceChannel::Sent HandOverEarly(int argc, char* argv[]) {
+    QStringList paths;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') return fw::InstanceChannel::Sent::NoInstance;
+        paths << QString::fromLocal8Bit(argv[i]);
+    }
+    const QString name = fw::InstanceChannel::PerUserName();
+    if (name.isEmpty()) return fw::InstanceChannel::Sent::NoInstance;
+    return fw::InstanceChannel::Send(name, paths);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    QApplication::setApplicationName("Tallivar");
+    switch (HandOverEarly(argc, argv)) {
+        case fw::InstanceChannel::Sent::Delivered:
+            return 0;
+        case fw::InstanceChannel::Sent::Failed:
+            qWarning().noquote() << "The running Tallivar did not take the documents.";
+            return 1;
+        case fw::InstanceChannel::Sent::NoInstance:
+            break;
+    }
 #ifdef __GLIBC__
     // A rules file's text is read whole and let go once parsed: blocks that large go back to
     // the system when freed, instead of staying in the heap for the rest of the run.

@@ -2,8 +2,8 @@
 
 // The character the action benchmarks work on: a human of 20 classes at level 20 with points
 // on every skill of the rules (every sub-skill apart), one point each from the classes' pools
-// in turn, bought as the drawer's arrows buy them. Its Int of 80 leaves every pool points to
-// spare even with the rules 100 times the sample's size.
+// in turn, bought as the drawer's arrows buy them. Its Int (80, or more for rules with more
+// than 6,000 skill names) leaves every pool points to spare.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"
 #include "rules/rulesfile.h"
+#include "rules/skills.h"
 #include "sheet/characterwdw.h"
 #include "skills/skilldrawer.h"
 
@@ -91,7 +93,11 @@ inline QString MakeCharacter(CharacterWdw& sheet) {
     for (int row = 0; row < sheet.TypePopup->ListCount(); ++row) {
         if (sheet.TypePopup->List(row) == "Humanoid") sheet.TypePopup->Pick(row);
     }
-    sheet.StatEdit(3)->SetText("80");
+    // A class's pool holds at least (Int bonus) x 20 points: one for every name of its share.
+    QStringList names;
+    Skills::GetSkillStringArray(names);
+    const qsizetype bonus = names.size() / (kClasses * kLevel) + 2;
+    sheet.StatEdit(3)->SetText(QString::number(std::max<qsizetype>(80, 10 + 2 * bonus)));
     for (const QString& cls : CharClasses::Classes().Keys().mid(0, kClasses)) {
         sheet.AddClass(cls, kLevel);
     }
@@ -125,22 +131,17 @@ inline QString MakeCharacter(CharacterWdw& sheet) {
     return "the shown class has no skill of its own";
 }
 
-// A benchmark run on the rules 1, 10 and 100 times the sample's size.
-inline void Scales(benchmark::internal::Benchmark* b) {
-    for (const int copies : {1, 10, 100}) b->Arg(copies);
-}
-
 // Windows go by deleteLater, at a turn of the event loop that a benchmark lacks.
 inline void ReleaseWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The rules of the folder copies times the sample's size loaded, and one sheet holding the
-// benchmarks' character, while it lives.
+// The rules of the benchmark's folder (its arguments as Scales gives them) loaded, and one
+// sheet holding the benchmarks' character, while it lives.
 class CharacterSheet {
 public:
-    explicit CharacterSheet(std::int64_t copies) {
-        if (!LoadRules(Folder(copies))) {
+    explicit CharacterSheet(const benchmark::State& state) {
+        if (!LoadRules(Folder(state))) {
             error_ = "the rules did not load";
             return;
         }

@@ -21,7 +21,7 @@ using benchdata::CharacterSheet;
 
 // The character saved once into a scratch folder, while it lives.
 struct SavedCharacter {
-    explicit SavedCharacter(benchmark::State& state) : c(state.range(0)) {
+    explicit SavedCharacter(benchmark::State& state) : c(state) {
         ready = c.Ready(state) && c.Sheet().SaveChar(file);
         if (ready) state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
     }

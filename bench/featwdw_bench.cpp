@@ -21,7 +21,7 @@ using benchdata::CharacterSheet;
 
 // The Feats button: the sheet shown over the character's and its first frame drawn.
 void BM_OpenFeatsSheet(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     for (auto _ : state) {
         c.dialogs.modalHandlers.push_back([](fw::Window& sheet) { sheet.Widget()->repaint(); });
@@ -34,7 +34,7 @@ void BM_OpenFeatsSheet(benchmark::State& state) {
 // Builds the feats sheet as a character's sheet does: source boxes, the feat list, the skill
 // pop-up.
 void BM_BuildFeatsSheet(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     std::shared_ptr<featWdw> feats;
     for (auto _ : state) {
@@ -50,7 +50,7 @@ void BM_BuildFeatsSheet(benchmark::State& state) {
 
 // The feat term of every skill total, with a handful of feats taken.
 void BM_FeatModifiersForEverySkill(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     featWdw& feats = c.Sheet().FeatsSheet();
     c.Sheet().Model().EditFeats([](CharacterFeats& f) {

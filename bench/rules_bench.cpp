@@ -1,5 +1,5 @@
-// Loading the rules: the sample folder, and one 100 times its size written by
-// make-large-data.sh.
+// Loading the rules: the sample folder, and the ones 10, 100 and 1000 times its size that
+// make-large-data.sh writes, grown both ways.
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +17,6 @@
 #include "rules/skills.h"
 
 namespace {
-
-using benchdata::Large;
-using benchdata::Sample;
 
 // Times load() with the tables made empty before each run; prepare() loads what it needs
 // first (the feats test their skills against the skills table). Counts what the last run
@@ -58,52 +55,30 @@ void LoadSkillsFirst() {
     Skills::LoadSkills();
 }
 
-void BM_LoadRacesSample(benchmark::State& state) {
-    Load(state, Sample(), Nothing, racesModule::LoadRaces);
+void BM_LoadRaces(benchmark::State& state) {
+    Load(state, benchdata::Folder(state), Nothing, racesModule::LoadRaces);
 }
-void BM_LoadRacesLarge(benchmark::State& state) {
-    Load(state, Large(), Nothing, racesModule::LoadRaces);
-}
-void BM_LoadClassesSample(benchmark::State& state) {
-    Load(state, Sample(), Nothing, CharClasses::LoadClasses);
-}
-void BM_LoadClassesLarge(benchmark::State& state) {
-    Load(state, Large(), Nothing, CharClasses::LoadClasses);
+void BM_LoadClasses(benchmark::State& state) {
+    Load(state, benchdata::Folder(state), Nothing, CharClasses::LoadClasses);
 }
 // The skills file with the sub-skills file.
-void BM_LoadSkillsSample(benchmark::State& state) {
-    Load(state, Sample(), Nothing, Skills::LoadSkills);
+void BM_LoadSkills(benchmark::State& state) {
+    Load(state, benchdata::Folder(state), Nothing, Skills::LoadSkills);
 }
-void BM_LoadSkillsLarge(benchmark::State& state) {
-    Load(state, Large(), Nothing, Skills::LoadSkills);
+void BM_LoadFeats(benchmark::State& state) {
+    Load(state, benchdata::Folder(state), LoadSkillsFirst, FeatMod::LoadAllFeats);
 }
-void BM_LoadFeatsSample(benchmark::State& state) {
-    Load(state, Sample(), LoadSkillsFirst, FeatMod::LoadAllFeats);
-}
-void BM_LoadFeatsLarge(benchmark::State& state) {
-    Load(state, Large(), LoadSkillsFirst, FeatMod::LoadAllFeats);
-}
-void BM_LoadAllRulesSample(benchmark::State& state) {
-    Load(state, Sample(), Nothing, rules::LoadAll);
-}
-void BM_LoadAllRulesLarge(benchmark::State& state) {
-    Load(state, Large(), Nothing, rules::LoadAll);
+void BM_LoadAllRules(benchmark::State& state) {
+    Load(state, benchdata::Folder(state), Nothing, rules::LoadAll);
 }
 
-BENCHMARK(BM_LoadRacesSample)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadRacesLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadClassesSample)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadClassesLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSkillsSample)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadSkillsLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFeatsSample)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadFeatsLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRaces)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadClasses)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSkills)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFeats)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 // The loaders run on threads of their own: wall time, and the CPU time of them all.
-BENCHMARK(BM_LoadAllRulesSample)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_LoadAllRulesLarge)
+BENCHMARK(BM_LoadAllRules)
+    ->Apply(benchdata::Scales)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

@@ -1,5 +1,5 @@
 // The windows the rules fill: the Classes palette that start-up builds after the loaders, and a
-// new character's sheet, at the sample's size and 10 and 100 times it. Windows are built on
+// new character's sheet, at the sample's size and 10, 100 and 1000 times it. Windows are built on
 // the offscreen platform unless QT_QPA_PLATFORM names another.
 
 #include <benchmark/benchmark.h>
@@ -25,9 +25,9 @@ std::shared_ptr<Character> NewCharacter(const QString& name) {
     return character;
 }
 
-// Loads the rules of the folder copies times the sample's size; false after a failure.
-bool LoadRules(benchmark::State& state, std::int64_t copies) {
-    rules::SetDataFolder(benchdata::Folder(copies));
+// Loads the rules of the benchmark's folder; false after a failure.
+bool LoadRules(benchmark::State& state) {
+    rules::SetDataFolder(benchdata::Folder(state));
     rules::ReleaseAll();
     rules::InitAll();
     if (rules::LoadAll() != 0) {
@@ -56,7 +56,7 @@ void BuildPalette(benchmark::State& state) {
 // Classes palette, which lists every class.
 void BM_StartUpWork(benchmark::State& state) {
     fw::ScriptedDialogs dialogs;
-    rules::SetDataFolder(benchdata::Folder(state.range(0)));
+    rules::SetDataFolder(benchdata::Folder(state));
     for (auto _ : state) {
         state.PauseTiming();
         rules::ReleaseAll();
@@ -74,7 +74,7 @@ void BM_StartUpWork(benchmark::State& state) {
 
 void BM_ClassesPalette(benchmark::State& state) {
     fw::ScriptedDialogs dialogs;
-    if (!LoadRules(state, state.range(0))) return;
+    if (!LoadRules(state)) return;
     for (auto _ : state) {
         BuildPalette(state);
     }
@@ -85,7 +85,7 @@ void BM_ClassesPalette(benchmark::State& state) {
 // New: a character's sheet built with its drawer and option sheets, as the New button does.
 void BM_NewCharacter(benchmark::State& state) {
     fw::ScriptedDialogs dialogs;
-    if (!LoadRules(state, state.range(0))) return;
+    if (!LoadRules(state)) return;
     for (auto _ : state) {
         auto sheet = std::make_shared<CharacterWdw>(NewCharacter("Name0"), QColor(200, 220, 255));
         benchmark::DoNotOptimize(sheet->TypePopup->ListCount());
@@ -99,13 +99,11 @@ void BM_NewCharacter(benchmark::State& state) {
 
 // Start-up loads the rules on threads: wall time, and the CPU time of them all.
 BENCHMARK(BM_StartUpWork)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
+    ->Apply(benchdata::Scales)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
-BENCHMARK(BM_ClassesPalette)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NewCharacter)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassesPalette)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewCharacter)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 
 }  // namespace

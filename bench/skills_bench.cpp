@@ -19,7 +19,7 @@ using benchdata::CharacterSheet;
 
 // Up and down in turn, so that every step is taken.
 void BM_ArrowStep(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     SkillDrawer& drawer = c.Drawer();
     const CharSkillDataPtr pool = c.Sheet().Model().Pool(drawer.ClassPopup->Text());
@@ -46,7 +46,7 @@ void BM_ArrowStep(benchmark::State& state) {
 
 // The drawer's pop-up turned from one class to another, which relists the drawer.
 void BM_DrawerShowsClass(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     fw::PopupMenu& popup = *c.Drawer().ClassPopup;
     const int last = popup.ListCount() - 1;
@@ -60,7 +60,7 @@ void BM_DrawerShowsClass(benchmark::State& state) {
 }
 
 void BM_Zero(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     const benchdata::PoolsSnapshot spent(c.Sheet().Model());
     for (auto _ : state) {
@@ -75,7 +75,7 @@ void BM_Zero(benchmark::State& state) {
 
 // With the list sorted by its totals, the slowest way it is filled.
 void BM_Update(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     c.Sheet().SkillList->ClickHeading(2);
     c.Sheet().UpdateBtn->Push();  // each press replaces a full list
@@ -86,7 +86,7 @@ void BM_Update(benchmark::State& state) {
 
 // As the user does: a step in the drawer, then Update, each list a row moved from the last.
 void BM_UpdateAfterStep(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     c.Sheet().SkillList->ClickHeading(2);
     c.Sheet().UpdateBtn->Push();
@@ -109,12 +109,12 @@ void BM_UpdateAfterStep(benchmark::State& state) {
 // One of the copy sheet's options changed while it is shown on the listed totals, which writes
 // its whole text again.
 void BM_CopyRelist(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     c.Sheet().UpdateBtn->Push();
     c.dialogs.modalHandlers.push_back([&](fw::Window&) {
         fw::CheckBox& option = *c.Sheet().CopySheet().HideTotalCheck;
-        if (state.range(1)) c.Sheet().CopySheet().SglLineRadio->SetValue(true);
+        if (state.range(2)) c.Sheet().CopySheet().SglLineRadio->SetValue(true);
         for (auto _ : state) option.SetValue(!option.Value());
     });
     c.Sheet().CopyBtn->Push();
@@ -125,7 +125,7 @@ void BM_CopyRelist(benchmark::State& state) {
 
 // The Copy button: the sheet's list handed over and the text written.
 void BM_CopyOpen(benchmark::State& state) {
-    CharacterSheet c(state.range(0));
+    CharacterSheet c(state);
     if (!c.Ready(state)) return;
     c.Sheet().UpdateBtn->Push();
     for (auto _ : state) c.Sheet().CopyBtn->Push();
@@ -138,7 +138,11 @@ BENCHMARK(BM_DrawerShowsClass)->Apply(benchdata::Scales)->Unit(benchmark::kMilli
 BENCHMARK(BM_Zero)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Update)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAfterStep)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyRelist)->ArgsProduct({{1, 10, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
+void CopyScales(benchmark::internal::Benchmark* b) {
+    benchdata::ScalesWith(b, "singleLine", {0, 1});
+}
+
+BENCHMARK(BM_CopyRelist)->Apply(CopyScales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOpen)->Apply(benchdata::Scales)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Start-up, side by side: starts the application and minimal_window (a window with a menu bar
 // and a 200-row list) alternately, each quitting once its first windows are up and its event
 // loop is idle (TALLIVAR_QUIT_AFTER_STARTUP), and prints the median wall time and peak memory
-// of each and their ratios: for the sample rules and for the folder 100 times their size.
+// of each and their ratios: for the sample rules and for the folders 100 times their size, one
+// with more skills and one with longer sub-skill lists.
 //
 // Usage: startup_bench [--runs N] [--display :N] [--app PATH] [--minimal PATH] [RULES_FOLDER...]
 // The first folder is the floor that the others' memory growth is measured from. Without
@@ -190,7 +191,8 @@ int main(int argc, char* argv[]) {
             folders.emplace_back(arg);
         }
     }
-    if (folders.empty()) folders = {TALLIVAR_SAMPLE_DIR, TALLIVAR_LARGE_DIR};
+    if (folders.empty())
+        folders = {TALLIVAR_SAMPLE_DIR, TALLIVAR_LARGE_DIR, TALLIVAR_LARGE_SUBSKILLS_DIR};
 
     std::vector<Result> results;
     for (const fs::path& folder : folders) {
@@ -216,15 +218,15 @@ int main(int argc, char* argv[]) {
 
     std::printf("Start-up to the first idle event loop, median of %d runs each, on %s\n", runs,
                 display.empty() ? "the offscreen platform" : display.c_str());
-    std::printf("%-16s %10s  %-9s %9s %9s\n", "rules", "bytes", "program", "wall ms", "peak MB");
+    std::printf("%-24s %10s  %-9s %9s %9s\n", "rules", "bytes", "program", "wall ms", "peak MB");
     for (const Result& r : results) {
         const std::string name =
             r.folder.parent_path().filename().string() + "/" + r.folder.filename().string();
-        std::printf("%-16.16s %10ju  %-9s %9.1f %9.1f\n", name.c_str(), r.bytes, "tallivar",
+        std::printf("%-24.24s %10ju  %-9s %9.1f %9.1f\n", name.c_str(), r.bytes, "tallivar",
                     r.app.ms, r.app.kb / 1024);
-        std::printf("%-16s %10s  %-9s %9.1f %9.1f\n", "", "", "minimal", r.minimal.ms,
+        std::printf("%-24s %10s  %-9s %9.1f %9.1f\n", "", "", "minimal", r.minimal.ms,
                     r.minimal.kb / 1024);
-        std::printf("%-16s %10s  %-9s %8.2fx %8.2fx\n", "", "", "ratio", r.app.ms / r.minimal.ms,
+        std::printf("%-24s %10s  %-9s %8.2fx %8.2fx\n", "", "", "ratio", r.app.ms / r.minimal.ms,
                     r.app.kb / r.minimal.kb);
     }
     const Result& floor = results.front();

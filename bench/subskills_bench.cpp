@@ -25,14 +25,14 @@
 
 namespace {
 
-// Times Update in the sub-skills window after a new row for Craft, on the rules state.range(0)
-// times the sample's size with state.range(1) sheets open; the row is taken out again, untimed,
+// Times Update in the sub-skills window after a new row for Craft, on the rules of the
+// benchmark's size and growth with state.range(2) sheets open; the row is taken out again, untimed,
 // after each run. A hidden drawer lists its rows when next shown, at the cost of choosing its
 // class in the pop-up (skills_bench's BM_DrawerShowsClass).
 void BM_AddSubSkill(benchmark::State& state) {
     fw::ScriptedDialogs dialogs;
     QTemporaryDir scratch;
-    const QDir from(benchdata::Folder(state.range(0)).AbsolutePath());
+    const QDir from(benchdata::Folder(state).AbsolutePath());
     for (const QString& name : from.entryList(QDir::Files)) {
         QFile::copy(from.filePath(name), QDir(scratch.path()).filePath(name));
     }
@@ -41,7 +41,7 @@ void BM_AddSubSkill(benchmark::State& state) {
         app.mainCW = std::make_shared<CharListWindow>();
         QString error;
         if (!benchdata::LoadRules(fw::FolderItem(scratch.path()))) error = "the rules did not load";
-        for (std::int64_t i = 0; i < state.range(1) && error.isEmpty(); ++i) {
+        for (std::int64_t i = 0; i < state.range(2) && error.isEmpty(); ++i) {
             app.mainCW->charListCombo->SetText(QString("Character %1").arg(i));
             app.mainCW->newBtn->Push();
         }
@@ -51,7 +51,7 @@ void BM_AddSubSkill(benchmark::State& state) {
             if (error.isEmpty()) error = benchdata::MakeCharacter(*sheet);
             sheet->Drawer().Hide();
         }
-        if (state.range(1) > 0) {
+        if (state.range(2) > 0) {
             app.mainCW->Registry().Values().back()->Drawer().Show();
             for (const auto& sheet : app.mainCW->Registry().Values())
                 shown += sheet->Drawer().Visible() ? 1 : 0;
@@ -59,7 +59,7 @@ void BM_AddSubSkill(benchmark::State& state) {
         auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
         if (!error.isEmpty()) {
             state.SkipWithError(error.toStdString().c_str());
-        } else if (!window || app.mainCW->GetCharCount() != state.range(1)) {
+        } else if (!window || app.mainCW->GetCharCount() != state.range(2)) {
             state.SkipWithError("no sub-skills window or sheets");
         } else {
             window->SkillList->ClickCell(0, 0);
@@ -87,6 +87,10 @@ void BM_AddSubSkill(benchmark::State& state) {
     rules::SetDataFolder(fw::FolderItem());
 }
 
-BENCHMARK(BM_AddSubSkill)->ArgsProduct({{1, 10, 100}, {0, 10}})->Unit(benchmark::kMillisecond);
+void SheetScales(benchmark::internal::Benchmark* b) {
+    benchdata::ScalesWith(b, "sheets", {0, 10});
+}
+
+BENCHMARK(BM_AddSubSkill)->Apply(SheetScales)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 #include "fw/exceptions.h"
 #include "fw/guard.h"
@@ -613,6 +615,52 @@ QString Listbox::Cell(int row, int column) const {
     return At(row).cells[column];
 }
 
+namespace {
+
+// Tells the view that every cell of the rows it holds may have changed.
+void TellViewOfChanges(QTreeWidget* tree) {
+    QAbstractItemModel* model = tree->model();
+    const int columns = model->columnCount();
+    const std::function<void(const QModelIndex&)> tell = [&](const QModelIndex& parent) {
+        const int rows = model->rowCount(parent);
+        if (rows == 0 || columns == 0) return;
+        emit model->dataChanged(model->index(0, 0, parent),
+                                model->index(rows - 1, columns - 1, parent));
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex child = model->index(r, 0, parent);
+            if (model->rowCount(child) > 0) tell(child);
+        }
+    };
+    tell(QModelIndex());
+}
+
+}  // namespace
+
+void Listbox::ChangeCell(const std::function<void()>& change) {
+    // Few enough changes cost the view little one by one, and it repaints only their rows.
+    constexpr int kToldChanges = 64;
+    PendingChanges& pending = *pending_;
+    if (!pending.queued) {
+        pending.queued = true;
+        QMetaObject::invokeMethod(
+            tree_,
+            [tree = tree_, shared = pending_] {
+                const bool untold = shared->untold;
+                *shared = PendingChanges();
+                if (untold) TellViewOfChanges(tree);
+            },
+            Qt::QueuedConnection);
+    }
+    if (pending.told < kToldChanges) {
+        ++pending.told;
+        change();
+        return;
+    }
+    pending.untold = true;
+    const QSignalBlocker quiet(tree_->model());
+    change();
+}
+
 void Listbox::SetCell(int row, int column, const QString& text) {
     CheckColumn(column);
     Row& r = At(row);
@@ -620,7 +668,7 @@ void Listbox::SetCell(int row, int column, const QString& text) {
     if (r.cells[column] == text) return;
     r.cells[column] = text;
     ++updating_;
-    r.item->setText(column, text);
+    ChangeCell([&] { r.item->setText(column, text); });
     --updating_;
 }
 
@@ -637,7 +685,7 @@ void Listbox::SetCellBold(int row, int column, bool bold) {
     ++updating_;
     QFont f = tree_->font();
     f.setBold(bold);
-    r.item->setFont(column, f);
+    ChangeCell([&] { r.item->setFont(column, f); });
     r.fonted = true;
     --updating_;
 }

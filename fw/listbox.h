@@ -163,6 +163,18 @@ private:
     };
     int InsertAt(int row, const QStringList& cells, int depth, bool folder, const Place& place);
     void ApplyRow(int row);
+    // Runs change, which changes cells of an item in the view. The view is told of each of
+    // the first changes between two turns of the event loop; past those, of none until the
+    // next turn, when it learns of them all at once, before it paints: for each change it is
+    // told of, it searches the item's parent's rows for the item, which a relist of
+    // thousands of new rows turns into millions of steps.
+    void ChangeCell(const std::function<void()>& change);
+    struct PendingChanges {
+        int told = 0;         // changes the view was told of since the last turn
+        bool untold = false;  // changes it was not told of
+        bool queued = false;  // the end of the turn is awaited
+    };
+    std::shared_ptr<PendingChanges> pending_ = std::make_shared<PendingChanges>();
     // Shows the row's cells, cell types and flags on its item; fresh: an item not yet in
     // the view.
     void FillItem(Row& r, bool fresh);

@@ -4,6 +4,7 @@
 // their own objects; callers only read them (the sub-skills update alone writes subskills).
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 #include <memory>
@@ -55,18 +56,28 @@ public:
     void LoadSubSkills(QStringView line);
     // The list one line of the sub-skills file gives; none for an empty line.
     static std::optional<QString> SubSkillListOf(QStringView line);
-    // Replaces the list and orders it for HasSubSkill.
+    // Replaces the list and indexes it for HasSubSkill.
     void SetSubSkills(const QString& list);
     // Whether sub is a whole entry of subskills, case ignored; "" is one only where the list
     // holds an empty entry.
     bool HasSubSkill(QStringView sub) const;
-    // Orders subskills for HasSubSkill: run whenever subskills is set directly. A skill whose
-    // list is the same text as another's (same data) may share that one's order.
+    // Indexes subskills for HasSubSkill: run whenever subskills is set directly. A skill whose
+    // list is the same text as another's (same data) may share that one's index.
     void IndexSubSkills(const SkillClass* sameList = nullptr);
+    // Every sub-skill's name as "Skill(sub)", in list order: made once for the name and list
+    // the skill has, and again when either changes.
+    const QStringList& SubSkillNames() const;
 
 private:
-    // The start of each entry of subskills, in case-free order of the entries.
-    std::shared_ptr<const std::vector<std::uint32_t>> subskillOrder_;
+    struct Names {
+        QString name;
+        QString subskills;
+        QStringList names;
+    };
+    mutable std::shared_ptr<const Names> subskillNames_;
+    // The start + 1 of each entry of subskills in an open-addressed table (0: a free slot)
+    // whose size is a power of two, placed by a case-free hash of the entry.
+    std::shared_ptr<const std::vector<std::uint32_t>> subskillIndex_;
 };
 
 class SkillFeatData {

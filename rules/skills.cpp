@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "fw/dialogs.h"
 #include "fw/text.h"
@@ -58,39 +61,86 @@ QStringView EntryAt(const QString& list, std::uint32_t start) {
     return end < 0 ? rest : rest.first(end);
 }
 
-int CompareEntries(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive);
+// A hash of the text's case-folded code points: texts that compare equal with case ignored
+// hash alike, as that comparison folds each code point.
+std::uint32_t FoldedHash(QStringView text) {
+    std::uint32_t h = 2166136261u;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z') c += 32;
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[i + 1].unicode());
+                ++i;
+            }
+            c = QChar::toCaseFolded(c);
+        }
+        h = (h ^ static_cast<std::uint32_t>(c)) * 16777619u;
+    }
+    return h;
 }
 
 }  // namespace
 
 void SkillClass::IndexSubSkills(const SkillClass* sameList) {
-    if (sameList && sameList->subskillOrder_ &&
+    if (sameList && sameList->subskillIndex_ &&
         sameList->subskills.constData() == subskills.constData() &&
         sameList->subskills.size() == subskills.size()) {
-        subskillOrder_ = sameList->subskillOrder_;
+        subskillIndex_ = sameList->subskillIndex_;
         return;
     }
-    auto order = std::make_shared<std::vector<std::uint32_t>>();
+    auto index = std::make_shared<std::vector<std::uint32_t>>();
     if (!subskills.isEmpty()) {
-        order->push_back(0);
-        for (qsizetype i = 0; i < subskills.size(); ++i) {
-            if (subskills[i] == u';') order->push_back(static_cast<std::uint32_t>(i + 1));
+        const qsizetype entries = subskills.count(u';') + 1;
+        size_t size = 2;
+        while (size < static_cast<size_t>(entries) + static_cast<size_t>(entries) / 2) size *= 2;
+        index->assign(size, 0);
+        std::uint32_t start = 0;
+        for (;;) {
+            const QStringView entry = EntryAt(subskills, start);
+            size_t slot = FoldedHash(entry) & (size - 1);
+            while ((*index)[slot] != 0) slot = (slot + 1) & (size - 1);
+            (*index)[slot] = start + 1;
+            const qsizetype next = start + entry.size() + 1;
+            if (next > subskills.size()) break;
+            start = static_cast<std::uint32_t>(next);
         }
-        std::sort(order->begin(), order->end(), [this](std::uint32_t a, std::uint32_t b) {
-            return CompareEntries(EntryAt(subskills, a), EntryAt(subskills, b)) < 0;
-        });
     }
-    subskillOrder_ = std::move(order);
+    subskillIndex_ = std::move(index);
 }
 
 bool SkillClass::HasSubSkill(QStringView sub) const {
-    if (!subskillOrder_) return false;
-    const auto it = std::lower_bound(subskillOrder_->begin(), subskillOrder_->end(), sub,
-                                     [this](std::uint32_t start, QStringView key) {
-                                         return CompareEntries(EntryAt(subskills, start), key) < 0;
-                                     });
-    return it != subskillOrder_->end() && CompareEntries(EntryAt(subskills, *it), sub) == 0;
+    if (!subskillIndex_ || subskillIndex_->empty()) return false;
+    const std::vector<std::uint32_t>& index = *subskillIndex_;
+    const size_t mask = index.size() - 1;
+    for (size_t slot = FoldedHash(sub) & mask; index[slot] != 0; slot = (slot + 1) & mask) {
+        const QStringView entry = EntryAt(subskills, index[slot] - 1);
+        if (entry.compare(sub, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+const QStringList& SkillClass::SubSkillNames() const {
+    // The texts are compared by their data first: the same list is almost always the same data.
+    const auto same = [](const QString& a, const QString& b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    if (!subskillNames_ || !same(subskillNames_->name, name) ||
+        !same(subskillNames_->subskills, subskills)) {
+        auto made = std::make_shared<Names>();
+        made->name = name;
+        made->subskills = subskills;
+        for (const QString& sub : Split(subskills, ";")) {
+            QString composed;  // built in one piece: there may be thousands
+            composed.reserve(name.size() + sub.size() + 2);
+            composed.append(name).append(u'(').append(sub).append(u')');
+            made->names << composed;
+        }
+        subskillNames_ = std::move(made);
+    }
+    return subskillNames_->names;
 }
 
 namespace Skills {
@@ -102,6 +152,12 @@ Dictionary<SkillPtr> skillData;
 rules::RulesText subSkillText;
 // Folded name before ":" of each sub-skills line to the first line of that name.
 QHash<QString, std::int32_t> subSkillLineByName;
+// The folded text before ":" of each line (the whole line without one) with the line's
+// index, in order: a name without ":" begins a line exactly when it begins that text.
+std::vector<std::pair<QString, std::int32_t>> subSkillLineHeads;
+
+// Forgets the suffix indexes of the lists asked about (SkillListTest), with the rules.
+void ForgetSuffixIndexes();
 
 SubSkillsViewFactory viewFactory;
 std::shared_ptr<SubSkillsView> ssWindow;
@@ -117,13 +173,18 @@ QString LineKey(QStringView name) {
 
 void IndexSubSkillLines() {
     subSkillLineByName.clear();
+    subSkillLineHeads.clear();
     const std::vector<QStringView>& lines = SubSkillLines();
+    subSkillLineHeads.reserve(lines.size());
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
         const qsizetype p = IndexOfChar(lines[i], u':');
+        subSkillLineHeads.emplace_back(
+            (p < 0 ? lines[i] : lines[i].first(p)).toString().toCaseFolded(), i);
         if (p < 0) continue;
         const QString key = LineKey(lines[i].first(p));
         if (!subSkillLineByName.contains(key)) subSkillLineByName.insert(key, i);  // first wins
     }
+    std::sort(subSkillLineHeads.begin(), subSkillLineHeads.end());
 }
 
 std::int32_t Ability(QStringView s) {
@@ -261,9 +322,11 @@ std::int32_t ReadSkillFiles() {
 }
 
 void Unload() {
+    ForgetSuffixIndexes();
     skillData.Clear();
     subSkillText = rules::RulesText();
     subSkillLineByName.clear();
+    subSkillLineHeads.clear();
 }
 
 void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
@@ -287,15 +350,26 @@ std::int32_t FindSubSkillIndex(const QString& name) {
         it != subSkillLineByName.cend()) {
         return *it;
     }
-    const std::vector<QStringView>& lines = SubSkillLines();
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
-        if (lines[i]
-                .first(std::min(lines[i].size(), name.size()))
-                .compare(name, Qt::CaseInsensitive) == 0) {
-            return i;
+    // Else the first line that begins with the name.
+    if (name.contains(u':')) {
+        const std::vector<QStringView>& lines = SubSkillLines();
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
+            if (lines[i]
+                    .first(std::min(lines[i].size(), name.size()))
+                    .compare(name, Qt::CaseInsensitive) == 0) {
+                return i;
+            }
         }
+        return -1;
     }
-    return -1;
+    const QString folded = name.toCaseFolded();
+    std::int32_t first = -1;
+    for (auto it = std::lower_bound(subSkillLineHeads.begin(), subSkillLineHeads.end(),
+                                    std::pair<QString, std::int32_t>(folded, -1));
+         it != subSkillLineHeads.end() && it->first.startsWith(folded); ++it) {
+        if (first < 0 || it->second < first) first = it->second;
+    }
+    return first;
 }
 
 void Release() {
@@ -353,6 +427,69 @@ bool ListNamesSkill(const QString& list, const QString& skill) {
     return ListNames(skill, [&list](const QString& text) { return fw::InStr(list, text) > 0; });
 }
 
+class SkillListTest::SuffixIndex {
+public:
+    explicit SuffixIndex(const QString& list) : list_(list), folded_(list.size(), '\0') {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const char16_t c = list[i].unicode();
+            folded_[static_cast<size_t>(i)] =
+                static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        }
+        suffixes_.resize(folded_.size());
+        for (size_t i = 0; i < suffixes_.size(); ++i) suffixes_[i] = static_cast<std::uint32_t>(i);
+        std::sort(suffixes_.begin(), suffixes_.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return Suffix(a) < Suffix(b); });
+    }
+
+    // Whether the ASCII text occurs in the list, case ignored.
+    bool Holds(QStringView text) const {
+        std::string key(static_cast<size_t>(text.size()), '\0');
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            key[static_cast<size_t>(i)] = static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        }
+        const auto it =
+            std::lower_bound(suffixes_.begin(), suffixes_.end(), std::string_view(key),
+                             [this](std::uint32_t s, std::string_view k) { return Suffix(s) < k; });
+        return it != suffixes_.end() && Suffix(*it).substr(0, key.size()) == key;
+    }
+
+    const QString& List() const { return list_; }
+
+private:
+    std::string_view Suffix(std::uint32_t at) const { return std::string_view(folded_).substr(at); }
+
+    QString list_;  // held, so that no other list can come to stand at its address
+    std::string folded_;
+    std::vector<std::uint32_t> suffixes_;
+};
+
+namespace {
+
+// Lists shorter than this are searched as they are.
+constexpr qsizetype kIndexedList = 4096;
+
+// The suffix index of each long list asked about, by the address of its text: the lists
+// are the rules', read once and asked about for every skill again and again.
+std::mutex suffixIndexesLock;
+QHash<const QChar*, std::shared_ptr<const SkillListTest::SuffixIndex>> suffixIndexes;
+
+std::shared_ptr<const SkillListTest::SuffixIndex> SuffixIndexOf(const QString& list) {
+    const std::lock_guard<std::mutex> lock(suffixIndexesLock);
+    if (suffixIndexes.size() > 256) suffixIndexes.clear();  // lists of rules long gone
+    auto& index = suffixIndexes[list.constData()];
+    if (!index || index->List().size() != list.size())
+        index = std::make_shared<SkillListTest::SuffixIndex>(list);
+    return index;
+}
+
+void ForgetSuffixIndexes() {
+    const std::lock_guard<std::mutex> lock(suffixIndexesLock);
+    suffixIndexes.clear();
+}
+
+}  // namespace
+
 SkillListTest::SkillListTest(const QString& list)
     : list_(list), ascii_(QtPrivate::isAscii(QStringView(list))) {
     if (!ascii_) return;
@@ -373,6 +510,10 @@ bool SkillListTest::Holds(const QString& text) const {
             const unsigned a = PairBits(text[i].unicode());
             if (!(pairs_[a] >> PairBits(text[i + 1].unicode()) & 1u)) return false;
         }
+        if (list_.size() >= kIndexedList && !text.isEmpty()) {
+            if (!suffixes_) suffixes_ = SuffixIndexOf(list_);
+            return suffixes_->Holds(text);
+        }
     }
     return fw::InStr(list_, text) > 0;
 }
@@ -384,7 +525,11 @@ void GetSkillStringArray(QStringList& names) {
             names << key;
             continue;
         }
-        for (const QString& sub : Split(r->subskills, ";")) names << key + "(" + sub + ")";
+        if (r->name == key) {
+            names += r->SubSkillNames();  // made once for the list
+        } else {
+            for (const QString& sub : Split(r->subskills, ";")) names << key + "(" + sub + ")";
+        }
     }
 }
 

@@ -72,10 +72,15 @@ bool SkillExists(const QString& name);
 bool ListNamesSkill(const QString& list, const QString& skill);
 // ListNamesSkill of one list for many skills: a name the list cannot hold is told from the
 // pairs of characters that stand side by side in the list, without searching it.
+// A long list is searched through a sorted index of its suffixes, made once for each list
+// while the list lives.
 class SkillListTest {
 public:
     explicit SkillListTest(const QString& list);
     bool Names(const QString& skill) const;
+
+    // The sorted suffixes of an ASCII list folded to lower case.
+    class SuffixIndex;
 
 private:
     // Whether text occurs in the list, case ignored, as InStr finds it.
@@ -84,6 +89,7 @@ private:
     QString list_;
     bool ascii_ = false;
     std::array<std::uint64_t, 64> pairs_{};  // folded pairs, by 6 bits of each character
+    mutable std::shared_ptr<const SuffixIndex> suffixes_;
 };
 // Empties names and fills it with every skill's name, a skill with sub-skills once per
 // sub-skill as "Skill(sub)".

@@ -163,6 +163,11 @@ std::shared_ptr<fw::Dictionary<double>> SkillAllocation::GetRanksForAllSkill() c
             ranks->SetValue(skill->name, 0.0);
             continue;
         }
+        if (skill->name == name) {
+            // The names the rules made once for this list.
+            for (const QString& composed : skill->SubSkillNames()) ranks->SetValue(composed, 0.0);
+            continue;
+        }
         for (const QString& sub : fw::Split(skill->subskills, ";")) {
             QString composed;  // built in one piece: there may be thousands
             composed.reserve(skill->name.size() + sub.size() + 2);

@@ -441,3 +441,32 @@ TEST(Listbox, ReplaceAllRowsMakesStyledRowsAfresh) {
     EXPECT_FALSE(tree->topLevelItem(1)->data(1, Qt::CheckStateRole).isValid());
     EXPECT_EQ(list->Cell(1, 1), "3");
 }
+
+TEST(Listbox, TheViewLearnsOfChangedCellsBeforeItPaints) {
+    TestWindow w;
+    auto* list = w.Make<Listbox>("List", 2);
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 200; ++i) rows.push_back({QString::number(i), "0"});
+    list->AddRows(rows);
+    auto* tree = static_cast<QTreeWidget*>(list->Widget());
+    std::vector<std::pair<QModelIndex, QModelIndex>> told;
+    QObject::connect(tree->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a, const QModelIndex& b) { told.emplace_back(a, b); });
+    // A few changes: each row as it changes.
+    list->SetCell(1, 1, "20");
+    list->SetCellBold(2, 0, true);
+    EXPECT_EQ(tree->topLevelItem(1)->text(1), "20");
+    EXPECT_TRUE(tree->topLevelItem(2)->font(0).bold());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].first, tree->model()->index(1, 1));
+    EXPECT_EQ(told[1].first, tree->model()->index(2, 0));
+    // A relist of every row: the first ones as they change, the rest all at once.
+    told.clear();
+    for (int i = 0; i < 200; ++i) list->SetCell(i, 1, "1");
+    EXPECT_EQ(tree->topLevelItem(199)->text(1), "1");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 65u);
+    EXPECT_EQ(told.back().first, tree->model()->index(0, 0));
+    EXPECT_EQ(told.back().second, tree->model()->index(199, 1));
+}

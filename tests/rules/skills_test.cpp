@@ -236,3 +236,36 @@ TEST_F(SkillsFile, AnEmptySkillsFileLoadsNothing) {
     EXPECT_EQ(GetAllSkills(all, false), 0);
     EXPECT_TRUE(all.empty());
 }
+
+TEST_F(SkillsFile, AListTestOfALongListAnswersAsTheSubstringTestDoes) {
+    Parse(kSkills, kSubSkills);
+    QString list = "Hide;Craft(...);";
+    for (int i = 0; i < 400; ++i) list += QString("Knowledge(Item %1);").arg(i);
+    list += "Perform(Oboe);";
+    ASSERT_GT(list.size(), 4096);  // long enough to be indexed
+    const SkillListTest test(list);
+    const struct {
+        const char* skill;
+        bool named;
+    } cases[] = {
+        {"Hide", true},
+        {"hIDE", true},
+        {"Hid", true},  // a substring test
+        {"Knowledge(Item 399)", true},
+        {"KNOWLEDGE(item 12)", true},
+        {"em 12);Know", true},
+        {"Knowledge(Item 400)", false},
+        {"Knowledge(Item 3999)", false},
+        {"Craft(Alchemy)", true},  // through Craft(...)
+        {"Craft(Anything)", true},
+        {"Perform(Oboe)", true},
+        {"Perform(Oboe);X", false},
+        {"Perform(Zoë)", false},
+        {"Listen", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test.Names(c.skill), c.named) << c.skill;
+        EXPECT_EQ(ListNamesSkill(list, c.skill), c.named) << c.skill;
+    }
+}

@@ -99,6 +99,18 @@ TEST_F(SubSkills, ASkillsLineIsTheOneOfItsOwnName) {
     EXPECT_EQ(FindSubSkillIndex(""), 0);
 }
 
+TEST_F(SubSkills, ASkillWithoutALineTakesTheFirstLineThatBeginsWithItsName) {
+    Parse("#skills\nLore:\tsubskill",
+          "#Predefined sub skills\n"
+          "Lorez:\t'Later'\n"
+          "LORE A:\t'Earlier'\n"
+          "Lorea:\t'Last'");
+    EXPECT_EQ(SubSkillsOf("Lore"), "Later");
+    EXPECT_EQ(FindSubSkillIndex("lore a"), 2);
+    EXPECT_EQ(FindSubSkillIndex("Lore A:"), 2);
+    EXPECT_EQ(FindSubSkillIndex("Lore B"), -1);
+}
+
 TEST_F(SubSkills, AnUpdateRoundTripsThroughTheFile) {
     Parse(kSkills, kSubSkills);
     ASSERT_TRUE(UpdateSubSkills("craft", {"Alchemy", "Weaving", "Zoë", "Old Ships"}));
