@@ -105,9 +105,11 @@ bool ScriptedDialogs::ScriptMsgBox(const QString& text) {
 std::optional<QString> ScriptedDialogs::ScriptInputBox(const QString& prompt) {
     messages.push_back(prompt);
     if (inputAnswers.empty()) return QString();
-    std::optional<QString> answer = inputAnswers.front();
+    const bool stopped = !inputAnswers.front().has_value();
+    const QString typed = inputAnswers.front().value_or(QString());
     inputAnswers.pop_front();
-    return answer;
+    if (stopped) return std::nullopt;
+    return typed;
 }
 
 DialogButton ScriptedDialogs::ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) {

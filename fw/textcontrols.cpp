@@ -31,6 +31,10 @@ void StaticText::SetText(const QString& text) {
     label_->setText(text);
 }
 
+int StaticText::TextWidth() const {
+    return label_->fontMetrics().horizontalAdvance(label_->text()) + 2 * label_->margin();
+}
+
 void StaticText::SetMultiline(bool multiline) {
     label_->setWordWrap(multiline);
     label_->setAlignment(multiline ? Qt::AlignLeft | Qt::AlignTop

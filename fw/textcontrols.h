@@ -22,6 +22,8 @@ public:
     StaticText(Window& window, const QString& name, const QString& text, int index = -1);
     QString Text() const;
     void SetText(const QString& text);
+    // The width the text needs on one line, in its font.
+    int TextWidth() const;
     // Wraps the text and puts it at the top; set an alignment after this to change that.
     void SetMultiline(bool multiline);
     void SetAlignment(Qt::Alignment alignment);

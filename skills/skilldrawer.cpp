@@ -350,6 +350,13 @@ void SkillDrawer::ShowPointsLeft() {
     const std::int64_t left =
         static_cast<std::int64_t>(pool->totalSkillPointsForClass) - pool->pointsSpent;
     PointsText->SetText("Points left = " + fw::Str(left));
+    // A long figure widens the line, the arrows moving along, rather than being cut.
+    if (const int needed = PointsText->TextWidth(); needed > PointsText->Width()) {
+        const int gap = PointsModifiers->Left() - (PointsText->Left() + PointsText->Width());
+        PointsText->SetBounds(PointsText->Left(), PointsText->Top(), needed, PointsText->Height());
+        PointsModifiers->SetBounds(PointsText->Left() + needed + gap, PointsModifiers->Top(),
+                                   PointsModifiers->Width(), PointsModifiers->Height());
+    }
 }
 
 double SkillDrawer::ShownPoints(const QString& skill) const {

@@ -524,3 +524,14 @@ TEST_F(SheetTest, PointsLeftFollowsEveryChangeOfTheShownPool) {
     sheet->HDEdit->SetText("3");
     EXPECT_EQ(drawer.PointsText->Text(), shows("Human"));
 }
+
+// A figure too long for its line widens it, the arrows moving along: never a cut number.
+TEST_F(Drawer, AHugeFigureOfPointsLeftShowsWhole) {
+    Human(*ch, {{"Bard", 2}});
+    ch->SetScore(3, "99999999999");
+    Choose(*drawer->ClassPopup, "Bard");
+    const fw::StaticText& text = *drawer->PointsText;
+    EXPECT_EQ(text.Text(), "Points left = 2147483647");
+    EXPECT_GE(text.Width(), text.TextWidth());
+    EXPECT_GE(drawer->PointsModifiers->Left(), text.Left() + text.Width());
+}
