@@ -138,9 +138,10 @@ void CharListWindow::Register(const QString& name, const std::shared_ptr<Charact
                 item->SetEnabled(true);
             }
         }
-        newBtn->SetEnabled(false);
-        DeleteBtn->SetEnabled(true);
         charListCombo->AddRow(name);
+        // The box names the character in front, so that Delete means it.
+        if (RegistryName(charListCombo->Text()) != key) charListCombo->SetText(name);
+        ButtonStates(charListCombo->Text());
         SelectCharWindow(key);
     } catch (...) {
         // Nothing half-registered may stay behind.

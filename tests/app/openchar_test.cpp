@@ -197,6 +197,10 @@ TEST_F(OpenChar, ANameWithBlanksIsShownAsWrittenAndReachedWithoutThem) {
     ASSERT_TRUE(aldo);
     EXPECT_EQ(aldo->GetName(), "Aldo the Bold");
     EXPECT_EQ(list->charListCombo->List(0), "Aldo the Bold");
+    // The box names the character opened, and Delete means it.
+    EXPECT_EQ(list->charListCombo->Text(), "Aldo the Bold");
+    EXPECT_TRUE(list->DeleteBtn->Enabled());
+    EXPECT_FALSE(list->newBtn->Enabled());
 
     // Another document of that name, blanks or none, clashes with it.
     list->OpenChar(folder.Write("aldo2.tlvc", Document("AldotheBold")));
