@@ -151,6 +151,8 @@ Dictionary<SkillPtr> skillData;
 
 // Forgets the suffix indexes of the lists asked about (SkillListTest), with the rules.
 void ForgetSuffixIndexes();
+// Forgets the name index (AllSkillNames) with the table it was made from.
+void ForgetNameIndex();
 
 SubSkillsViewFactory viewFactory;
 std::shared_ptr<SubSkillsView> ssWindow;
@@ -264,6 +266,7 @@ void Init() {
 }
 
 void InitTable() {
+    ForgetNameIndex();
     skillData = Dictionary<SkillPtr>();
 }
 
@@ -294,6 +297,7 @@ std::int32_t ReadSkillFiles() {
 
 void Unload() {
     ForgetSuffixIndexes();
+    ForgetNameIndex();
     skillData.Clear();
 }
 
@@ -523,6 +527,77 @@ void GetSkillStringArray(QStringList& names) {
             for (const QString& sub : Split(r->subskills, ";")) names << key + "(" + sub + ")";
         }
     }
+}
+
+namespace {
+
+// The name index made last, with what it was made from: every entry of the table, and each
+// record's name and list, held so that no other text can come to stand at their addresses.
+struct MadeNameIndex {
+    struct Source {
+        QString key;
+        SkillPtr skill;
+        QString name;
+        QString subskills;
+        bool subskill = false;
+    };
+    std::vector<Source> sources;
+    std::shared_ptr<const SkillNameIndex> names;
+};
+
+std::mutex nameIndexLock;
+MadeNameIndex nameIndex;
+
+bool SameText(const QString& a, const QString& b) {
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// Whether the table still holds what the index was made from.
+bool NameIndexCurrent() {
+    if (!nameIndex.names || nameIndex.sources.size() != static_cast<size_t>(skillData.Count()))
+        return false;
+    size_t i = 0;
+    for (const auto& [key, skill] : skillData) {
+        const MadeNameIndex::Source& s = nameIndex.sources[i++];
+        if (s.skill != skill || !SameText(s.key, key) || !SameText(s.name, skill->name) ||
+            !SameText(s.subskills, skill->subskills) || s.subskill != skill->subskill)
+            return false;
+    }
+    return true;
+}
+
+void ForgetNameIndex() {
+    const std::lock_guard<std::mutex> lock(nameIndexLock);
+    nameIndex = MadeNameIndex();
+}
+
+}  // namespace
+
+std::shared_ptr<const SkillNameIndex> AllSkillNames() {
+    const std::lock_guard<std::mutex> lock(nameIndexLock);
+    if (NameIndexCurrent()) return nameIndex.names;
+    MadeNameIndex made;
+    made.sources.reserve(static_cast<size_t>(skillData.Count()));
+    int count = 0;
+    for (const auto& [key, skill] : skillData) {
+        made.sources.push_back({key, skill, skill->name, skill->subskills, skill->subskill});
+        count += skill->subskill ? static_cast<int>(skill->SubSkillNames().size()) : 1;
+    }
+    auto names = std::make_shared<SkillNameIndex>();
+    names->Reserve(count);
+    const auto add = [&names](const QString& name) {
+        if (!names->HasKey(name)) names->SetValue(name, names->Count());
+    };
+    for (const auto& [key, skill] : skillData) {
+        if (!skill->subskill) {
+            add(skill->name);
+            continue;
+        }
+        for (const QString& composed : skill->SubSkillNames()) add(composed);
+    }
+    made.names = std::move(names);
+    nameIndex = std::move(made);
+    return nameIndex.names;
 }
 
 QStringList GetSubSkillList(const QString& skill) {

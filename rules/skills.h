@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "fw/dictionary.h"
 #include "rules/records.h"
 #include "rules/rulesfile.h"
 
@@ -121,6 +122,12 @@ private:
 // Empties names and fills it with every skill's name, a skill with sub-skills once per
 // sub-skill as "Skill(sub)".
 void GetSkillStringArray(QStringList& names);
+// Every skill's name, a skill with sub-skills once per sub-skill as "Skill(sub)" (the names
+// SkillClass::SubSkillNames makes), each name once (case ignored, the first kept), in table
+// order; each name's value is its place. Made when first asked for after the skills changed,
+// so that whoever asks about every name hashes each only once.
+using SkillNameIndex = fw::Dictionary<std::int32_t>;
+std::shared_ptr<const SkillNameIndex> AllSkillNames();
 // With an empty name the skills that take sub-skills; with such a skill's name its
 // sub-skills; otherwise nothing.
 QStringList GetSubSkillList(const QString& skill);
