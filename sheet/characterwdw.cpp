@@ -413,8 +413,7 @@ void CharacterWdw::CopyBtn_Action() {
         info->total = t->total;
         lines.push_back(info);
     }
-    CopySheet().SkillList(lines);
-    CopySheet().FeatList(character_->Feats().GetSelectedFeats());
+    CopySheet().Lists(lines, character_->Feats().GetSelectedFeats());
     ShowSheet(CopySheet());
 }
 
