@@ -1,5 +1,9 @@
 #include "app/app.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/aboutwdw.h"
 #include "app/charlistwindow.h"
 #include "app/menubar1.h"
@@ -81,6 +85,11 @@ void App::Event_Open() {
         Quit(status);
         return;
     }
+#ifdef __GLIBC__
+    // The loaders' threads free what they parsed with, but the pages stay with their heaps:
+    // give them back before the windows take more.
+    malloc_trim(0);
+#endif
 
     ArrowKeys = fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
 

@@ -8,17 +8,21 @@
 // iterations, and "firstMs" the first one.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "bench/shownwindows.h"
 #include "fw/instancechannel.h"
@@ -50,6 +54,30 @@ void Iterate(benchmark::State& state, const std::function<void()>& untimed,
 }
 
 void Nothing() {}
+
+// Starts the program with one argument as a shell or a file manager would, without the wait
+// of copying this process: fork (QProcess) copies the tables of its memory, which holds the
+// rules too, and that time is this benchmark's, not the user's. The process id, or -1.
+pid_t Launch(const QString& argument) {
+    std::string program = TALLIVAR_APP;
+    std::string arg = QFile::encodeName(argument).toStdString();
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = -1;
+    return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+}
+
+// Whether the launch has ended (and is reaped); true for none.
+bool Ended(pid_t& pid) {
+    if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) return false;
+    pid = -1;
+    return true;
+}
+
+// Waits for the launch to end, untimed.
+void Reap(pid_t& pid) {
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
 
 // New with the benchmarks' character's sheet open: a second sheet, closed again untimed.
 void BM_ShownNew(benchmark::State& state) {
@@ -188,14 +216,19 @@ void BM_ShownOpenDocument(benchmark::State& state) {
         state.SkipWithError("cannot listen on the instance channel");
         return;
     }
+    pid_t launched = -1;
     Iterate(
-        state, [&] { c.Close("Bench"); },
+        state,
+        [&] {
+            Reap(launched);
+            c.Close("Bench");
+        },
         [&] {
             if (c.SheetCount() != 0) return -1.0;
-            return shown::UntilPainted(
-                [&] { QProcess::startDetached(QStringLiteral(TALLIVAR_APP), {path}); },
-                [&] { return c.SheetCount() > 0; });
+            return shown::UntilPainted([&] { launched = Launch(path); },
+                                       [&] { return c.SheetCount() > 0; });
         });
+    Reap(launched);
 }
 
 // Opening the document in the running program, as the channel's delivery does, without the
@@ -229,11 +262,10 @@ void BM_SecondLaunchAlone(benchmark::State& state) {
         state.SkipWithError("cannot listen on the instance channel");
         return;
     }
-    QProcess launch;
+    pid_t launched = -1;
     Iterate(state, Nothing, [&] {
-        return shown::UntilPainted(
-            [&] { launch.start(QStringLiteral(TALLIVAR_APP), {"Nothing.tlvc"}); },
-            [&] { return launch.state() == QProcess::NotRunning; });
+        return shown::UntilPainted([&] { launched = Launch("Nothing.tlvc"); },
+                                   [&] { return Ended(launched); });
     });
 }
 

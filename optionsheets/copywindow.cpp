@@ -49,6 +49,12 @@ void CopyWindow::FeatList(const QStringList& feats) {
     Relist();
 }
 
+void CopyWindow::Lists(const std::vector<SimpleSkillInfoPtr>& lines, const QStringList& feats) {
+    localSSI = lines;
+    localFeats = feats;
+    Relist();
+}
+
 void CopyWindow::Relist() {
     copytext::Options options;
     options.showFeats = ShowFeatCheck->Value();

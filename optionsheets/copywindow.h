@@ -31,6 +31,8 @@ public:
 
     void SkillList(const std::vector<SimpleSkillInfoPtr>& lines);
     void FeatList(const QStringList& feats);
+    // Both lists at once, the text built once for them.
+    void Lists(const std::vector<SimpleSkillInfoPtr>& lines, const QStringList& feats);
     // Rebuilds the text from the lists and the options.
     void Relist();
 

@@ -148,43 +148,18 @@ namespace Skills {
 namespace {
 
 Dictionary<SkillPtr> skillData;
-// The sub-skills file's lines, which the skills take their lists from.
-rules::RulesText subSkillText;
-// Folded name before ":" of each sub-skills line to the first line of that name.
-QHash<QString, std::int32_t> subSkillLineByName;
-// The folded text before ":" of each line (the whole line without one) with the line's
-// index, in order: a name without ":" begins a line exactly when it begins that text.
-std::vector<std::pair<QString, std::int32_t>> subSkillLineHeads;
 
 // Forgets the suffix indexes of the lists asked about (SkillListTest), with the rules.
 void ForgetSuffixIndexes();
+// Forgets the name index (AllSkillNames) with the table it was made from.
+void ForgetNameIndex();
 
 SubSkillsViewFactory viewFactory;
 std::shared_ptr<SubSkillsView> ssWindow;
 SubSkillsListener subSkillsListener;
 
-const std::vector<QStringView>& SubSkillLines() {
-    return subSkillText.Lines();
-}
-
 QString LineKey(QStringView name) {
     return StringStuff::StripTrailingChars(name, kBlankTab).toString().toCaseFolded();
-}
-
-void IndexSubSkillLines() {
-    subSkillLineByName.clear();
-    subSkillLineHeads.clear();
-    const std::vector<QStringView>& lines = SubSkillLines();
-    subSkillLineHeads.reserve(lines.size());
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
-        const qsizetype p = IndexOfChar(lines[i], u':');
-        subSkillLineHeads.emplace_back(
-            (p < 0 ? lines[i] : lines[i].first(p)).toString().toCaseFolded(), i);
-        if (p < 0) continue;
-        const QString key = LineKey(lines[i].first(p));
-        if (!subSkillLineByName.contains(key)) subSkillLineByName.insert(key, i);  // first wins
-    }
-    std::sort(subSkillLineHeads.begin(), subSkillLineHeads.end());
 }
 
 std::int32_t Ability(QStringView s) {
@@ -198,7 +173,7 @@ std::int32_t Ability(QStringView s) {
 }
 
 // Skills that take the same sub-skills share their list and its order.
-void ParseSkill(QStringView line, rules::SharedTexts& lists,
+void ParseSkill(QStringView line, const SubSkillLines& subLines, rules::SharedTexts& lists,
                 QHash<const QChar*, const SkillClass*>& ordered) {
     const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) return;
@@ -212,9 +187,8 @@ void ParseSkill(QStringView line, rules::SharedTexts& lists,
     }
     r->subskill = IndexOfAscii(attrs, "subskill"_L1) >= 0;
     if (r->subskill) {
-        if (const std::int32_t i = FindSubSkillIndex(r->name); i >= 0) {
-            if (const std::optional<QString> list =
-                    SkillClass::SubSkillListOf(SubSkillLines().at(static_cast<size_t>(i))))
+        if (const std::int32_t i = subLines.FindSubSkillIndex(r->name); i >= 0) {
+            if (const std::optional<QString> list = SkillClass::SubSkillListOf(subLines.Line(i)))
                 r->subskills = lists.Get(*list);
             const SkillClass*& first = ordered[r->subskills.constData()];
             r->IndexSubSkills(first);
@@ -228,9 +202,8 @@ void ParseSkill(QStringView line, rules::SharedTexts& lists,
     skillData.SetValue(r->name, r);
 }
 
-// Walks a skills file's lines against the sub-skills lines held.
-void ParseSkills(const std::vector<QStringView>& lines) {
-    IndexSubSkillLines();
+// Walks a skills file's lines against the sub-skills file's.
+void ParseSkills(const std::vector<QStringView>& lines, const SubSkillLines& subLines) {
     // Each line of the section; any other marker, a comment included, ends it.
     const auto walk = [&lines](auto&& f) {
         bool inSection = false;
@@ -247,7 +220,7 @@ void ParseSkills(const std::vector<QStringView>& lines) {
     skillData.Reserve(skillData.Count() + count);
     rules::SharedTexts lists;
     QHash<const QChar*, const SkillClass*> ordered;
-    walk([&lists, &ordered](QStringView line) { ParseSkill(line, lists, ordered); });
+    walk([&](QStringView line) { ParseSkill(line, subLines, lists, ordered); });
 }
 
 // The skill's sub-skill names, as "Skill(sub)", in list order.
@@ -293,6 +266,7 @@ void Init() {
 }
 
 void InitTable() {
+    ForgetNameIndex();
     skillData = Dictionary<SkillPtr>();
 }
 
@@ -314,45 +288,67 @@ std::int32_t ReadSkillFiles() {
     }
     rules::RulesText skills;
     if (!skills.Read(f)) return 1;
-    // The sub-skills file is optional: without it the skills keep the lines held, if any.
+    // The sub-skills file is optional: without it no skill gets sub-skills.
     rules::RulesText subs;
-    if (subs.Read(rules::DataFolder().Child("SubSkills.txt"))) subSkillText = std::move(subs);
-    ParseSkills(skills.Lines());
+    subs.Read(rules::DataFolder().Child("SubSkills.txt"));
+    ParseSkills(skills.Lines(), SubSkillLines(std::move(subs)));
     return 0;
 }
 
 void Unload() {
     ForgetSuffixIndexes();
+    ForgetNameIndex();
     skillData.Clear();
-    subSkillText = rules::RulesText();
-    subSkillLineByName.clear();
-    subSkillLineHeads.clear();
 }
 
 void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
-    subSkillText = rules::RulesText(subLines);
-    ParseSkills(rules::RulesText(lines).Lines());
+    ParseSkills(rules::RulesText(lines).Lines(), SubSkillLines(subLines));
 }
 
 void ParseSkillLine(const QString& line) {
     rules::SharedTexts lists;
     QHash<const QChar*, const SkillClass*> ordered;
-    ParseSkill(line, lists, ordered);
+    ParseSkill(line, SubSkillLines(), lists, ordered);
 }
 
 std::int32_t GetConstForAbility(const QString& s) {
     return Ability(s);
 }
 
-std::int32_t FindSubSkillIndex(const QString& name) {
+SubSkillLines::SubSkillLines(rules::RulesText text) : text_(std::move(text)) {
+    Index();
+}
+
+SubSkillLines::SubSkillLines(const QStringList& lines) : text_(lines) {
+    Index();
+}
+
+void SubSkillLines::Index() {
+    const std::vector<QStringView>& lines = text_.Lines();
+    lineHeads_.reserve(lines.size());
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
+        const qsizetype p = IndexOfChar(lines[i], u':');
+        lineHeads_.emplace_back((p < 0 ? lines[i] : lines[i].first(p)).toString().toCaseFolded(),
+                                i);
+        if (p < 0) continue;
+        const QString key = LineKey(lines[i].first(p));
+        if (!lineByName_.contains(key)) lineByName_.insert(key, i);  // first wins
+    }
+    std::sort(lineHeads_.begin(), lineHeads_.end());
+}
+
+QStringView SubSkillLines::Line(std::int32_t index) const {
+    return text_.Lines().at(static_cast<size_t>(index));
+}
+
+std::int32_t SubSkillLines::FindSubSkillIndex(const QString& name) const {
     // The line of exactly this name first, so that "Craft Magic:" cannot lend Craft its list.
-    if (const auto it = subSkillLineByName.constFind(LineKey(name));
-        it != subSkillLineByName.cend()) {
+    if (const auto it = lineByName_.constFind(LineKey(name)); it != lineByName_.cend()) {
         return *it;
     }
     // Else the first line that begins with the name.
     if (name.contains(u':')) {
-        const std::vector<QStringView>& lines = SubSkillLines();
+        const std::vector<QStringView>& lines = text_.Lines();
         for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
             if (lines[i]
                     .first(std::min(lines[i].size(), name.size()))
@@ -364,9 +360,9 @@ std::int32_t FindSubSkillIndex(const QString& name) {
     }
     const QString folded = name.toCaseFolded();
     std::int32_t first = -1;
-    for (auto it = std::lower_bound(subSkillLineHeads.begin(), subSkillLineHeads.end(),
+    for (auto it = std::lower_bound(lineHeads_.begin(), lineHeads_.end(),
                                     std::pair<QString, std::int32_t>(folded, -1));
-         it != subSkillLineHeads.end() && it->first.startsWith(folded); ++it) {
+         it != lineHeads_.end() && it->first.startsWith(folded); ++it) {
         if (first < 0 || it->second < first) first = it->second;
     }
     return first;
@@ -531,6 +527,77 @@ void GetSkillStringArray(QStringList& names) {
             for (const QString& sub : Split(r->subskills, ";")) names << key + "(" + sub + ")";
         }
     }
+}
+
+namespace {
+
+// The name index made last, with what it was made from: every entry of the table, and each
+// record's name and list, held so that no other text can come to stand at their addresses.
+struct MadeNameIndex {
+    struct Source {
+        QString key;
+        SkillPtr skill;
+        QString name;
+        QString subskills;
+        bool subskill = false;
+    };
+    std::vector<Source> sources;
+    std::shared_ptr<const SkillNameIndex> names;
+};
+
+std::mutex nameIndexLock;
+MadeNameIndex nameIndex;
+
+bool SameText(const QString& a, const QString& b) {
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// Whether the table still holds what the index was made from.
+bool NameIndexCurrent() {
+    if (!nameIndex.names || nameIndex.sources.size() != static_cast<size_t>(skillData.Count()))
+        return false;
+    size_t i = 0;
+    for (const auto& [key, skill] : skillData) {
+        const MadeNameIndex::Source& s = nameIndex.sources[i++];
+        if (s.skill != skill || !SameText(s.key, key) || !SameText(s.name, skill->name) ||
+            !SameText(s.subskills, skill->subskills) || s.subskill != skill->subskill)
+            return false;
+    }
+    return true;
+}
+
+void ForgetNameIndex() {
+    const std::lock_guard<std::mutex> lock(nameIndexLock);
+    nameIndex = MadeNameIndex();
+}
+
+}  // namespace
+
+std::shared_ptr<const SkillNameIndex> AllSkillNames() {
+    const std::lock_guard<std::mutex> lock(nameIndexLock);
+    if (NameIndexCurrent()) return nameIndex.names;
+    MadeNameIndex made;
+    made.sources.reserve(static_cast<size_t>(skillData.Count()));
+    int count = 0;
+    for (const auto& [key, skill] : skillData) {
+        made.sources.push_back({key, skill, skill->name, skill->subskills, skill->subskill});
+        count += skill->subskill ? static_cast<int>(skill->SubSkillNames().size()) : 1;
+    }
+    auto names = std::make_shared<SkillNameIndex>();
+    names->Reserve(count);
+    const auto add = [&names](const QString& name) {
+        if (!names->HasKey(name)) names->SetValue(name, names->Count());
+    };
+    for (const auto& [key, skill] : skillData) {
+        if (!skill->subskill) {
+            add(skill->name);
+            continue;
+        }
+        for (const QString& composed : skill->SubSkillNames()) add(composed);
+    }
+    made.names = std::move(names);
+    nameIndex = std::move(made);
+    return nameIndex.names;
 }
 
 QStringList GetSubSkillList(const QString& skill) {

@@ -3,6 +3,7 @@
 // The skills of the rules, read from "Skills-3.5.txt" with their sub-skills from
 // "SubSkills.txt", which the sub-skills update rewrites.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -11,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "fw/dictionary.h"
 #include "rules/records.h"
+#include "rules/rulesfile.h"
 
 namespace Skills {
 
@@ -45,17 +48,42 @@ std::int32_t LoadSkills();
 // LoadSkills without the window, which it leaves to the caller: what can run away from the
 // main thread.
 std::int32_t ReadSkillFiles();
-// Empties the table and forgets the sub-skills lines, keeping the window: the state of a
-// start-up that stopped before the skills were read.
+// Empties the table, keeping the window: the state of a start-up that stopped before the
+// skills were read.
 void Unload();
-// Takes the sub-skills file's lines and walks the skills file's lines as the loader does.
+
+// The sub-skills file's lines, which a skill that takes sub-skills takes its list from while
+// the skills file is parsed. Nothing needs them afterwards, so they are not kept: a load reads
+// the file again, and a skill line parsed on its own (ParseSkillLine) gets no list.
+class SubSkillLines {
+public:
+    SubSkillLines() = default;
+    explicit SubSkillLines(rules::RulesText text);
+    explicit SubSkillLines(const QStringList& lines);
+
+    // The index of the skill's line, or -1: the line of exactly this name (before its ":",
+    // trailing blanks aside), else the first that begins with the name, case ignored.
+    std::int32_t FindSubSkillIndex(const QString& name) const;
+    QStringView Line(std::int32_t index) const;
+
+private:
+    void Index();
+
+    rules::RulesText text_;
+    // Folded name before ":" of each line to the first line of that name.
+    QHash<QString, std::int32_t> lineByName_;
+    // The folded text before ":" of each line (the whole line without one) with the line's
+    // index, in order: a name without ":" begins a line exactly when it begins that text.
+    std::vector<std::pair<QString, std::int32_t>> lineHeads_;
+};
+
+// Walks the skills file's lines as the loader does, against the sub-skills file's lines.
 void ParseSkillsLines(const QStringList& skillLines, const QStringList& subSkillLines);
+// One skill line, without sub-skills lines: a skill that takes sub-skills gets none.
 void ParseSkillLine(const QString& line);
 // 0..5 for "str".."cha" by the first three characters, ignoring case; -1 otherwise.
 std::int32_t GetConstForAbility(const QString& s);
-// The index in the sub-skills file's lines of the skill's line, or -1.
-std::int32_t FindSubSkillIndex(const QString& name);
-// Releases the table, the lines and the window at the end of the run.
+// Releases the table and the window at the end of the run.
 void Release();
 
 // Empties skills and fills it with every record in table order; the record count. flag has
@@ -94,6 +122,12 @@ private:
 // Empties names and fills it with every skill's name, a skill with sub-skills once per
 // sub-skill as "Skill(sub)".
 void GetSkillStringArray(QStringList& names);
+// Every skill's name, a skill with sub-skills once per sub-skill as "Skill(sub)" (the names
+// SkillClass::SubSkillNames makes), each name once (case ignored, the first kept), in table
+// order; each name's value is its place. Made when first asked for after the skills changed,
+// so that whoever asks about every name hashes each only once.
+using SkillNameIndex = fw::Dictionary<std::int32_t>;
+std::shared_ptr<const SkillNameIndex> AllSkillNames();
 // With an empty name the skills that take sub-skills; with such a skill's name its
 // sub-skills; otherwise nothing.
 QStringList GetSubSkillList(const QString& skill);

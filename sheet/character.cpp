@@ -351,7 +351,8 @@ double Character::GetSynergyBonusFor(const QString& skill) const {
 }
 
 std::vector<Character::Total> Character::Totals() const {
-    return skilltotals::Compute(*this, *RanksForAllSkills());
+    const std::shared_ptr<const Skills::SkillNameIndex> names = Skills::AllSkillNames();
+    return skilltotals::Compute(*this, *names, SkillAllocation(*this).RanksOfAll(*names));
 }
 
 // ---------------------------------------------------------------------------------------------

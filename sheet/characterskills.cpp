@@ -1,6 +1,9 @@
 // The sheet's skill list: the totals its Update button lists, as the character works them out.
 
+#include <QHash>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <numeric>
 
 #include "fw/listbox.h"
@@ -23,17 +26,31 @@ void CharacterWdw::UpdateBtn_Action() {
             return ascending ? key(a) < key(b) : key(a) > key(b);
         });
     }
+    // Most totals and ranks repeat: each number is written once, and its rows share the text.
+    QHash<std::uint64_t, QString> ranksTexts, totalTexts;
+    const auto text = [](QHash<std::uint64_t, QString>& texts, double value, auto write) {
+        QString& written = texts[std::bit_cast<std::uint64_t>(value)];
+        if (written.isNull()) written = write(value);
+        return written;
+    };
     std::vector<QStringList> rows;
     rows.reserve(lines.size());
     for (const size_t i : order) {
-        rows.push_back({lines[i].skill, skilltotals::RanksText(lines[i].ranks),
-                        skilltotals::TotalText(lines[i].total)});
+        rows.push_back({lines[i].skill, text(ranksTexts, lines[i].ranks, skilltotals::RanksText),
+                        text(totalTexts, lines[i].total, skilltotals::TotalText)});
     }
     shownTotals_ = std::move(lines);
     shownIndex_.clear();
-    shownIndex_.reserve(static_cast<qsizetype>(shownTotals_.size()));
-    for (size_t i = 0; i < shownTotals_.size(); ++i)
-        shownIndex_.insert(shownTotals_[i].skill, static_cast<int>(i));
     SkillList->ReplaceAllRows(rows);
     if (column == 0) SkillList->Sort();
+}
+
+const Character::Total* CharacterWdw::ShownLine(int row) {
+    if (shownIndex_.isEmpty() && !shownTotals_.empty()) {
+        shownIndex_.reserve(static_cast<qsizetype>(shownTotals_.size()));
+        for (size_t i = 0; i < shownTotals_.size(); ++i)
+            shownIndex_.insert(shownTotals_[i].skill, static_cast<int>(i));
+    }
+    const int line = shownIndex_.value(SkillList->List(row), -1);
+    return line < 0 ? nullptr : &shownTotals_[static_cast<size_t>(line)];
 }

@@ -351,10 +351,9 @@ bool CharacterWdw::SkillList_CompareRows(int row1, int row2, int column, int& re
     // Names sort as text; ranks and totals by the numbers listed.
     if (column == 0) return false;
     const auto value = [&](int row) {
-        const int line = shownIndex_.value(SkillList->List(row), -1);
-        if (line < 0) return 0.0;
-        const Character::Total& t = shownTotals_[static_cast<size_t>(line)];
-        return column == 1 ? t.ranks : t.total;
+        const Character::Total* t = ShownLine(row);
+        if (!t) return 0.0;
+        return column == 1 ? t->ranks : t->total;
     };
     const double a = value(row1);
     const double b = value(row2);
@@ -406,17 +405,15 @@ void CharacterWdw::CopyBtn_Action() {
     // What the list shows now, in its order, without recomputing it.
     std::vector<SimpleSkillInfoPtr> lines;
     for (int row = 0; row < SkillList->ListCount(); ++row) {
-        const int line = shownIndex_.value(SkillList->List(row), -1);
-        if (line < 0) continue;
-        const Character::Total& t = shownTotals_[static_cast<size_t>(line)];
+        const Character::Total* t = ShownLine(row);
+        if (!t) continue;
         auto info = std::make_shared<SimpleSkillInfo>();
-        info->skill = t.skill;
-        info->ranks = t.ranks;
-        info->total = t.total;
+        info->skill = t->skill;
+        info->ranks = t->ranks;
+        info->total = t->total;
         lines.push_back(info);
     }
-    CopySheet().SkillList(lines);
-    CopySheet().FeatList(character_->Feats().GetSelectedFeats());
+    CopySheet().Lists(lines, character_->Feats().GetSelectedFeats());
     ShowSheet(CopySheet());
 }
 

@@ -191,7 +191,11 @@ private:
     std::shared_ptr<CopyWindow> copyWdw_;
     std::shared_ptr<DomainWindow> dw_;
     bool showing_ = false;
-    // What the last Update listed, and each skill's line by name.
+    // The line of shownTotals_ a row of the skill list shows, or null: the lines by name are
+    // indexed when first asked for after an Update, which a sort by name or no sort never does.
+    const Character::Total* ShownLine(int row);
+
+    // What the last Update listed, and each skill's line by name (empty until ShownLine).
     std::vector<Character::Total> shownTotals_;
     QHash<QString, int> shownIndex_;
 };

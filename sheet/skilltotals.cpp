@@ -55,10 +55,16 @@ double SynergyBonus(const QString& skill, const std::function<double(const QStri
     return bonus;
 }
 
-std::vector<Character::Total> Compute(
-    const Character& c, const fw::Dictionary<double>& ranks,
-    const std::function<std::int32_t(const QString&)>& featModifier,
-    const std::function<double(const QString&)>& synergyBonus) {
+namespace {
+
+using FeatModifier = std::function<std::int32_t(const QString&)>;
+using SynergyBonusOf = std::function<double(const QString&)>;
+
+// Compute over count skills, which forEach hands to its argument as (name, ranks) in order.
+template <typename ForEach>
+std::vector<Character::Total> ComputeEach(const Character& c, size_t count, const ForEach& forEach,
+                                          const FeatModifier& featModifier,
+                                          const SynergyBonusOf& synergyBonus) {
     RaceInfoPtr race;
     racesModule::GetDataForRace(c.Race(), race);
     // Most races modify a few skills or none: none asks for no look-up.
@@ -69,17 +75,17 @@ std::vector<Character::Total> Compute(
     const double size = SizeTerm(c.Size());
 
     std::vector<Character::Total> lines;
-    lines.reserve(static_cast<size_t>(ranks.Count()));
+    lines.reserve(count);
     // The sub-skills of a skill come one after another: one look-up serves them all.
     QStringView base;
     SkillPtr skill;
-    for (const auto& [name, r] : ranks) {
+    forEach([&](const QString& name, double r) {
         const QStringView head = QStringView(name).left(name.indexOf(u'('));
         if (!skill || head != base) {
             base = head;
             skill = Skills::GetSkillData(name);
         }
-        if (skill && skill->untrained && !(r > 0)) continue;
+        if (skill && skill->untrained && !(r > 0)) return;
         Character::Total t;
         t.skill = name;
         t.ranks = r;
@@ -92,14 +98,44 @@ std::vector<Character::Total> Compute(
         // Half ranks add nothing to a check.
         t.total = std::floor(t.ranks + t.ability + t.size + t.racial + t.feat + t.synergy);
         lines.push_back(t);
-    }
+    });
     return lines;
 }
 
+FeatModifier OwnFeats(const Character& c) {
+    return [&c](const QString& skill) { return c.Feats().GetModiferForSkill(skill); };
+}
+
+SynergyBonusOf OwnSynergies(const Character& c) {
+    return [&c](const QString& skill) { return c.GetSynergyBonusFor(skill); };
+}
+
+}  // namespace
+
+std::vector<Character::Total> Compute(const Character& c, const fw::Dictionary<double>& ranks,
+                                      const FeatModifier& featModifier,
+                                      const SynergyBonusOf& synergyBonus) {
+    return ComputeEach(
+        c, static_cast<size_t>(ranks.Count()),
+        [&](const auto& f) {
+            for (const auto& [name, r] : ranks) f(name, r);
+        },
+        featModifier, synergyBonus);
+}
+
 std::vector<Character::Total> Compute(const Character& c, const fw::Dictionary<double>& ranks) {
-    return Compute(
-        c, ranks, [&c](const QString& skill) { return c.Feats().GetModiferForSkill(skill); },
-        [&c](const QString& skill) { return c.GetSynergyBonusFor(skill); });
+    return Compute(c, ranks, OwnFeats(c), OwnSynergies(c));
+}
+
+std::vector<Character::Total> Compute(const Character& c, const Skills::SkillNameIndex& names,
+                                      const std::vector<double>& ranks) {
+    return ComputeEach(
+        c, ranks.size(),
+        [&](const auto& f) {
+            size_t i = 0;
+            for (const auto& [name, at] : names) f(name, ranks[i++]);
+        },
+        OwnFeats(c), OwnSynergies(c));
 }
 
 QString RanksText(double ranks) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fw/dictionary.h"
-
+#include "rules/skills.h"
 #include "sheet/character.h"
 
 namespace skilltotals {
@@ -31,6 +31,9 @@ std::vector<Character::Total> Compute(
     const std::function<double(const QString&)>& synergyBonus);
 // The character's own feats and synergy bonuses.
 std::vector<Character::Total> Compute(const Character& c, const fw::Dictionary<double>& ranks);
+// The same for the ranks of every name of names at its place (SkillAllocation::RanksOfAll).
+std::vector<Character::Total> Compute(const Character& c, const Skills::SkillNameIndex& names,
+                                      const std::vector<double>& ranks);
 
 // The list's cells: ranks as "4.0" or "2.5", totals always signed ("+3", "-1").
 QString RanksText(double ranks);

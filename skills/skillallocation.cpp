@@ -107,76 +107,49 @@ double SkillAllocation::TotalRanksForSkill(const QString& skill) const {
     return total;
 }
 
-void SkillAllocation::AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnown,
-                                    bool knownHaveSubSkills) const {
+template <typename Add>
+void SkillAllocation::ForEachSpent(const Add& add) const {
     // Only the entries with points count: the rest add nothing, full or half. The pools
     // are visited in the order TotalRanksForSkill adds them, so the sums are the same.
-    // NaN marks a skill ranks does not have: no sum of ranks is NaN.
-    constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
-    auto add = [&](const charSkillData& pool, const auto& full) {
+    auto visit = [&](const charSkillData& pool, const auto& full) {
         for (const auto& [skill, value] : pool.pointsForSkill) {
             const std::int32_t points = fw::ToInt32(value);
-            if (points == 0) continue;
-            // A name with "(" is never one without.
-            if (onlyKnown && !knownHaveSubSkills && skill.contains(u'(')) continue;
-            const double before = ranks.Lookup(skill, kAbsent);
-            if (onlyKnown && std::isnan(before)) continue;
-            ranks.SetValue(skill, (std::isnan(before) ? 0.0 : before) + Ranks(points, full(skill)));
+            if (points != 0) add(skill, points, full);
         }
     };
     for (const auto& [cls, pool] : character_.ClassPools()) {
         // The class found once for all its pool's skills.
         const Character::ClassSkills classSkills = character_.ClassSkillsOf(cls);
-        add(*pool, [&](const QString& skill) { return ClassPoolFull(classSkills, skill); });
+        visit(*pool, [&](const QString& skill) { return ClassPoolFull(classSkills, skill); });
     }
-    add(*character_.RacePool(), [&](const QString& skill) { return RacePoolFull(skill); });
+    visit(*character_.RacePool(), [&](const QString& skill) { return RacePoolFull(skill); });
+}
+
+std::vector<double> SkillAllocation::RanksOfAll(const Skills::SkillNameIndex& names) const {
+    std::vector<double> ranks(static_cast<size_t>(names.Count()), 0.0);
+    ForEachSpent([&](const QString& skill, std::int32_t points, const auto& full) {
+        const std::int32_t at = names.Lookup(skill, -1);
+        if (at >= 0) ranks[static_cast<size_t>(at)] += Ranks(points, full(skill));
+    });
+    return ranks;
 }
 
 fw::Dictionary<double> SkillAllocation::RanksOfSpentSkills() const {
     fw::Dictionary<double> ranks;
-    AddSpentRanks(ranks, false);
-    return ranks;
-}
-
-fw::Dictionary<double> SkillAllocation::RanksOf(const QStringList& skills) const {
-    fw::Dictionary<double> ranks;
-    ranks.Reserve(static_cast<int>(skills.size()));
-    bool subSkills = false;
-    for (const QString& skill : skills) {
-        ranks.SetValue(skill, 0.0);
-        subSkills = subSkills || skill.contains(u'(');
-    }
-    AddSpentRanks(ranks, true, subSkills);
+    ForEachSpent([&](const QString& skill, std::int32_t points, const auto& full) {
+        ranks.SetValue(skill, ranks.Lookup(skill, 0.0) + Ranks(points, full(skill)));
+    });
     return ranks;
 }
 
 std::shared_ptr<fw::Dictionary<double>> SkillAllocation::GetRanksForAllSkill() const {
-    auto ranks = std::make_shared<fw::Dictionary<double>>();
-    const fw::Dictionary<SkillPtr>& skills = Skills::SkillTable();
-    int names = 0;
-    for (const auto& [name, skill] : skills) {
-        names += skill->subskill ? static_cast<int>(skill->subskills.count(u';')) + 1 : 1;
-    }
-    ranks->Reserve(names);
-    for (const auto& [name, skill] : skills) {
-        if (!skill->IsSubSkill()) {
-            ranks->SetValue(skill->name, 0.0);
-            continue;
-        }
-        if (skill->name == name) {
-            // The names the rules made once for this list.
-            for (const QString& composed : skill->SubSkillNames()) ranks->SetValue(composed, 0.0);
-            continue;
-        }
-        for (const QString& sub : fw::Split(skill->subskills, ";")) {
-            QString composed;  // built in one piece: there may be thousands
-            composed.reserve(skill->name.size() + sub.size() + 2);
-            composed.append(skill->name).append(u'(').append(sub).append(u')');
-            ranks->SetValue(composed, 0.0);
-        }
-    }
-    AddSpentRanks(*ranks, true);
-    return ranks;
+    const std::shared_ptr<const Skills::SkillNameIndex> names = Skills::AllSkillNames();
+    const std::vector<double> ranks = RanksOfAll(*names);
+    auto all = std::make_shared<fw::Dictionary<double>>();
+    all->Reserve(names->Count());
+    size_t i = 0;
+    for (const auto& [name, at] : *names) all->SetValue(name, ranks[i++]);
+    return all;
 }
 
 void SkillAllocation::SubSkillsChanged(const QStringList& added, const QStringList& removed) {

@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "fw/dictionary.h"
 #include "rules/charrecords.h"
+#include "rules/skills.h"
 #include "sheet/character.h"
 
 class SkillAllocation {
@@ -50,11 +52,11 @@ public:
     double TotalRanksForSkill(const QString& skill) const;
     // The ranks of every skill any pool has spent points on, summed over the pools.
     fw::Dictionary<double> RanksOfSpentSkills() const;
-    // The ranks of each of the skills over every pool, as TotalRanksForSkill gives them.
-    fw::Dictionary<double> RanksOf(const QStringList& skills) const;
     // Every skill of the rules to its ranks, a skill with sub-skills once per sub-skill as
     // "Skill(sub)".
     std::shared_ptr<fw::Dictionary<double>> GetRanksForAllSkill() const;
+    // The same ranks by place: the ranks of the skill names holds at each of their places.
+    std::vector<double> RanksOfAll(const Skills::SkillNameIndex& names) const;
 
     // Points spent on removed sub-skills go back to their pools; added ones get 0 points.
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
@@ -70,10 +72,10 @@ private:
     // points buy full ranks of the skill.
     bool ClassPoolFull(const Character::ClassSkills& classSkills, const QString& skill) const;
     bool RacePoolFull(const QString& skill) const;
-    // Adds what every pool spent on the skills to ranks, where ranks has the skill (or any
-    // skill, when onlyKnown is false); knownHaveSubSkills false: ranks has no sub-skill.
-    void AddSpentRanks(fw::Dictionary<double>& ranks, bool onlyKnown,
-                       bool knownHaveSubSkills = true) const;
+    // Calls add(skill, points, full) for every entry with points of every pool, in the order
+    // TotalRanksForSkill adds them; full(skill) says whether the pool's points buy full ranks.
+    template <typename Add>
+    void ForEachSpent(const Add& add) const;
 
     const Character& character_;
 };

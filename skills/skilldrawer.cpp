@@ -151,6 +151,7 @@ void SkillDrawer::ShowPools() {
 
 void SkillDrawer::ShowCharacter(Character::Parts parts) {
     using Part = Character::Part;
+    if (!stepping_) ranksShown_ = false;
     if (parts & Part::SubSkills) {
         // Closed folders list their sub-skills afresh when opened again.
         for (int row = 0; row < SkillList->ListCount(); ++row) {
@@ -242,7 +243,7 @@ void SkillDrawer::ClassPopup_Change() {
         ShowPointsLeft();
         return;
     }
-    Relist();
+    RelistRows(!ranksShown_);
 }
 
 void SkillDrawer::PointsModifiers_Up() {
@@ -292,6 +293,10 @@ void SkillDrawer::CalcMaxRanks() {
 // Display
 
 void SkillDrawer::Relist() {
+    RelistRows(true);
+}
+
+void SkillDrawer::RelistRows(bool ranks) {
     relistPending_ = false;
     if (ClassPopup->ListIndex() < 0) {
         for (int row = 0; row < SkillList->ListCount(); ++row) {
@@ -309,19 +314,9 @@ void SkillDrawer::Relist() {
     }
     SkillList->SetEnabled(true);
     ShowPointsLeft();
-    // One pass over the rows, each read once: a long list costs most in its reading.
-    const int count = SkillList->ListCount();
-    QStringList names;
-    names.reserve(count);
-    std::vector<bool> folders(static_cast<size_t>(count));
-    QStringList skills;
-    for (int row = 0; row < count; ++row) {
-        names << SkillList->List(row);
-        folders[static_cast<size_t>(row)] = SkillList->RowIsFolder(row);
-        if (!folders[static_cast<size_t>(row)]) skills << names.back();
-    }
     const SkillAllocation allocation(character);
-    const fw::Dictionary<double> totals = allocation.RanksOf(skills);
+    const fw::Dictionary<double> spent =
+        ranks ? allocation.RanksOfSpentSkills() : fw::Dictionary<double>();
     const SkillAllocation::Shown shownPool = ShownPool();
     const Character::ClassSkills classSkills = character.ClassSkillsOf(shownPool.name);
     // IsRacialSkill, the race's list readied for every row.
@@ -329,16 +324,20 @@ void SkillDrawer::Relist() {
     if (shownPool.race) racesModule::GetDataForRace(character.Race(), raceData);
     std::optional<Skills::SkillListTest> racial;
     if (raceData) racial.emplace(raceData->racialSkillsAsString);
+    // One pass over the rows, each row read and set at once: a long list costs most in the
+    // reaching of its rows.
+    const int count = SkillList->ListCount();
     for (int row = 0; row < count; ++row) {
-        const QString& skill = names[row];
+        const QString skill = SkillList->List(row);
         const bool bold = shownPool.race ? (racial && racial->Names(skill)) ||
                                                character.FeatMakesClassSkill(skill)
                                          : classSkills.Has(skill);
         SkillList->SetCellBold(row, 0, bold);
-        if (!folders[static_cast<size_t>(row)])
-            SkillList->SetCell(row, 2, fw::Str(totals.Lookup(skill, 0.0)));
-        DisplayRowRanksForClass(row, skill, shownPool);
+        if (ranks && !SkillList->RowIsFolder(row))
+            SkillList->SetCell(row, 2, fw::Str(spent.Lookup(skill, 0.0)));
+        DisplayRowRanksForClass(row, skill, shownPool, *pool);
     }
+    ranksShown_ = true;
     SkillList->Sort();
     EnableArrows();
 }
@@ -378,8 +377,9 @@ void SkillDrawer::DisplayRanksForClass(int row, const QString& skill, bool full)
 }
 
 void SkillDrawer::DisplayRowRanksForClass(int row, const QString& skill,
-                                          const SkillAllocation::Shown& pool) {
-    const double points = ShownPoints(skill);
+                                          const SkillAllocation::Shown& pool,
+                                          const charSkillData& record) {
+    const double points = record.pointsForSkill.Lookup(skill, kNoEntry);
     // No points show "0" full or halved: only spent points need the test.
     const bool spent = !std::isnan(points) && fw::ToInt32(points) != 0;
     ShowRanksForClass(row, points, spent && SkillAllocation(character).CountsFull(pool, skill));

@@ -92,15 +92,23 @@ private:
     // The shown pool's points on the skill; kNoEntry when it has no entry for it.
     static constexpr double kNoEntry = std::numeric_limits<double>::quiet_NaN();
     double ShownPoints(const QString& skill) const;
-    // DisplayRanksForClass given the points, and for one row of a relist.
+    // DisplayRanksForClass given the points, and for one row of a relist, given the shown
+    // pool and its record.
     void ShowRanksForClass(int row, double points, bool full);
-    void DisplayRowRanksForClass(int row, const QString& skill, const SkillAllocation::Shown& pool);
+    void DisplayRowRanksForClass(int row, const QString& skill, const SkillAllocation::Shown& pool,
+                                 const charSkillData& record);
     // The arrows act on a selected skill of an enabled list.
     void EnableArrows();
     void StepPoints(bool up);
+    // Relist, the character's ranks in every row worked out again only when ranks is true.
+    void RelistRows(bool ranks);
 
     QMetaObject::Connection watching_;
     bool relistPending_ = false;
+    // The rows show the character's ranks as they are: showing another pool need not work
+    // them out again. Any change told but the drawer's own steps (which show their row) may
+    // have changed them.
+    bool ranksShown_ = false;
     // A step of the drawer's own: it shows its row itself.
     bool stepping_ = false;
     bool showingPools_ = false;

@@ -48,19 +48,32 @@ void SetSkillsFromFile(Character& character, const QString& value) {
             written, [&](const QString& name) { return poolOf(name) != nullptr; }));
         if (!pool) throw InvalidCharFormatException();
 
-        QString entries = fw::Mid(group, bracket + 1);
+        QStringView entries = QStringView(group).sliced(bracket);
         if (entries.endsWith(u']')) entries.chop(1);
-        // A line holds an entry for every skill a pool spent points on: what is asked of
-        // each entry is asked once.
-        static const QString kEquals = QStringLiteral("=");
-        static const QString kBlank = QStringLiteral(" ");
-        for (const QString& entry : fw::Split(entries, QStringLiteral(","))) {
-            std::optional<bool> known;  // the last answer, which is about the name chosen
-            const QString skill = CharacterDocument::KnownName(
-                StringStuff::StripLeading(fw::NthField(entry, kEquals, 1), kBlank),
-                [&known](const QString& name) { return *(known = Skills::SkillExists(name)); });
-            if (!(known ? *known : Skills::SkillExists(skill))) continue;
-            const double points = CharacterDocument::Number(fw::NthField(entry, kEquals, 2));
+        // Room for every entry at once: the table does not grow step by step.
+        pool->pointsForSkill.Reserve(pool->pointsForSkill.Count() +
+                                     static_cast<int>(entries.count(u',')) + 1);
+        // A line holds an entry for every skill a pool spent points on: each is read in place,
+        // and only a name read as a skill's is copied.
+        StringStuff::ForEachField(entries, u',', [&](QStringView entry) {
+            const qsizetype equals = fw::IndexOfChar(entry, u'=');
+            const QStringView name =
+                StringStuff::StripLeading(equals < 0 ? entry : entry.first(equals), u" ");
+            // CharacterDocument::KnownName: blanks for underscores, else the name as written.
+            QString skill = name.toString();
+            skill.replace(u'_', u' ');
+            if (!Skills::SkillExists(skill)) {
+                if (skill == name) return;
+                skill = name.toString();
+                if (!Skills::SkillExists(skill)) return;
+            }
+            QStringView number;  // the second "="-field
+            if (equals >= 0) {
+                number = entry.sliced(equals + 1);
+                if (const qsizetype next = fw::IndexOfChar(number, u'='); next >= 0)
+                    number = number.first(next);
+            }
+            const double points = fw::Val(StringStuff::StripLeading(number, u" \t"));
             if (points < 0 || points > kMost) throw InvalidCharFormatException();
             const std::int32_t whole = fw::ToInt32(points);
             const double spent = static_cast<double>(pool->pointsSpent) -
@@ -68,7 +81,7 @@ void SetSkillsFromFile(Character& character, const QString& value) {
             if (spent > kMost) throw InvalidCharFormatException();
             pool->pointsForSkill.SetValue(skill, whole);
             pool->pointsSpent = fw::ToInt32(spent);
-        }
+        });
     }
 }
 

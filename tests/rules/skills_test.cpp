@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "rules/skills.h"
 #include "rulestesting.h"
@@ -199,6 +200,12 @@ TEST_F(SkillsFile, LoadSkillsReadsBothFilesAndRelistsTheWindowOnce) {
     EXPECT_EQ(view->relists, 1);
     EXPECT_EQ(GetSubSkillList("Craft"), (QStringList{"Alchemy", "Bowmaking"}));
     EXPECT_TRUE(dialogs.messages.empty());
+
+    // The sub-skills lines are not kept: a load without the file gives no skill sub-skills.
+    QFile::remove(QDir(tmp.Path()).filePath("SubSkills.txt"));
+    InitTable();
+    EXPECT_EQ(LoadSkills(), 0);
+    EXPECT_EQ(GetSubSkillList("Craft"), QStringList());
 
     Release();
     EXPECT_EQ(SSWindow(), nullptr);

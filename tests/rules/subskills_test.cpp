@@ -78,6 +78,12 @@ TEST_F(SubSkills, LoadSubSkillsReadsOneLine) {
 }
 
 TEST_F(SubSkills, ASkillsLineIsTheOneOfItsOwnName) {
+    const QString subSkills =
+        "#Predefined sub skills\n"
+        "Craft Magic:\t'Wands'\n"
+        "craft \t:\t'Bows'\n"
+        "Lore:\t'Ships'\n"
+        "Knowledge:\t'Local'";
     Parse(
         "#skills\n"
         "Craft:\tsubskill\n"
@@ -85,30 +91,29 @@ TEST_F(SubSkills, ASkillsLineIsTheOneOfItsOwnName) {
         "Lore :\tsubskill\n"
         "Know:\tsubskill\n"
         "Dance:\tsubskill",
-        "#Predefined sub skills\n"
-        "Craft Magic:\t'Wands'\n"
-        "craft \t:\t'Bows'\n"
-        "Lore:\t'Ships'\n"
-        "Knowledge:\t'Local'");
+        subSkills);
     EXPECT_EQ(SubSkillsOf("Craft"), "Bows");
     EXPECT_EQ(SubSkillsOf("Craft Magic"), "Wands");
     EXPECT_EQ(SubSkillsOf("Lore "), "Ships");
     EXPECT_EQ(SubSkillsOf("Know"), "Local");  // no line of its own: the first that begins so
     EXPECT_EQ(SubSkillsOf("Dance"), "");
-    EXPECT_EQ(FindSubSkillIndex("Nothing"), -1);
-    EXPECT_EQ(FindSubSkillIndex(""), 0);
+    const SubSkillLines lines(subSkills.split('\n'));
+    EXPECT_EQ(lines.FindSubSkillIndex("Nothing"), -1);
+    EXPECT_EQ(lines.FindSubSkillIndex(""), 0);
 }
 
 TEST_F(SubSkills, ASkillWithoutALineTakesTheFirstLineThatBeginsWithItsName) {
-    Parse("#skills\nLore:\tsubskill",
-          "#Predefined sub skills\n"
-          "Lorez:\t'Later'\n"
-          "LORE A:\t'Earlier'\n"
-          "Lorea:\t'Last'");
+    const QString subSkills =
+        "#Predefined sub skills\n"
+        "Lorez:\t'Later'\n"
+        "LORE A:\t'Earlier'\n"
+        "Lorea:\t'Last'";
+    Parse("#skills\nLore:\tsubskill", subSkills);
     EXPECT_EQ(SubSkillsOf("Lore"), "Later");
-    EXPECT_EQ(FindSubSkillIndex("lore a"), 2);
-    EXPECT_EQ(FindSubSkillIndex("Lore A:"), 2);
-    EXPECT_EQ(FindSubSkillIndex("Lore B"), -1);
+    const SubSkillLines lines(subSkills.split('\n'));
+    EXPECT_EQ(lines.FindSubSkillIndex("lore a"), 2);
+    EXPECT_EQ(lines.FindSubSkillIndex("Lore A:"), 2);
+    EXPECT_EQ(lines.FindSubSkillIndex("Lore B"), -1);
 }
 
 TEST_F(SubSkills, AnUpdateRoundTripsThroughTheFile) {
