@@ -19,8 +19,9 @@ const QString kBlanks = QStringLiteral(" \t");
 // The ability fields in the order of the ability index.
 const char* const kAbilities[6] = {"Str", "Dex", "Con", "Int", "Wis", "Cha"};
 
-QString Underscored(const QString& text) {
-    return fw::ReplaceAll(text, " ", "_");
+QString Underscored(QString text) {
+    text.replace(u' ', u'_');
+    return text;
 }
 
 // The value of a Race or Ability field: from just after its name (case ignored) to the first
@@ -79,7 +80,10 @@ QString CharacterDocument::RefusalReason() const {
 QString CharacterDocument::Text() const {
     const Character& c = character_;
     QString out;
-    auto line = [&out](const QString& text) { out += text + u'\n'; };
+    auto line = [&out](const QString& text) {
+        out += text;
+        out += u'\n';
+    };
 
     line("Version:" + kTab + "v0.9");
     line("Name:" + c.Name());
@@ -118,7 +122,8 @@ QString CharacterDocument::Text() const {
     line("Domain:" + kTab + domains);
 
     line("Feat:" + kTab + Underscored(GetFeatsStringForSave()));
-    line("Skill:" + kTab + Underscored(GetSkillStringForSave()));
+    out += "Skill:" + kTab;
+    line(Underscored(GetSkillStringForSave()));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "skills/skillline.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -16,19 +17,28 @@ namespace SkillLine {
 
 namespace {
 
-QString Group(const QString& name, const charSkillData& pool) {
-    QString group = name + "[";
+// Appends in place: a large character's line holds a hundred thousand entries, and each
+// entry made as a string of its own cost more than the writing.
+void AppendGroup(QString& out, const QString& name, const charSkillData& pool) {
+    out += name;
+    out += u'[';
+    char digits[16];
     for (const auto& [skill, points] : pool.pointsForSkill) {
-        group += skill + "=" + fw::Str(fw::ToInt32(points)) + ",";
+        out += skill;
+        out += u'=';
+        const auto written = std::to_chars(digits, digits + sizeof digits, fw::ToInt32(points));
+        out += QLatin1StringView(digits, written.ptr);
+        out += u',';
     }
-    return group + "]\t";
+    out += u"]\t";
 }
 
 }  // namespace
 
 QString GetSkillStringForSave(const Character& character) {
-    QString body = Group(character.Race(), *character.RacePool());
-    for (const auto& [cls, pool] : character.ClassPools()) body += Group(cls, *pool);
+    QString body;
+    AppendGroup(body, character.Race(), *character.RacePool());
+    for (const auto& [cls, pool] : character.ClassPools()) AppendGroup(body, cls, *pool);
     return body;
 }
 
