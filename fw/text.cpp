@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace fw {
 
@@ -316,15 +317,27 @@ String Str(std::int64_t n) {
 }
 
 String Str(double d) {
-    if (std::isnan(d) || std::isinf(d)) return String("0");
-    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
-        return String::number(static_cast<qint64>(d));
-    }
-    String s = String::number(d, 'f', 6);
-    while (s.endsWith(u'0')) s.chop(1);
-    if (s.endsWith(u'.')) s.chop(1);
-    if (s == "-0") s = "0";
+    String s;
+    AppendStr(s, d);
     return s;
+}
+
+void AppendStr(String& out, double d) {
+    if (std::isnan(d) || std::isinf(d)) d = 0;
+    // The largest Double has 309 integer digits.
+    char digits[400];
+    std::to_chars_result written;
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+        written = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(d));
+    } else {
+        written = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::fixed, 6);
+        char* end = written.ptr;
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
+        written.ptr = end;
+        if (std::string_view(digits, end) == "-0") written.ptr = digits + 1, digits[0] = '0';
+    }
+    out += QLatin1StringView(digits, written.ptr);
 }
 
 String Format(double d, const String& pattern) {

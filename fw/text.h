@@ -116,6 +116,8 @@ String Str(std::int32_t n);
 String Str(std::int64_t n);
 // Whole numbers without a point ("3"), others with as few decimals as they need ("2.5").
 String Str(double d);
+// Str(d) added to the end of out, with no string made for it.
+void AppendStr(String& out, double d);
 
 // Patterns of '#' and '0' digits with an optional '.' and a leading '+' (always signed) or
 // '-'. At least one integer digit is shown and halves round away from zero.

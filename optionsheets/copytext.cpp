@@ -8,28 +8,25 @@ namespace {
 
 const QString kLineBreak = "\n";
 
-QString TotalText(double total) {
+void AppendTotal(QString& out, double total) {
     // A negative total brings its own sign.
-    QString text = fw::Str(total);
-    if (total >= 0) text.prepend(u'+');
-    return text;
+    if (total >= 0) out += u'+';
+    fw::AppendStr(out, total);
+}
+
+// One skill's entry, the name and, unless hidden, its ranks and signed total, as
+// "Knowledge(Nature)(1/+0)": straight into the text, since the sheet lists every skill.
+void AppendEntry(QString& out, const SimpleSkillInfo& line, const Options& options) {
+    out += line.skill;
+    if (options.hideRanks && options.hideTotal) return;
+    out += u'(';
+    if (!options.hideRanks) fw::AppendStr(out, line.ranks);
+    if (!options.hideRanks && !options.hideTotal) out += u'/';
+    if (!options.hideTotal) AppendTotal(out, line.total);
+    out += u')';
 }
 
 }  // namespace
-
-QString Entry(const SimpleSkillInfo& line, const Options& options) {
-    if (options.hideRanks && options.hideTotal) return line.skill;
-    // Made in one piece: the sheet lists every skill.
-    QString entry;
-    entry.reserve(line.skill.size() + 16);
-    entry += line.skill;
-    entry += u'(';
-    if (!options.hideRanks) entry += fw::Str(line.ranks);
-    if (!options.hideRanks && !options.hideTotal) entry += u'/';
-    if (!options.hideTotal) entry += TotalText(line.total);
-    entry += u')';
-    return entry;
-}
 
 Text Build(const std::vector<SimpleSkillInfoPtr>& lines, const QStringList& feats,
            const Options& options) {
@@ -48,7 +45,7 @@ Text Build(const std::vector<SimpleSkillInfoPtr>& lines, const QStringList& feat
     out.text.reserve(out.text.size() + static_cast<qsizetype>(lines.size()) * 32);
     for (const SimpleSkillInfoPtr& line : lines) {
         if (!line || !(options.showZeroRank || line->ranks > 0)) continue;
-        out.text += Entry(*line, options);
+        AppendEntry(out.text, *line, options);
         out.text += separator;
     }
     return out;

@@ -32,10 +32,6 @@ struct Text {
     std::vector<BoldRun> bold;
 };
 
-// One skill's entry: the name and, unless hidden, its ranks and signed total, as
-// "Knowledge(Nature)(1/+0)".
-QString Entry(const SimpleSkillInfo& line, const Options& options);
-
 // The whole text. Lines end in LF, the platform's line break, so that a copy keeps its lines
 // in any program it is pasted into. Every entry is followed by its separator, the last too.
 Text Build(const std::vector<SimpleSkillInfoPtr>& lines, const QStringList& feats,

@@ -226,7 +226,15 @@ TEST(Text, StrAndFormatReadBackWithVal) {
     EXPECT_EQ(Str(3.0), "3");
     EXPECT_EQ(Str(2.5), "2.5");
     EXPECT_EQ(Str(-0.5), "-0.5");
+    EXPECT_EQ(Str(0.1234567), "0.123457");
+    EXPECT_EQ(Str(-1e-9), "0");
+    EXPECT_EQ(Str(1e20), "100000000000000000000");
+    EXPECT_EQ(Str(-std::numeric_limits<double>::max()).size(), 310);
+    EXPECT_EQ(Str(std::nan("")), "0");
     EXPECT_EQ(Str(std::int32_t{-4}), "-4");
+    QString appended = "Hide(";
+    AppendStr(appended, 12.5);
+    EXPECT_EQ(appended, "Hide(12.5");
     struct Case {
         double value;
         const char* pattern;
