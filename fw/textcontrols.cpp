@@ -8,7 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "fw/dialogs.h"
 #include "fw/guard.h"
@@ -165,13 +165,12 @@ void EditField::TypeKey(const QString& key) {
 // ---------------------------------------------------------------------------------------------
 
 TextArea::TextArea(Window& window, const QString& name, int index)
-    : Control(window, new QTextEdit(window.Content()), name, index),
-      edit_(static_cast<QTextEdit*>(Widget())) {
-    edit_->setAcceptRichText(false);
+    : Control(window, new QPlainTextEdit(window.Content()), name, index),
+      edit_(static_cast<QPlainTextEdit*>(Widget())) {
     edit_->setTabChangesFocus(true);
     edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit_->setLineWrapMode(QTextEdit::WidgetWidth);
+    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
 QString TextArea::Text() const {

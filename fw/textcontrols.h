@@ -11,7 +11,7 @@
 
 class QLabel;
 class QLineEdit;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace fw {
 
@@ -80,7 +80,7 @@ public:
     bool TextBold(int position) const;
 
 private:
-    QTextEdit* edit_;
+    QPlainTextEdit* edit_;
 };
 
 }  // namespace fw

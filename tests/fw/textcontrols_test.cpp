@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "fw/text.h"
 #include "fw/textcontrols.h"
@@ -138,7 +138,7 @@ TEST(TextArea, NewTextIsPlainWhereverTheCursorStood) {
     area->SetText("Feats\nAlertness\n");
     area->SetTextBold(0, 5, true);
     // The user clicked inside the bold heading: typing there would be bold.
-    auto* edit = static_cast<QTextEdit*>(area->Widget());
+    auto* edit = static_cast<QPlainTextEdit*>(area->Widget());
     QTextCursor cursor = edit->textCursor();
     cursor.setPosition(3);
     edit->setTextCursor(cursor);
@@ -152,7 +152,7 @@ TEST(TextArea, SelectAllAndCopyGiveTheTextWithItsLines) {
     auto* area = w.Make<TextArea>("Copy");
     area->SetText("Feats\nAlertness, Artist, \nSkills\n");
     area->SetTextBold(0, 5, true);
-    auto* edit = static_cast<QTextEdit*>(area->Widget());
+    auto* edit = static_cast<QPlainTextEdit*>(area->Widget());
     edit->setFocus();
     QApplication::clipboard()->clear();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
