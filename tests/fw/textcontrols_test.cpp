@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
-#include <QPlainTextEdit>
 
 #include "fw/text.h"
 #include "fw/textcontrols.h"
