@@ -191,19 +191,27 @@ void BM_ShownSave(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
 }
 
+// The character saved in scratch and its sheet closed, for the benchmarks that open it again:
+// the document's path, or empty when it could not be saved.
+QString SavedAndClosed(benchmark::State& state, ShownCharacter& c, const QTemporaryDir& scratch) {
+    if (!c.Ready(state)) return {};
+    const QString path = QDir(scratch.path()).filePath("Bench.tlvc");
+    if (!c.SaveTo(path)) {
+        state.SkipWithError("the save failed");
+        return {};
+    }
+    c.Close("Bench");
+    return path;
+}
+
 // A second launch of the program with the character's document, which it hands to this one
 // over the instance channel, until the sheet it opens is painted; the sheet is closed again
 // untimed.
 void BM_ShownOpenDocument(benchmark::State& state) {
     ShownCharacter c(state);
-    if (!c.Ready(state)) return;
     QTemporaryDir scratch;
-    const QString path = QDir(scratch.path()).filePath("Bench.tlvc");
-    if (!c.SaveTo(path)) {
-        state.SkipWithError("the save failed");
-        return;
-    }
-    c.Close("Bench");
+    const QString path = SavedAndClosed(state, c, scratch);
+    if (path.isEmpty()) return;
     // The running program's side of the channel, delivering as the application does.
     App& shell = c.Shell();
     fw::InstanceChannel channel([&shell](const QStringList& paths) {
@@ -235,14 +243,9 @@ void BM_ShownOpenDocument(benchmark::State& state) {
 // second launch: what opening costs once the path has arrived.
 void BM_ShownOpenInProgram(benchmark::State& state) {
     ShownCharacter c(state);
-    if (!c.Ready(state)) return;
     QTemporaryDir scratch;
-    const QString path = QDir(scratch.path()).filePath("Bench.tlvc");
-    if (!c.SaveTo(path)) {
-        state.SkipWithError("the save failed");
-        return;
-    }
-    c.Close("Bench");
+    const QString path = SavedAndClosed(state, c, scratch);
+    if (path.isEmpty()) return;
     App& shell = c.Shell();
     Iterate(
         state, [&] { c.Close("Bench"); },
