@@ -326,18 +326,18 @@ void AppendStr(String& out, double d) {
     if (std::isnan(d) || std::isinf(d)) d = 0;
     // The largest Double has 309 integer digits.
     char digits[400];
-    std::to_chars_result written;
+    const char* begin = digits;
+    char* end;
     if (d == std::trunc(d) && std::fabs(d) < 1e15) {
-        written = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(d));
+        end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(d)).ptr;
     } else {
-        written = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::fixed, 6);
-        char* end = written.ptr;
+        end = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::fixed, 6).ptr;
         while (end[-1] == '0') --end;
         if (end[-1] == '.') --end;
-        written.ptr = end;
-        if (std::string_view(digits, end) == "-0") written.ptr = digits + 1, digits[0] = '0';
+        // A tiny negative value rounds to "-0".
+        if (std::string_view(digits, end) == "-0") ++begin;
     }
-    out += QLatin1StringView(digits, written.ptr);
+    out += QLatin1StringView(begin, end);
 }
 
 String Format(double d, const String& pattern) {

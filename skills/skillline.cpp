@@ -1,6 +1,5 @@
 #include "skills/skillline.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -22,12 +21,10 @@ namespace {
 void AppendGroup(QString& out, const QString& name, const charSkillData& pool) {
     out += name;
     out += u'[';
-    char digits[16];
     for (const auto& [skill, points] : pool.pointsForSkill) {
         out += skill;
         out += u'=';
-        const auto written = std::to_chars(digits, digits + sizeof digits, fw::ToInt32(points));
-        out += QLatin1StringView(digits, written.ptr);
+        fw::AppendStr(out, fw::ToInt32(points));
         out += u',';
     }
     out += u"]\t";
