@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "fw/application.h"
-#include "fw/files.h"
+#include "fwcore/files.h"
 #include "sheet/sheethost.h"
 
 class AboutWdw;

@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 
-#include "fw/dictionary.h"
-#include "fw/files.h"
 #include "fw/window.h"
+#include "fwcore/dictionary.h"
+#include "fwcore/files.h"
 
 class Character;
 class CharacterWdw;

@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "fw/guard.h"
 #include "fw/instancechannel.h"
 #include "fw/qtdialogs.h"
 #include "fw/window.h"
+#include "fwcore/guard.h"
 
 namespace fw {
 

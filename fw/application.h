@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "fw/files.h"
 #include "fw/window.h"
+#include "fwcore/files.h"
 
 namespace fw {
 

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "fw/guard.h"
-#include "fw/text.h"
 #include "fw/window.h"
+#include "fwcore/guard.h"
+#include "fwcore/text.h"
 
 namespace fw {
 

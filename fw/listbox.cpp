@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "fw/exceptions.h"
-#include "fw/guard.h"
-#include "fw/text.h"
 #include "fw/window.h"
+#include "fwcore/exceptions.h"
+#include "fwcore/guard.h"
+#include "fwcore/text.h"
 
 namespace fw {
 

@@ -10,10 +10,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "fw/dialogs.h"
-#include "fw/guard.h"
-#include "fw/text.h"
 #include "fw/window.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/guard.h"
+#include "fwcore/text.h"
 
 namespace fw {
 

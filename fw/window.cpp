@@ -13,9 +13,9 @@
 
 #include "fw/application.h"
 #include "fw/control.h"
-#include "fw/dialogs.h"
-#include "fw/guard.h"
 #include "fw/qtdialogs.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/guard.h"
 
 namespace fw {
 

@@ -1,11 +1,11 @@
 // The creature type, race, size, hit-dice, ability and racial-modifier fields.
 
-#include "fw/text.h"
+#include "charactermodel/character.h"
+#include "childwindows/skilldrawer.h"
+#include "fwcore/text.h"
 #include "rules/races.h"
-#include "sheet/character.h"
 #include "sheet/characterwdw.h"
 #include "sheet/numberfields.h"
-#include "skills/skilldrawer.h"
 
 using numberfields::ArrowKeys;
 using numberfields::Digits;

@@ -1,17 +1,17 @@
 #include "sheet/characterwdw.h"
 
+#include "childwindows/copywindow.h"
+#include "childwindows/domainwindow.h"
+#include "childwindows/expertskillswindow.h"
+#include "childwindows/featwdw.h"
+#include "childwindows/skilldrawer.h"
 #include "fw/application.h"
-#include "fw/dialogs.h"
 #include "fw/menus.h"
-#include "fw/text.h"
-#include "optionsheets/copywindow.h"
-#include "optionsheets/domainwindow.h"
-#include "optionsheets/expertskillswindow.h"
-#include "optionsheets/featwdw.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/races.h"
 #include "sheet/classwindow.h"
 #include "sheet/sheethost.h"
-#include "skills/skilldrawer.h"
 
 CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& col,
                            const fw::FolderItem& f)

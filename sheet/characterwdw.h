@@ -15,15 +15,15 @@
 #include <optional>
 #include <vector>
 
+#include "charactermodel/character.h"
+#include "charactermodel/charrecords.h"
 #include "fw/buttons.h"
 #include "fw/decor.h"
-#include "fw/files.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
 #include "fw/window.h"
-#include "rules/charrecords.h"
-#include "sheet/character.h"
+#include "fwcore/files.h"
 
 class ClassWindow;
 class SkillDrawer;

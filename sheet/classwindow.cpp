@@ -1,8 +1,8 @@
 #include "sheet/classwindow.h"
 
-#include "fw/dialogs.h"
-#include "fw/exceptions.h"
-#include "fw/text.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/exceptions.h"
+#include "fwcore/text.h"
 #include "rules/charclasses.h"
 #include "sheet/characterwdw.h"
 #include "sheet/numberfields.h"

@@ -5,9 +5,9 @@
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
+#include "fwcore/dialogs.h"
 #include "testsupport.h"
 
 namespace {

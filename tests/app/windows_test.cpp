@@ -9,8 +9,8 @@
 #include "app/prefswdw.h"
 #include "app/renamewindow.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
 #include "fw/textcontrols.h"
+#include "fwcore/dialogs.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <functional>
 #include <limits>
 
+#include "charactermodel/skillpoints.h"
+#include "childwindows/featwdw.h"
+#include "childwindows/skilldrawer.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
-#include "fw/text.h"
 #include "fw/textcontrols.h"
-#include "optionsheets/featwdw.h"
+#include "fwcore/text.h"
 #include "pasting.h"
-#include "sheet/skillpoints.h"
 #include "sheettesting.h"
-#include "skills/skilldrawer.h"
 
 using sheettesting::PasteOver;
 using sheettesting::SheetTest;

@@ -3,19 +3,19 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "childwindows/copywindow.h"
+#include "childwindows/domainwindow.h"
+#include "childwindows/expertskillswindow.h"
+#include "childwindows/featwdw.h"
+#include "childwindows/skilldrawer.h"
 #include "fw/buttons.h"
 #include "fw/decor.h"
 #include "fw/listbox.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
-#include "fw/text.h"
 #include "fw/textcontrols.h"
-#include "optionsheets/copywindow.h"
-#include "optionsheets/domainwindow.h"
-#include "optionsheets/expertskillswindow.h"
-#include "optionsheets/featwdw.h"
+#include "fwcore/text.h"
 #include "sheettesting.h"
-#include "skills/skilldrawer.h"
 
 using sheettesting::CaptionOf;
 using sheettesting::Column;
