@@ -229,9 +229,11 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
     }
 
     bool replaced = false;
+    QStringList leftOut;
     try {
         // The whole document is read before any window is made, and its errors told.
-        const std::shared_ptr<Character> character = CharacterDocument::Load(f, &replaced);
+        const std::shared_ptr<Character> character =
+            CharacterDocument::Load(f, &replaced, &leftOut);
         QString name = character->Name();
         if (name.isEmpty()) name = f.Name();
 
@@ -265,6 +267,7 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
             fw::MsgBox("Some characters in the '" + f.Name() +
                        "' file could not be read; they show as \uFFFD.");
         }
+        if (!leftOut.isEmpty()) fw::MsgBox(CharacterDocument::LeftOutNotice(f.Name(), leftOut));
     } catch (const fw::QuitRequested&) {
         throw;
     } catch (const fw::UnsupportedFormatException& e) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/benchdata.h"
+#include "charactermodel/skillline.h"
 #include "childwindows/skilldrawer.h"
 #include "fw/application.h"
 #include "fw/listbox.h"
@@ -71,19 +72,17 @@ inline std::shared_ptr<Character> NewBenchCharacter(const QString& name = "Bench
     return character;
 }
 
-// Every pool's points, to put back what an action took.
+// Every pool's points, to put back what an action took: read back as a document's "Skill:"
+// line is, which puts each entry's points back in its pool.
 class PoolsSnapshot {
 public:
-    explicit PoolsSnapshot(const Character& character) {
-        for (const auto& [cls, pool] : character.ClassPools()) pools_.emplace_back(pool, *pool);
-        pools_.emplace_back(character.RacePool(), *character.RacePool());
-    }
-    void Restore() const {
-        for (const auto& [pool, saved] : pools_) *pool = saved;
-    }
+    explicit PoolsSnapshot(Character& character)
+        : character_(character), line_(SkillLine::GetSkillStringForSave(character)) {}
+    void Restore() const { SkillLine::SetSkillsFromFile(character_, line_); }
 
 private:
-    std::vector<std::pair<CharSkillDataPtr, charSkillData>> pools_;
+    Character& character_;
+    QString line_;
 };
 
 // Makes the sheet's character the benchmarks' one, through the sheet's own handlers, and
@@ -104,28 +103,24 @@ inline QString MakeCharacter(CharacterWdw& sheet) {
     SkillDrawer& drawer = sheet.Drawer();
     Character& character = sheet.Model();
     const std::shared_ptr<fw::Dictionary<double>> every = character.RanksForAllSkills();
-    const std::vector<CharSkillDataPtr> pools = character.ClassPools().Values();
-    const QStringList classes = character.ClassPools().Keys();
-    if (pools.size() != static_cast<size_t>(kClasses)) return "the character lacks classes";
-    size_t next = 0;
+    const QStringList classes = character.Classes();
+    if (classes.size() != kClasses) return "the character lacks classes";
+    qsizetype next = 0;
     for (const auto& [skill, ranks] : *every) {
-        const size_t i = next++ % pools.size();
-        const SkillAllocation::Shown shown{classes[static_cast<int>(i)], false};
-        if (!SkillAllocation(character).Up(*pools[i], shown, skill, 1).taken)
+        const QString& cls = classes[next++ % classes.size()];
+        if (!character.SpendPoints(Character::PoolName::Class(cls), skill, true, 1).taken)
             return "a point on " + skill + " was refused";
     }
 
     drawer.Show();
     drawer.ClassPopup->Pick(drawer.ClassPopup->ListCount() - 1);
     const QString shown = drawer.ClassPopup->Text();
-    const CharSkillDataPtr pool = character.Pool(shown);
+    const charSkillData* pool = character.Pool(shown);
     for (int row = 0; row < drawer.SkillList->ListCount(); ++row) {
         const QString name = drawer.SkillList->List(row);
         if (!drawer.SkillList->RowIsFolder(row) && character.IsClassSkill(shown, name)) {
             drawer.SkillList->ClickCell(row, 0);
-            return pool && pool->pointsSpent < pool->totalSkillPointsForClass
-                       ? QString()
-                       : "the shown pool has no point left";
+            return pool && pool->PointsLeft() > 0 ? QString() : "the shown pool has no point left";
         }
     }
     return "the shown class has no skill of its own";

@@ -52,19 +52,17 @@ void BM_BuildFeatsSheet(benchmark::State& state) {
 void BM_FeatModifiersForEverySkill(benchmark::State& state) {
     CharacterSheet c(state);
     if (!c.Ready(state)) return;
-    featWdw& feats = c.Sheet().FeatsSheet();
-    c.Sheet().Model().EditFeats([](CharacterFeats& f) {
-        for (const char* feat : {"Alertness", "Stealthy", "Athletic", "Negotiator", "Endurance"}) {
-            f.SetRowTicked(feat, true);
-        }
-        f.AddFocusSkill("Hide");
-        f.SetRowTicked("Skill Focus[Hide]", true);
-    });
+    Character& character = c.Sheet().Model();
+    for (const char* feat : {"Alertness", "Stealthy", "Athletic", "Negotiator", "Endurance"}) {
+        character.SetFeatTicked(feat, true);
+    }
+    character.AddFocusSkill("Hide");
+    character.SetFeatTicked("Skill Focus[Hide]", true);
     QStringList skills;
     Skills::GetSkillStringArray(skills);
     for (auto _ : state) {
         std::int32_t sum = 0;
-        for (const QString& skill : skills) sum += feats.GetModiferForSkill(skill);
+        for (const QString& skill : skills) sum += character.Feats().GetModiferForSkill(skill);
         benchmark::DoNotOptimize(sum);
     }
     state.counters["skills"] = skills.size();

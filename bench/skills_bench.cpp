@@ -22,12 +22,12 @@ void BM_ArrowStep(benchmark::State& state) {
     CharacterSheet c(state);
     if (!c.Ready(state)) return;
     SkillDrawer& drawer = c.Drawer();
-    const CharSkillDataPtr pool = c.Sheet().Model().Pool(drawer.ClassPopup->Text());
-    const std::int32_t spent = pool->pointsSpent;
+    const charSkillData* pool = c.Sheet().Model().Pool(drawer.ClassPopup->Text());
+    const std::int32_t spent = pool->PointsSpent();
     drawer.PointsModifiers->ClickUp();
-    const bool taken = pool->pointsSpent == spent + 1;
+    const bool taken = pool->PointsSpent() == spent + 1;
     drawer.PointsModifiers->ClickDown();
-    if (!taken || pool->pointsSpent != spent) {
+    if (!taken || pool->PointsSpent() != spent) {
         state.SkipWithError("a step was refused");
         return;
     }

@@ -1,5 +1,7 @@
 #include "charactermodel/character.h"
 
+#include <limits>
+
 #include "charactermodel/skillallocation.h"
 #include "charactermodel/skillpoints.h"
 #include "charactermodel/skilltotals.h"
@@ -8,19 +10,12 @@
 #include "rules/races.h"
 #include "rules/records.h"
 #include "rules/skills.h"
+#include "rules/stringstuff.h"
 
 namespace {
 
 std::int32_t IntValue(const QString& text) {
     return fw::ToInt32(fw::Val(text));
-}
-
-// The entry of a ";"-joined list that equals name, case ignored; "" when none does.
-QString RowOf(const QString& list, const QString& name) {
-    for (const QString& row : fw::Split(list, ";")) {
-        if (fw::Same(row, name)) return row;
-    }
-    return QString();
 }
 
 using Part = Character::Part;
@@ -65,7 +60,7 @@ void Character::StartNew(const QString& name) {
 // What it is
 
 bool Character::ChooseType(const QString& type) {
-    const QString row = RowOf(racesModule::GetRaceTypeList(), type);
+    const QString row = StringStuff::RowOf(racesModule::GetRaceTypeList(), type);
     if (row.isEmpty()) return false;
     type_ = row;
     const QString races = racesModule::GetRaceListForType(row);
@@ -78,7 +73,7 @@ void Character::ChooseRace(const QString& race) {
     const RaceDefaults defaults = RaceDefaultsFor(race);
     size_ = defaults.size;
     hitDice_ = defaults.hitDice;
-    racePool_->level = HitDice();
+    racePool_->level_ = HitDice();
     Recompute();
     // The race's own skills are class skills of its pool.
     Edited(Part::Identity | Part::Points | Part::ClassSkills);
@@ -105,7 +100,7 @@ QString Character::SizeName() const {
 void Character::SetHitDice(const QString& text) {
     if (text == hitDice_) return;
     hitDice_ = text;
-    racePool_->level = HitDice();
+    racePool_->level_ = HitDice();
     Recompute();
     Edited(Part::Identity | Part::Points);
 }
@@ -154,24 +149,24 @@ std::int32_t Character::IndexOfClass(const QString& cls) const {
     return -1;
 }
 
-CharSkillDataPtr Character::AddClass(const QString& cls, std::int32_t level) {
+const charSkillData* Character::AddClass(const QString& cls, std::int32_t level) {
     if (level < 1 || cls.isEmpty()) return nullptr;
-    CharSkillDataPtr rec = classPools_.Lookup(cls);
+    std::shared_ptr<charSkillData> rec = classPools_.Lookup(cls);
     const bool isNew = !rec;
     if (isNew) {
         rec = std::make_shared<charSkillData>();
         classPools_.SetValue(cls, rec);
         classes_ << cls;
     }
-    rec->level = level;
+    rec->level_ = level;
     // A class added anew starts without domains; a new level keeps those chosen.
     CharClassPtr data;
     if (isNew && CharClasses::GetClassData(cls, data) && data->usesDomains) {
-        domains_.SetValue(cls, std::make_shared<DomainData>());
+        domains_.SetValue(cls, DomainData());
     }
     Recompute();
     Edited(Part::Classes | Part::Points | Part::ClassSkills);
-    return rec;
+    return rec.get();
 }
 
 bool Character::RemoveClass(const QString& cls) {
@@ -188,13 +183,37 @@ void Character::Recompute() {
     firstClass_ = skillpoints::FirstClass(racesModule::RaceHasSkills(race_), HitDice(),
                                           classes_.isEmpty() ? QString() : classes_.first());
     const skillpoints::Points p = skillpoints::Compute(*this);
-    racePool_->totalSkillPointsForClass = p.race;
+    racePool_->totalPoints_ = p.race;
     for (int i = 0; i < classes_.size(); ++i) {
-        if (const CharSkillDataPtr rec = classPools_.Lookup(classes_[i])) {
-            rec->totalSkillPointsForClass = p.classes[i];
+        if (const std::shared_ptr<charSkillData> rec = classPools_.Lookup(classes_[i])) {
+            rec->totalPoints_ = p.classes[i];
         }
     }
     totalPoints_ = p.total;
+}
+
+const charSkillData* Character::Pool(const QString& cls) const {
+    return classPools_.Lookup(cls).get();
+}
+
+const charSkillData* Character::Pool(const PoolName& pool) const {
+    return pool.race ? racePool_.get() : Pool(pool.name);
+}
+
+const charSkillData* Character::PoolNamed(const QString& name) const {
+    if (const charSkillData* pool = Pool(name)) return pool;
+    return fw::Same(name, race_) ? racePool_.get() : nullptr;
+}
+
+charSkillData* Character::EditPool(const PoolName& pool) {
+    if (pool.race) return racePool_.get();
+    return classPools_.Lookup(pool.name).get();
+}
+
+std::optional<std::int64_t> Character::PointsLeft(const PoolName& pool) const {
+    const charSkillData* p = Pool(pool);
+    if (!p) return std::nullopt;
+    return p->PointsLeft();
 }
 
 std::int32_t Character::GetIntModForSkillPoints() const {
@@ -203,28 +222,46 @@ std::int32_t Character::GetIntModForSkillPoints() const {
 
 std::int32_t Character::GetTotalHD() const {
     std::vector<std::int32_t> levels;
-    for (const auto& entry : classPools_) levels.push_back(entry.second->level);
+    for (const auto& entry : classPools_) levels.push_back(entry.second->Level());
     return skillpoints::TotalHD(HitDice(), levels);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Spending
 
-Character::Step Character::SpendPoints(const QString& poolName, bool race, const QString& skill,
-                                       bool up, std::int32_t points) {
-    const CharSkillDataPtr pool = race ? racePool_ : classPools_.Lookup(poolName);
+Character::Step Character::SpendPoints(const PoolName& poolName, const QString& skill, bool up,
+                                       std::int32_t points) {
+    charSkillData* pool = EditPool(poolName);
     if (!pool) return Step();
-    SkillAllocation allocation(*this);
-    const SkillAllocation::Shown shown{poolName, race};
-    const Step step = up ? allocation.Up(*pool, shown, skill, points)
-                         : allocation.Down(*pool, shown, skill, points);
-    if (step.taken) Edited(Part::Ranks);
+    Step step;
+    std::int32_t newPoints = 0;
+    if (up) {
+        if (pool->TotalPoints() < fw::SatAdd(pool->PointsSpent(), points)) return step;
+        // The entry stays even when a cap refuses the step: the document writes it.
+        pool->AddSkill(skill);
+        newPoints = fw::SatAdd(pool->Points(skill), points);
+        step.ranks = SkillAllocation::Ranks(newPoints, BuysFullRanks(poolName, skill));
+        const SkillAllocation allocation(*this);
+        if (step.ranks > allocation.PoolCap(*pool, skill) || step.ranks > CalcMaxRanks(skill))
+            return Step();
+        if (SkillAllocation::IsLanguage(skill) && step.ranks > 1.0) return Step();
+    } else {
+        if (fw::SatAdd(pool->PointsSpent(), -points) < 0) return step;
+        newPoints = fw::SatAdd(pool->Points(skill), -points);
+        step.ranks = SkillAllocation::Ranks(newPoints, BuysFullRanks(poolName, skill));
+        if (step.ranks < 0.0) return Step();
+    }
+    pool->SetPoints(skill, newPoints);
+    step.taken = true;
+    Edited(Part::Ranks);
     return step;
 }
 
 bool Character::ZeroAllPoints() {
-    const bool spent = SkillAllocation(*this).ZeroAll();
-    // Unsaved either way, so closing must ask.
+    bool spent = false;
+    for (const auto& [cls, pool] : classPools_) spent = pool->ZeroAll() || spent;
+    spent = racePool_->ZeroAll() || spent;
+    // Nothing was spent, nothing to save: the windows show the pools again all the same.
     if (spent) {
         Edited(Part::Ranks);
     } else {
@@ -233,12 +270,80 @@ bool Character::ZeroAllPoints() {
     return spent;
 }
 
+bool Character::ReadPoints(const QString& poolName, const std::vector<PointsEntry>& entries) {
+    const charSkillData* found = PoolNamed(poolName);
+    if (!found) return false;
+    charSkillData& pool =
+        *EditPool(found == racePool_.get() ? PoolName::Race() : PoolName::Class(poolName));
+    // Room for every entry at once: the table does not grow step by step.
+    pool.pointsForSkill_.Reserve(pool.pointsForSkill_.Count() + static_cast<int>(entries.size()));
+    for (const PointsEntry& entry : entries) {
+        const std::int64_t spent =
+            static_cast<std::int64_t>(pool.PointsSpent()) - pool.Points(entry.skill) + entry.points;
+        if (spent > std::numeric_limits<std::int32_t>::max()) {
+            Edited(Part::Ranks);
+            throw InvalidCharFormatException();
+        }
+        pool.SetPoints(entry.skill, entry.points);
+    }
+    Edited(Part::Ranks);
+    return true;
+}
+
+namespace {
+
+// The text of a sub-skill's name before its "(": the skill it belongs to.
+QStringView SkillOf(const QString& name) {
+    const qsizetype open = name.indexOf(u'(');
+    return open < 0 ? QStringView(name) : QStringView(name).first(open);
+}
+
+// The removed and added names of each skill, paired in the order the lists name them: the
+// sub-skills editor renames a row in its place.
+std::vector<std::pair<QString, QString>> Renames(const QStringList& added,
+                                                 const QStringList& removed) {
+    std::vector<std::pair<QString, QString>> renamed;
+    std::vector<bool> paired(static_cast<size_t>(added.size()), false);
+    for (const QString& from : removed) {
+        for (qsizetype i = 0; i < added.size(); ++i) {
+            if (paired[static_cast<size_t>(i)] ||
+                SkillOf(added[i]).compare(SkillOf(from), Qt::CaseInsensitive) != 0)
+                continue;
+            paired[static_cast<size_t>(i)] = true;
+            renamed.emplace_back(from, added[i]);
+            break;
+        }
+    }
+    return renamed;
+}
+
+}  // namespace
+
 void Character::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    SkillAllocation(*this).SubSkillsChanged(added, removed);
-    const bool focusTaken = feats_.ForgetSkills(removed);
-    if (focusTaken) changed_ = true;
-    emit changed(Part::SubSkills | Part::Ranks | Part::ClassSkills | Part::Feats |
-                 (focusTaken ? Part::Unsaved : Parts()));
+    bool unsaved = false;
+    auto change = [&](charSkillData& pool) {
+        for (const QString& name : removed) unsaved = pool.RemoveSkill(name) != 0 || unsaved;
+        for (const QString& name : added) pool.AddSkill(name);
+    };
+    for (const auto& [cls, pool] : classPools_) change(*pool);
+    change(*racePool_);
+
+    const std::vector<std::pair<QString, QString>> renamed = Renames(added, removed);
+    for (const auto& [from, to] : renamed) {
+        if (!expertSkills_.HasKey(from)) continue;
+        const bool chosen = expertSkills_.Value(from);
+        expertSkills_.Remove(from);
+        expertSkills_.SetValue(to, chosen);
+        unsaved = unsaved || chosen;
+    }
+    unsaved = feats_.SubSkillsChanged(renamed, removed) || unsaved;
+
+    const Parts parts = Part::SubSkills | Part::Ranks | Part::ClassSkills | Part::Feats;
+    if (unsaved) {
+        Edited(parts);
+    } else {
+        emit changed(parts);
+    }
 }
 
 double Character::TotalRanksForSkill(const QString& skill) const {
@@ -247,6 +352,62 @@ double Character::TotalRanksForSkill(const QString& skill) const {
 
 double Character::CalcMaxRanks(const QString& skill) const {
     return SkillAllocation(*this).CalcMaxRanks(skill);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Full ranks
+
+bool Character::BuysFullRanks(const PoolName& pool, const QString& skill) const {
+    return FullRanksOf(pool).Has(skill);
+}
+
+Character::FullRanksTest Character::FullRanksOf(const PoolName& pool) const {
+    FullRanksTest test;
+    test.character_ = this;
+    test.race_ = pool.race;
+    test.featKnowledge_ = feats_.Taken(QStringLiteral("Education"));
+    if (pool.race) {
+        RaceInfoPtr race;
+        racesModule::GetDataForRace(race_, race);
+        if (race) test.racialList_ = race->racialSkillsAsString;
+    } else {
+        test.classSkills_.emplace(ClassSkillsOf(pool.name));
+    }
+    return test;
+}
+
+bool Character::FullRanksTest::Has(const QString& skill) const {
+    // CharacterFeats::Feats_IsClassSkill, its feat looked up once.
+    if (featKnowledge_ && fw::InStr(skill, QStringLiteral("Knowledge")) == 1) return true;
+    if (!race_) return classSkills_ && classSkills_->Has(skill);
+    if (!racialList_) return false;
+    // racesModule::IsRacialSkill, without finding the race again.
+    if (++asked_ < 2) return Skills::ListNamesSkill(*racialList_, skill);
+    if (!racial_) racial_.emplace(*racialList_);
+    return racial_->Names(skill);
+}
+
+Character::RanksView Character::RanksOf(const PoolName& pool) const {
+    RanksView view;
+    view.character_ = this;
+    view.pool_ = Pool(pool);
+    view.full_ = FullRanksOf(pool);
+    view.totals_ =
+        std::make_shared<const fw::Dictionary<double>>(SkillAllocation(*this).RanksOfSpentSkills());
+    return view;
+}
+
+Character::RanksView Character::RanksView::ForPool(const PoolName& pool) const {
+    RanksView view = *this;
+    view.pool_ = character_->Pool(pool);
+    view.full_ = character_->FullRanksOf(pool);
+    return view;
+}
+
+double Character::RanksView::PoolRanks(const QString& skill) const {
+    const std::int32_t points = pool_ ? pool_->Points(skill) : 0;
+    // No points are no ranks, full or half: only spent points need the test.
+    return points == 0 ? 0.0 : SkillAllocation::Ranks(points, Full(skill));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -277,13 +438,13 @@ bool Character::ClassSkills::Has(const QString& skill) const {
 }
 
 bool Character::IsDomainSkill(const QString& cls, const QString& skill) const {
-    const DomainDataPtr d = domains_.Lookup(cls);
-    if (!d) return false;
-    if (d->animal && fw::Same(skill, "Knowledge(Nature)")) return true;
-    if (d->knowledge && fw::InStr(skill, "Knowledge(") > 0) return true;
-    if (d->plant && fw::Same(skill, "Knowledge(Nature)")) return true;
-    if (d->travel && fw::Same(skill, "Survival")) return true;
-    if (d->trickery && fw::InStr("Bluff;Hide;Disguise", skill) > 0) return true;
+    if (!domains_.HasKey(cls)) return false;
+    const DomainData& d = domains_.Value(cls);
+    if (d.animal && fw::Same(skill, "Knowledge(Nature)")) return true;
+    if (d.knowledge && fw::InStr(skill, "Knowledge(") > 0) return true;
+    if (d.plant && fw::Same(skill, "Knowledge(Nature)")) return true;
+    if (d.travel && fw::Same(skill, "Survival")) return true;
+    if (d.trickery && fw::InStr("Bluff;Hide;Disguise", skill) > 0) return true;
     return false;
 }
 
@@ -300,12 +461,13 @@ bool Character::IsCharSkill(const QString& skill) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Domains, the Expert's skills, feats
+// Domains and the Expert's skills
 
 void Character::SetDomain(const QString& cls, bool DomainData::*domain, bool chosen) {
-    const DomainDataPtr d = domains_.Lookup(cls);
-    if (!d || (*d).*domain == chosen) return;
-    (*d).*domain = chosen;
+    if (!domains_.HasKey(cls)) return;
+    DomainData& d = domains_.Value(cls);
+    if (d.*domain == chosen) return;
+    d.*domain = chosen;
     Edited(Part::ClassSkills);
 }
 
@@ -322,20 +484,64 @@ void Character::SetExpertSkills(const QStringList& chosen) {
 }
 
 std::int32_t Character::ExpertSkillCount() const {
+    const std::shared_ptr<const Skills::SkillNameIndex> listed = Skills::AllSkillNames();
     std::int32_t n = 0;
-    for (const auto& [skill, chosen] : expertSkills_) n += chosen ? 1 : 0;
+    for (const auto& [skill, chosen] : expertSkills_) n += chosen && listed->HasKey(skill) ? 1 : 0;
     return n;
 }
 
-void Character::EditFeats(const std::function<void(CharacterFeats&)>& edit, bool unsaved) {
-    edit(feats_);
+// ---------------------------------------------------------------------------------------------
+// Feats
+
+void Character::FeatsEdited() {
     // Education makes class skills, and every feat may change a total.
-    const Parts parts = Part::Feats | Part::ClassSkills;
-    if (unsaved) {
-        Edited(parts);
-    } else {
-        emit changed(parts);
-    }
+    Edited(Part::Feats | Part::ClassSkills);
+}
+
+void Character::SetFeatTicked(const QString& row, bool ticked) {
+    feats_.SetRowTicked(row, ticked);
+    FeatsEdited();
+}
+
+bool Character::AddFocusSkill(const QString& skill) {
+    if (!feats_.AddFocusSkill(skill)) return false;
+    FeatsEdited();
+    return true;
+}
+
+void Character::StartArtistChoice() {
+    feats_.StartArtistChoice();
+    FeatsEdited();
+}
+
+bool Character::ChooseArtistSkill(const QString& skill) {
+    if (!feats_.ChooseArtistSkill(skill)) return false;
+    FeatsEdited();
+    return true;
+}
+
+void Character::StartEducationChoice() {
+    feats_.StartEducationChoice();
+    FeatsEdited();
+}
+
+bool Character::ChooseEducationSkill(const QString& skill) {
+    if (!feats_.ChooseEducationSkill(skill)) return false;
+    FeatsEdited();
+    return true;
+}
+
+void Character::SetFeatSourceShown(const QString& source, bool shown) {
+    if (feats_.SourceShown(source) == shown) return;
+    feats_.SetSourceShown(source, shown);
+    // Which sources are shown is not saved.
+    emit changed(Part::Feats | Part::ClassSkills);
+}
+
+QStringList Character::ReadFeatLine(const QString& value) {
+    const QStringList leftOut = feats_.ReadFeatLine(value);
+    FeatsEdited();
+    return leftOut;
 }
 
 // ---------------------------------------------------------------------------------------------

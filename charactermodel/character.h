@@ -7,18 +7,19 @@
 // changes.
 //
 // Every edit goes through a setter, which keeps what follows from it current (who receives the
-// first-level points, the points of each pool and in all; class skills and rank caps are
-// worked out when asked), records the unsaved change and says what changed with `changed`,
-// so that every window showing the character can show it again.
+// first-level points, the points of each pool and in all, the points spent from each; class
+// skills and rank caps are worked out when asked), records the unsaved change and says what
+// changed with `changed`, so that every window showing the character can show it again.
+// Readers get values or read-only views: nothing outside changes a pool, a domain or a feat.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "charactermodel/characterfeats.h"
@@ -112,42 +113,99 @@ public:
     // ranks bought with it and its domains stay). A domain-using class added anew gets an
     // empty domains record. Returns the class's pool; null, with nothing changed, for a level
     // below 1 or a nameless class (a nameless class would make the document unreadable).
-    CharSkillDataPtr AddClass(const QString& cls, std::int32_t level);
+    const charSkillData* AddClass(const QString& cls, std::int32_t level);
     // Forgets the class and its pool (its domains record stays, for the document); false,
     // with nothing changed, when the character does not have the class.
     bool RemoveClass(const QString& cls);
 
     // --- Skill points ----------------------------------------------------------------------
-    // The pools: one per class, in the order the classes came, and the race's.
-    const fw::Dictionary<CharSkillDataPtr>& ClassPools() const { return classPools_; }
-    CharSkillDataPtr Pool(const QString& cls) const { return classPools_.Lookup(cls); }
-    const CharSkillDataPtr& RacePool() const { return racePool_; }
+    // A pool as the drawer names it: the race's, or a class's by its name.
+    struct PoolName {
+        QString name;  // the class's; the race's own name, or "", for the race's pool
+        bool race = false;
+        static PoolName Race() { return {QString(), true}; }
+        static PoolName Class(const QString& cls) { return {cls, false}; }
+    };
+    // A class's pool, null for a class the character lacks; the race's pool.
+    const charSkillData* Pool(const QString& cls) const;
+    const charSkillData& RacePool() const { return *racePool_; }
+    const charSkillData* Pool(const PoolName& pool) const;
+    // The pool a document's group names: a class's, else the race's when the name is the
+    // race's; null for neither.
+    const charSkillData* PoolNamed(const QString& name) const;
+    // The classes' pools in the order the classes came, as (class, pool) pairs.
+    class ClassPoolsView {
+    public:
+        using Entries = fw::Dictionary<std::shared_ptr<charSkillData>>;
+        class iterator {
+        public:
+            using Base = decltype(std::declval<const Entries&>().begin());
+            explicit iterator(Base at) : at_(at) {}
+            std::pair<const QString&, const charSkillData&> operator*() const {
+                return {at_->first, *at_->second};
+            }
+            iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            bool operator==(const iterator&) const = default;
+
+        private:
+            Base at_;
+        };
+        explicit ClassPoolsView(const Entries& entries) : entries_(entries) {}
+        iterator begin() const { return iterator(entries_.begin()); }
+        iterator end() const { return iterator(entries_.end()); }
+        int Count() const { return entries_.Count(); }
+
+    private:
+        const Entries& entries_;
+    };
+    ClassPoolsView ClassPools() const { return ClassPoolsView(classPools_); }
     // Who receives the first-level bonus: "race", a class's name, or "" for nobody.
     const QString& FirstClass() const { return firstClass_; }
     // The race's and the classes' points together.
     std::int32_t TotalPoints() const { return totalPoints_; }
+    // What a pool has left to spend (negative after a lower Int); none for a class the
+    // character lacks.
+    std::optional<std::int64_t> PointsLeft(const PoolName& pool) const;
     std::int32_t GetIntModForSkillPoints() const;
     std::int32_t GetTotalHD() const;
 
     // --- Spending ---------------------------------------------------------------------------
-    // Spends (up) or takes back points of a pool on a skill, as the drawer's arrows do, within
-    // the caps (SkillAllocation). The pool is a class's, or the race's when race is true.
+    // Spends (up) or takes back points of a pool on a skill, as the drawer's arrows do: the
+    // pool pays the whole step or none, and the ranks bought from it stay within the pool's
+    // and the character's caps and, for a language, at 1. A step up refused by a cap leaves
+    // the skill an entry of 0, which the document writes; a step down never takes a skill or a
+    // pool below 0.
     struct Step {
         bool taken = false;
-        bool full = false;      // the points bought full ranks
-        double maxRanks = 0.0;  // the character cap the step was held to (up only)
+        double ranks = 0;  // the ranks the pool's points on the skill buy after a step taken
     };
-    Step SpendPoints(const QString& poolName, bool race, const QString& skill, bool up,
-                     std::int32_t points);
-    // Takes back every point of every pool; true when anything was spent.
+    Step SpendPoints(const PoolName& pool, const QString& skill, bool up, std::int32_t points);
+    // Takes back every point of every pool (the entries stay); true when anything was spent.
     bool ZeroAllPoints();
-    // Points spent on removed sub-skills go back to their pools, added ones get 0 points, and
-    // the Skill Focus rows of removed ones go (the character then has an unsaved change if
-    // one of them was taken).
+    // A document's "Skill:" group: the points of the pool it names (PoolNamed), each entry
+    // replacing what the pool held on its skill. False, with nothing changed, when the name
+    // names no pool; raises InvalidCharFormatException, the entries before it kept, when the
+    // points spent would pass the Int32 range.
+    struct PointsEntry {
+        QString skill;
+        std::int32_t points = 0;
+    };
+    bool ReadPoints(const QString& poolName, const std::vector<PointsEntry>& entries);
+    // The rules' sub-skills were edited (added and removed "Skill(sub)" names): points spent on
+    // removed sub-skills go back to their pools, added ones get 0 points, and the Skill Focus
+    // rows of removed ones go. A removed sub-skill and an added one of the same skill, taken in
+    // the order the lists name them, are a rename: the Artist's, Education's and the Expert's
+    // choices follow it to the new name, and any other removal clears Artist's and Education's
+    // choice of it (the feats sheet asks again). The character has an unsaved change when
+    // points went back or its document would change.
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
     // The character's ranks in a skill over every pool.
     double TotalRanksForSkill(const QString& skill) const;
-    // The ranks the character may buy of a skill from any one pool.
+    // The ranks the character may buy of a skill from any one pool: total hit dice + 3 for a
+    // skill of the character, else half the hit dice + 1.5.
     double CalcMaxRanks(const QString& skill) const;
 
     // --- Class skills ----------------------------------------------------------------------
@@ -178,9 +236,55 @@ public:
     // A racial skill of the race, a class skill of one of the classes, or one a feat grants.
     bool IsCharSkill(const QString& skill) const;
 
+    // --- Full ranks -------------------------------------------------------------------------
+    // Whether a pool's points buy full ranks of a skill, one rank a point, rather than half:
+    // a class's pool for its class skills (the Expert's choices, the domains' skills, the
+    // rules' table), the race's for its racial skills, and every pool for the skills a feat
+    // makes class skills. The arrows price a point by it and the drawer shows it in bold.
+    bool BuysFullRanks(const PoolName& pool, const QString& skill) const;
+    // BuysFullRanks of one pool for many skills; valid while the character and the rules
+    // stand as they are.
+    class FullRanksTest {
+    public:
+        bool Has(const QString& skill) const;
+
+    private:
+        friend class Character;
+        const Character* character_ = nullptr;
+        bool race_ = false;
+        bool featKnowledge_ = false;  // Education taken
+        std::optional<ClassSkills> classSkills_;
+        // The race's list, readied for many skills from the second question on; none without
+        // a race of the rules.
+        std::optional<QString> racialList_;
+        mutable int asked_ = 0;
+        mutable std::optional<Skills::SkillListTest> racial_;
+    };
+    FullRanksTest FullRanksOf(const PoolName& pool) const;
+    // The ranks of every skill as a pool shows them, worked out once for many skills: what
+    // the pool bought (full or half) and the character's total over every pool. Valid while
+    // the character and the rules stand as they are.
+    class RanksView {
+    public:
+        // The ranks the pool's points on the skill bought; 0 without an entry.
+        double PoolRanks(const QString& skill) const;
+        double TotalRanks(const QString& skill) const { return totals_->Lookup(skill, 0.0); }
+        bool Full(const QString& skill) const { return full_.Has(skill); }
+        // The same ranks as another pool shows them; the totals are not worked out again.
+        RanksView ForPool(const PoolName& pool) const;
+
+    private:
+        friend class Character;
+        const Character* character_ = nullptr;
+        const charSkillData* pool_ = nullptr;  // null: a class the character lacks
+        FullRanksTest full_;
+        std::shared_ptr<const fw::Dictionary<double>> totals_;
+    };
+    RanksView RanksOf(const PoolName& pool) const;
+
     // --- Domains and the Expert's skills -----------------------------------------------------
     // Class name to the domains chosen for it.
-    const fw::Dictionary<DomainDataPtr>& Domains() const { return domains_; }
+    const fw::Dictionary<DomainData>& Domains() const { return domains_; }
     // Sets one domain of a class that has a domains record; nothing for one without.
     void SetDomain(const QString& cls, bool DomainData::*domain, bool chosen);
     // Skill name to whether it is one of the Expert's chosen class skills.
@@ -188,14 +292,29 @@ public:
     void SetExpertSkill(const QString& skill, bool chosen);
     // Replaces every choice, as a document's Expert line does.
     void SetExpertSkills(const QStringList& chosen);
-    // How many skills are chosen.
+    // The most skills the Expert may choose.
+    static constexpr std::int32_t kExpertSkillLimit = 10;
+    // How many skills of the rules are chosen (a choice of a name the rules do not list
+    // counts for the class skills, not here), and whether that keeps within the limit.
     std::int32_t ExpertSkillCount() const;
+    bool ExpertSkillsWithinLimit() const { return ExpertSkillCount() <= kExpertSkillLimit; }
 
     // --- Feats -----------------------------------------------------------------------------
     const CharacterFeats& Feats() const { return feats_; }
-    // Edits the record of feats (a tick, a Skill Focus row, a choice, a source shown).
-    // unsaved: whether the edit is one to save (showing a source is not).
-    void EditFeats(const std::function<void(CharacterFeats&)>& edit, bool unsaved = true);
+    // The feats sheet's acts: a row ticked or cleared, a skill's Skill Focus rows added, the
+    // choices of Artist and Education (CharacterFeats says what each refuses). Each is a
+    // change to save, and tells the windows of the feats and the class skills.
+    void SetFeatTicked(const QString& row, bool ticked);
+    bool AddFocusSkill(const QString& skill);
+    void StartArtistChoice();
+    bool ChooseArtistSkill(const QString& skill);
+    void StartEducationChoice();
+    bool ChooseEducationSkill(const QString& skill);
+    // Which sources the sheet lists: shown to the windows, not saved.
+    void SetFeatSourceShown(const QString& source, bool shown);
+    // A document's "Feat:" line, on top of what is recorded; the Skill Focus items it left
+    // out for a skill the rules do not hold.
+    QStringList ReadFeatLine(const QString& value);
 
     // --- Skill totals ----------------------------------------------------------------------
     // One line per skill the character can use (a skill with sub-skills once per sub-skill,
@@ -230,10 +349,13 @@ signals:
     void changed(Character::Parts parts);
 
 private:
+    charSkillData* EditPool(const PoolName& pool);
     // Recomputes who receives the first-level points and every pool's points.
     void Recompute();
     // Records an unsaved change and tells the windows what changed.
     void Edited(Parts parts);
+    // A feats sheet's act, told as such.
+    void FeatsEdited();
 
     QString name_;
     QString type_;
@@ -243,11 +365,11 @@ private:
     std::array<QString, 6> scores_;
     QString modifier_;
     QStringList classes_;
-    fw::Dictionary<CharSkillDataPtr> classPools_;
-    CharSkillDataPtr racePool_;
+    fw::Dictionary<std::shared_ptr<charSkillData>> classPools_;
+    std::shared_ptr<charSkillData> racePool_;
     QString firstClass_;
     std::int32_t totalPoints_ = 0;
-    fw::Dictionary<DomainDataPtr> domains_;
+    fw::Dictionary<DomainData> domains_;
     fw::Dictionary<bool> expertSkills_;
     CharacterFeats feats_;
     bool changed_ = false;

@@ -37,14 +37,6 @@ std::optional<QString> Field(const QString& value, const QString& name) {
     return std::nullopt;
 }
 
-// The row of list (";"-joined) that equals name, case ignored; none when no row does.
-std::optional<QString> RowOf(const QString& list, const QString& name) {
-    for (const QString& row : fw::Split(list, ";")) {
-        if (fw::Same(row, name)) return row;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 const QString CharacterDocument::TypeName = QStringLiteral("TallivarChar");
@@ -97,7 +89,7 @@ QString CharacterDocument::Text() const {
 
     QString classes;
     for (const QString& cls : c.Classes()) {
-        classes += Underscored(cls + "=" + fw::Str(c.Pool(cls)->level) + kTab);
+        classes += Underscored(cls + "=" + fw::Str(c.Pool(cls)->Level()) + kTab);
     }
     line("Class:" + kTab + classes);
 
@@ -112,11 +104,11 @@ QString CharacterDocument::Text() const {
     QString domains;
     for (const auto& [cls, d] : c.Domains()) {
         QString flags;
-        if (d && d->plant) flags += "Plant,";
-        if (d && d->knowledge) flags += "Knowledge,";
-        if (d && d->animal) flags += "Animal,";
-        if (d && d->travel) flags += "Travel,";
-        if (d && d->trickery) flags += "Trickery,";
+        if (d.plant) flags += "Plant,";
+        if (d.knowledge) flags += "Knowledge,";
+        if (d.animal) flags += "Animal,";
+        if (d.travel) flags += "Travel,";
+        if (d.trickery) flags += "Trickery,";
         domains += Underscored(cls + "[" + flags + "]" + kTab);
     }
     line("Domain:" + kTab + domains);
@@ -170,23 +162,31 @@ QString CharacterDocument::ReadHeader(fw::TextInputStream& in) {
     return QString();
 }
 
-void CharacterDocument::Open(const fw::FolderItem& f) {
-    QString error;
-    const auto in = f.OpenAsTextFile(&error, kMaxBytes);
-    if (!in) throw fw::UnreadableFileException(error.toStdString());
-    Read(*in);
-}
-
-std::shared_ptr<Character> CharacterDocument::Load(const fw::FolderItem& f, bool* replaced) {
+std::shared_ptr<Character> CharacterDocument::Load(const fw::FolderItem& f, bool* replaced,
+                                                   QStringList* leftOut) {
     QString error;
     const auto in = f.OpenAsTextFile(&error, kMaxBytes);
     if (!in) throw fw::UnreadableFileException(error.toStdString());
     if (replaced) *replaced = in->SomeBytesReplaced();
+    return Load(*in, leftOut);
+}
+
+std::shared_ptr<Character> CharacterDocument::Load(fw::TextInputStream& in, QStringList* leftOut) {
     auto character = std::make_shared<Character>();
-    character->SetName(ReadHeader(*in));
-    in->Rewind();
-    CharacterDocument(*character).Read(*in);
+    character->SetName(ReadHeader(in));
+    in.Rewind();
+    CharacterDocument document(*character);
+    document.Read(in);
+    if (leftOut) *leftOut = document.LeftOut();
     return character;
+}
+
+QString CharacterDocument::LeftOutNotice(const QString& fileName, const QStringList& leftOut) {
+    if (leftOut.isEmpty()) return QString();
+    return "Some entries in the '" + fileName +
+           "' file name skills the rules do not hold; they were left out, and saving the "
+           "character writes it without them:\n" +
+           leftOut.join(u'\n');
 }
 
 void CharacterDocument::Read(fw::TextInputStream& in) {
@@ -243,8 +243,10 @@ void CharacterDocument::ParseRaceLine(const QString& value) {
     const QString race = KnownName(*raceField, racesModule::RaceExists);
     if (!racesModule::RaceExists(race)) throw InvalidRaceException();
     // A race of another creature type leaves the type's first race chosen.
-    if (const auto row = RowOf(racesModule::GetRaceListForType(character_.Type()), race))
-        character_.ChooseRace(*row);
+    if (const QString row =
+            StringStuff::RowOf(racesModule::GetRaceListForType(character_.Type()), race);
+        !row.isEmpty())
+        character_.ChooseRace(row);
 
     if (const std::optional<QString> hd = Field(value, "HD=")) {
         if (Number(*hd) < 1) throw InvalidCharFormatException();
@@ -287,7 +289,7 @@ void CharacterDocument::ParseSkillPointModLine(const QString& value) {
 }
 
 void CharacterDocument::ParseDomainLine(const QString& value) {
-    const fw::Dictionary<DomainDataPtr>& domains = character_.Domains();
+    const fw::Dictionary<DomainData>& domains = character_.Domains();
     for (const QString& entry : fw::Split(value, kTab)) {
         const int bracket = fw::InStr(entry, "[");
         if (bracket == 0) continue;
@@ -328,7 +330,7 @@ QString CharacterDocument::GetFeatsStringForSave() const {
 }
 
 void CharacterDocument::SetFeatsFromFile(const QString& value) {
-    character_.EditFeats([&value](CharacterFeats& feats) { feats.ReadFeatLine(value); });
+    leftOut_ += character_.ReadFeatLine(value);
 }
 
 QString CharacterDocument::GetSkillStringForSave() const {
@@ -336,7 +338,7 @@ QString CharacterDocument::GetSkillStringForSave() const {
 }
 
 void CharacterDocument::SetSkillsFromFile(const QString& value) {
-    SkillLine::SetSkillsFromFile(character_, value);
+    SkillLine::SetSkillsFromFile(character_, value, &leftOut_);
 }
 
 // ---------------------------------------------------------------------------------------------

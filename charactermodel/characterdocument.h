@@ -46,17 +46,22 @@ public:
     // TABs trimmed; "" when there is none. Raises fw::UnsupportedFormatException whose what()
     // is the message for the user.
     static QString ReadHeader(fw::TextInputStream& in);
-    // Reads every line of the document in f (at most kMaxBytes) into the character, which then
-    // has no unsaved change. Raises InvalidRaceException or InvalidCharFormatException for a
-    // line it refuses (the lines before it have acted), and fw::UnreadableFileException, with
-    // the message for the user, when f cannot be read.
-    void Open(const fw::FolderItem& f);
-    // As Open, from the stream's next line to its end.
+    // A character read from the document in f (at most kMaxBytes), named as its header names
+    // it ("" when it does not), with no unsaved change. Raises fw::UnreadableFileException,
+    // with the message for the user, when f cannot be read, fw::UnsupportedFormatException
+    // (its what() the message) for the header, and InvalidRaceException or
+    // InvalidCharFormatException for a line it refuses. replaced, if given, says whether some
+    // bytes of the file were no text (they read as U+FFFD); leftOut gets the entries left out
+    // for skills the rules do not hold (LeftOut).
+    static std::shared_ptr<Character> Load(const fw::FolderItem& f, bool* replaced = nullptr,
+                                           QStringList* leftOut = nullptr);
+    // The same from a stream of the whole document.
+    static std::shared_ptr<Character> Load(fw::TextInputStream& in, QStringList* leftOut = nullptr);
+    // The message that tells the user of the entries a document left out; "" for none.
+    static QString LeftOutNotice(const QString& fileName, const QStringList& leftOut);
+    // Every line from the stream's next one to its end, read into the character, which then has
+    // no unsaved change; the exceptions of Load for a line.
     void Read(fw::TextInputStream& in);
-    // A character read from the document in f, named as its header names it ("" when it
-    // does not): the header check and Open, with their exceptions. replaced, if given, says
-    // whether some bytes of the file were no text (they read as U+FFFD).
-    static std::shared_ptr<Character> Load(const fw::FolderItem& f, bool* replaced = nullptr);
     // Hands each line, in order, to the reader of its key (the text before its first ":",
     // compared without regard to case); lines of other keys are ignored. The exception for a
     // line refused carries the line's number.
@@ -85,6 +90,12 @@ public:
     QString GetSkillStringForSave() const;
     void SetSkillsFromFile(const QString& value);
 
+    // What the lines read so far left out, since the rules hold no skill for it: each entry of
+    // a skill with points ("Craft(Painting), 3 points (Wizard)") and each Skill Focus row
+    // ("Skill Focus[Craft(Painting)]"), in the order read.
+    const QStringList& LeftOut() const { return leftOut_; }
+
 private:
     Character& character_;
+    QStringList leftOut_;
 };

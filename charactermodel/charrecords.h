@@ -1,7 +1,7 @@
 #pragma once
 
-// The records a character is made of, shared by its sheet and the sheet's own windows, and
-// the exceptions the character-document readers raise.
+// The records a character is made of, and the exceptions the character-document readers
+// raise. Only the character changes its records: everyone else reads them.
 
 #include <QString>
 #include <cstdint>
@@ -10,24 +10,45 @@
 #include "fwcore/dictionary.h"
 #include "fwcore/exceptions.h"
 
-// The skill points of one class of a character, or of its race: one pool.
+class Character;
+
+// The skill points of one class of a character, or of its race: one pool. The character keeps
+// its points spent the sum of its entries and its total what the rules give it.
 class charSkillData {
 public:
     charSkillData() = default;
 
-    // Skill name (a sub-skill as "Knowledge(Local)") to the points spent on it. Points read
-    // from a document may be halves, so they are kept as Doubles.
-    fw::Dictionary<double> pointsForSkill;
-    std::int32_t level = 0;  // the class's levels; the racial hit dice for the race's pool
-    std::int32_t totalSkillPointsForClass = 0;
-    std::int32_t pointsSpent = 0;
+    // Skill name (a sub-skill as "Knowledge(Local)") to the whole points spent on it; a skill
+    // without an entry has none.
+    const fw::Dictionary<std::int32_t>& PointsForSkill() const { return pointsForSkill_; }
+    std::int32_t Points(const QString& skill) const { return pointsForSkill_.Lookup(skill, 0); }
+    // The class's levels; the racial hit dice for the race's pool.
+    std::int32_t Level() const { return level_; }
+    // The points the pool holds, and those spent from it.
+    std::int32_t TotalPoints() const { return totalPoints_; }
+    std::int32_t PointsSpent() const { return pointsSpent_; }
+    // Negative when the pool holds fewer points than were spent from it (after a lower Int).
+    std::int64_t PointsLeft() const {
+        return static_cast<std::int64_t>(totalPoints_) - pointsSpent_;
+    }
 
-    // Every skill back to 0 points and nothing spent; the keys stay.
-    void ZeroAll();
+private:
+    friend class Character;
+
+    // Every skill back to 0 points and nothing spent; the keys stay. True when anything was
+    // spent.
+    bool ZeroAll();
     // Adds the skill with 0 points unless it is already there.
     void AddSkill(const QString& skill);
-    // Gives the skill's points back (as a whole number) and forgets the skill.
-    void RemoveSkill(const QString& skill);
+    // Gives the skill's points back and forgets the skill; the points it held.
+    std::int32_t RemoveSkill(const QString& skill);
+    // The skill's points, the points spent following them.
+    void SetPoints(const QString& skill, std::int32_t points);
+
+    fw::Dictionary<std::int32_t> pointsForSkill_;
+    std::int32_t level_ = 0;
+    std::int32_t totalPoints_ = 0;
+    std::int32_t pointsSpent_ = 0;
 };
 
 // The domains chosen for one domain-using class.
@@ -64,6 +85,4 @@ public:
     qsizetype line = 0;
 };
 
-using CharSkillDataPtr = std::shared_ptr<charSkillData>;
-using DomainDataPtr = std::shared_ptr<DomainData>;
 using SimpleSkillInfoPtr = std::shared_ptr<SimpleSkillInfo>;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
+#include <vector>
 
 #include "charactermodel/character.h"
 #include "charactermodel/characterdocument.h"
@@ -21,10 +21,10 @@ namespace {
 void AppendGroup(QString& out, const QString& name, const charSkillData& pool) {
     out += name;
     out += u'[';
-    for (const auto& [skill, points] : pool.pointsForSkill) {
+    for (const auto& [skill, points] : pool.PointsForSkill()) {
         out += skill;
         out += u'=';
-        fw::AppendStr(out, fw::ToInt32(points));
+        fw::AppendStr(out, points);
         out += u',';
     }
     out += u"]\t";
@@ -34,12 +34,12 @@ void AppendGroup(QString& out, const QString& name, const charSkillData& pool) {
 
 QString GetSkillStringForSave(const Character& character) {
     QString body;
-    AppendGroup(body, character.Race(), *character.RacePool());
-    for (const auto& [cls, pool] : character.ClassPools()) AppendGroup(body, cls, *pool);
+    AppendGroup(body, character.Race(), character.RacePool());
+    for (const auto& [cls, pool] : character.ClassPools()) AppendGroup(body, cls, pool);
     return body;
 }
 
-void SetSkillsFromFile(Character& character, const QString& value) {
+void SetSkillsFromFile(Character& character, const QString& value, QStringList* leftOut) {
     constexpr double kMost = std::numeric_limits<std::int32_t>::max();
     // Only the line's own key: a ":" inside a name is part of the name.
     const QString text = fw::InStr(value, "Skill:") == 1 ? fw::Mid(value, 7) : value;
@@ -47,48 +47,51 @@ void SetSkillsFromFile(Character& character, const QString& value) {
         const int bracket = fw::InStr(group, "[");
         if (bracket == 0) continue;
         const QString written = StringStuff::StripLeading(fw::Left(group, bracket - 1), " ");
-        auto poolOf = [&character](const QString& name) -> CharSkillDataPtr {
-            if (const CharSkillDataPtr pool = character.Pool(name)) return pool;
-            return fw::Same(name, character.Race()) ? character.RacePool() : nullptr;
-        };
-        const CharSkillDataPtr pool = poolOf(CharacterDocument::KnownName(
-            written, [&](const QString& name) { return poolOf(name) != nullptr; }));
-        if (!pool) throw InvalidCharFormatException();
+        const QString poolName = CharacterDocument::KnownName(
+            written, [&](const QString& name) { return character.PoolNamed(name) != nullptr; });
+        if (!character.PoolNamed(poolName)) throw InvalidCharFormatException();
 
         QStringView entries = QStringView(group).sliced(bracket);
         if (entries.endsWith(u']')) entries.chop(1);
-        // Room for every entry at once: the table does not grow step by step.
-        pool->pointsForSkill.Reserve(pool->pointsForSkill.Count() +
-                                     static_cast<int>(entries.count(u',')) + 1);
+        std::vector<Character::PointsEntry> read;
+        read.reserve(static_cast<size_t>(entries.count(u',')) + 1);
         // A line holds an entry for every skill a pool spent points on: each is read in place,
         // and only a name read as a skill's is copied.
         StringStuff::ForEachField(entries, u',', [&](QStringView entry) {
             const qsizetype equals = fw::IndexOfChar(entry, u'=');
             const QStringView name =
                 StringStuff::StripLeading(equals < 0 ? entry : entry.first(equals), u" ");
-            // CharacterDocument::KnownName: blanks for underscores, else the name as written.
-            QString skill = name.toString();
-            skill.replace(u'_', u' ');
-            if (!Skills::SkillExists(skill)) {
-                if (skill == name) return;
-                skill = name.toString();
-                if (!Skills::SkillExists(skill)) return;
-            }
             QStringView number;  // the second "="-field
             if (equals >= 0) {
                 number = entry.sliced(equals + 1);
                 if (const qsizetype next = fw::IndexOfChar(number, u'='); next >= 0)
                     number = number.first(next);
             }
-            const double points = fw::Val(StringStuff::StripLeading(number, u" \t"));
-            if (points < 0 || points > kMost) throw InvalidCharFormatException();
-            const std::int32_t whole = fw::ToInt32(points);
-            const double spent = static_cast<double>(pool->pointsSpent) -
-                                 fw::ToInt32(pool->pointsForSkill.Lookup(skill, 0)) + whole;
-            if (spent > kMost) throw InvalidCharFormatException();
-            pool->pointsForSkill.SetValue(skill, whole);
-            pool->pointsSpent = fw::ToInt32(spent);
+            const auto points = [&] { return fw::Val(StringStuff::StripLeading(number, u" \t")); };
+            // CharacterDocument::KnownName: blanks for underscores, else the name as written.
+            QString skill = name.toString();
+            skill.replace(u'_', u' ');
+            if (!Skills::SkillExists(skill)) {
+                if (skill == name || !Skills::SkillExists(name.toString())) {
+                    // Points the rules no longer have a skill for: said, not kept.
+                    const double lost = points();
+                    if (leftOut && lost >= 1 && lost <= kMost) {
+                        const std::int32_t whole = fw::ToInt32(lost);
+                        *leftOut << QString("%1, %2 %3 (%4)")
+                                        .arg(skill, fw::Str(whole),
+                                             whole == 1 ? QStringLiteral("point")
+                                                        : QStringLiteral("points"),
+                                             poolName);
+                    }
+                    return;
+                }
+                skill = name.toString();
+            }
+            const double value = points();
+            if (value < 0 || value > kMost) throw InvalidCharFormatException();
+            read.push_back({std::move(skill), fw::ToInt32(value)});
         });
+        character.ReadPoints(poolName, read);
     }
 }
 

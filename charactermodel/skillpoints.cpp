@@ -65,8 +65,8 @@ Points Compute(const ::Character& c) {
     in.intScore = c.Score(3);
     in.modifier = c.Modifier();
     for (const QString& cls : c.Classes()) {
-        const CharSkillDataPtr rec = c.Pool(cls);
-        in.classes.push_back({cls, rec ? rec->level : 0, CharClasses::GetPointsPerLevel(cls)});
+        const charSkillData* rec = c.Pool(cls);
+        in.classes.push_back({cls, rec ? rec->Level() : 0, CharClasses::GetPointsPerLevel(cls)});
     }
     return Compute(in, c.FirstClass());
 }

@@ -1,6 +1,6 @@
 #include "childwindows/domainwindow.h"
 
-DomainWindow::DomainWindow(Character& c) : fw::Window(fw::WindowKind::Sheet), character(c) {
+DomainWindow::DomainWindow(Character& c) : fw::Window(fw::WindowKind::Sheet), character_(c) {
     SetCloseBox(false);
     Resize(220, 175);
     classStatic = Make<fw::StaticText>("classStatic", "<Class>");
@@ -20,11 +20,11 @@ DomainWindow::DomainWindow(Character& c) : fw::Window(fw::WindowKind::Sheet), ch
     CloseBtn->SetBounds(20, 135, 80, 20);
     CloseBtn->SetDefault(true);
 
-    AnimalCheck->Action = [this] { WriteFlag(&DomainData::animal, AnimalCheck); };
-    KnowledgeCheck->Action = [this] { WriteFlag(&DomainData::knowledge, KnowledgeCheck); };
-    PlantCheck->Action = [this] { WriteFlag(&DomainData::plant, PlantCheck); };
-    TravelCheck->Action = [this] { WriteFlag(&DomainData::travel, TravelCheck); };
-    TrickeryCheck->Action = [this] { WriteFlag(&DomainData::trickery, TrickeryCheck); };
+    AnimalCheck->Action = [this] { SetDomain(&DomainData::animal, AnimalCheck); };
+    KnowledgeCheck->Action = [this] { SetDomain(&DomainData::knowledge, KnowledgeCheck); };
+    PlantCheck->Action = [this] { SetDomain(&DomainData::plant, PlantCheck); };
+    TravelCheck->Action = [this] { SetDomain(&DomainData::travel, TravelCheck); };
+    TrickeryCheck->Action = [this] { SetDomain(&DomainData::trickery, TrickeryCheck); };
     CloseBtn->Action = [this] { CloseBtn_Action(); };
 }
 
@@ -34,15 +34,15 @@ void DomainWindow::SetClass(const QString& name) {
     classStatic->SetText(name);
     // Set first, so the boxes' handlers find this class while the boxes are set.
     theclass = name;
-    const DomainDataPtr d = character.Domains().Lookup(name);
     // What the boxes are set to is what the record holds: nothing to write back.
     showing_ = true;
-    if (d) {
-        KnowledgeCheck->SetValue(d->knowledge);
-        PlantCheck->SetValue(d->plant);
-        AnimalCheck->SetValue(d->animal);
-        TravelCheck->SetValue(d->travel);
-        TrickeryCheck->SetValue(d->trickery);
+    if (character_.Domains().HasKey(name)) {
+        const DomainData& d = character_.Domains().Value(name);
+        KnowledgeCheck->SetValue(d.knowledge);
+        PlantCheck->SetValue(d.plant);
+        AnimalCheck->SetValue(d.animal);
+        TravelCheck->SetValue(d.travel);
+        TrickeryCheck->SetValue(d.trickery);
         CheckEnable(true);
         showing_ = false;
         return;
@@ -61,10 +61,10 @@ void DomainWindow::CheckEnable(bool enable) {
     }
 }
 
-void DomainWindow::WriteFlag(bool DomainData::*flag, const fw::CheckBox* box) {
+void DomainWindow::SetDomain(bool DomainData::*domain, const fw::CheckBox* box) {
     if (showing_) return;
     // The character's windows show the class skills the domains grant at once.
-    character.SetDomain(theclass, flag, box->Value());
+    character_.SetDomain(theclass, domain, box->Value());
 }
 
 void DomainWindow::CloseBtn_Action() {

@@ -3,21 +3,19 @@
 // The domains sheet: which of five domains a domain-using class of the character has.
 
 #include <QString>
-#include <memory>
 
 #include "charactermodel/character.h"
 #include "charactermodel/charrecords.h"
 #include "fw/buttons.h"
 #include "fw/textcontrols.h"
 #include "fw/window.h"
-#include "fwcore/dictionary.h"
 
 class DomainWindow : public fw::Window {
 public:
     explicit DomainWindow(Character& character);
     ~DomainWindow() override;
 
-    Character& character;
+    // The class shown; "" until the first SetClass.
     QString theclass;
 
     fw::StaticText* classStatic = nullptr;
@@ -34,7 +32,9 @@ public:
 
 private:
     // A box sets its own domain of the shown class, if it has a domains record.
-    void WriteFlag(bool DomainData::*flag, const fw::CheckBox* box);
-    bool showing_ = false;
+    void SetDomain(bool DomainData::*domain, const fw::CheckBox* box);
     void CloseBtn_Action();
+
+    Character& character_;
+    bool showing_ = false;
 };

@@ -2,14 +2,15 @@
 
 #include "fwcore/text.h"
 #include "rules/skills.h"
+
 ExpertSkillsWindow::ExpertSkillsWindow(Character& c)
-    : fw::Window(fw::WindowKind::Sheet), character(c) {
+    : fw::Window(fw::WindowKind::Sheet), character_(c) {
     SetCloseBox(false);
     Resize(225, 300);
     ExpSkillList = Make<fw::Listbox>("ExpSkillList", 1);
     ExpSkillList->SetBounds(20, 14, 185, 234);
     ExpSkillList->SetLocks(fw::LockLeft | fw::LockTop | fw::LockRight | fw::LockBottom);
-    ExpSkillList->SetHeadings({"Expert Skills (10)"});
+    ExpSkillList->SetHeadings({"Expert Skills (" + fw::Str(Character::kExpertSkillLimit) + ")"});
     ExpSkillList->SetHeadingVisible(true);
     ExpSkillList->SetToggleSelection(true);
     ExpSkillList->SetHeadingSortEnabled(false);
@@ -40,16 +41,11 @@ void ExpertSkillsWindow::UpdateSkillList() {
     for (const QString& name : names) rows.push_back({name});
     // Every skill again: what the list held stays where it is.
     ExpSkillList->ReplaceAllRows(rows);
-    ESCount = 0;
-    const fw::Dictionary<bool>& chosen = character.ExpertSkills();
+    const fw::Dictionary<bool>& chosen = character_.ExpertSkills();
     for (int row = 0; row < names.size(); ++row) {
-        if (chosen.Lookup(names[row], false)) {
-            ExpSkillList->SetSelected(row, true);
-            ++ESCount;
-        }
+        if (chosen.Lookup(names[row], false)) ExpSkillList->SetSelected(row, true);
     }
-    // The rows' own Change events each saw the count before their row: the limit holds from
-    // the final count.
+    // The rows' own Change events came before the last row: the count shows as it ends.
     ExpSkillList_Change();
 }
 
@@ -58,16 +54,15 @@ bool ExpertSkillsWindow::ExpSkillList_CellClick(int row, int column, int x, int 
     (void)x;
     (void)y;
     const bool chosen = ExpSkillList->Selected(row);
-    ESCount += chosen ? -1 : 1;
-    ExpSkillList->SetSelected(row, !chosen);
     // The character's windows show the class skills the choice grants at once.
-    character.SetExpertSkill(ExpSkillList->Cell(row, 0), !chosen);
+    character_.SetExpertSkill(ExpSkillList->Cell(row, 0), !chosen);
+    ExpSkillList->SetSelected(row, !chosen);
     return true;
 }
 
 void ExpertSkillsWindow::ExpSkillList_Change() {
-    SkillCountText->SetText(fw::Str(ESCount));
-    CloseBtn->SetEnabled(ESCount <= 10);
+    SkillCountText->SetText(fw::Str(character_.ExpertSkillCount()));
+    CloseBtn->SetEnabled(character_.ExpertSkillsWithinLimit());
 }
 
 void ExpertSkillsWindow::CloseBtn_Action() {

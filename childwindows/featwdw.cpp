@@ -1,41 +1,13 @@
 #include "childwindows/featwdw.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "fwcore/dialogs.h"
 #include "fwcore/text.h"
 #include "rules/skills.h"
 
-namespace {
-
-// What an Artist choice offers, in this order.
-const QStringList& ArtistCrafts() {
-    static const QStringList crafts = {"Craft(Calligraphy)", "Craft(Painting)", "Craft(Sculpture)",
-                                       "Craft(Weaving)"};
-    return crafts;
-}
-
-// What an Education choice offers: every Knowledge sub-skill of the rules.
-QStringList EducationCandidates() {
-    QStringList names;
-    for (const QString& sub : Skills::GetSubSkillList("Knowledge")) {
-        if (!sub.isEmpty()) names << "Knowledge(" + sub + ")";
-    }
-    return names;
-}
-
-}  // namespace
-
-featWdw::featWdw(Character& c)
-    : fw::Window(fw::WindowKind::Sheet, "Feats"),
-      character(c),
-      FocusSkills(c.Feats().FocusSkills),
-      featValue(c.Feats().featValue),
-      mercantileFeatSkill(c.Feats().mercantileFeatSkill),
-      artistFeatSkill(c.Feats().artistFeatSkill),
-      EducationFeatSkillOne(c.Feats().EducationFeatSkillOne),
-      EducationFeatSkillTwo(c.Feats().EducationFeatSkillTwo),
-      sourcesBool(c.Feats().sourcesBool) {
+featWdw::featWdw(Character& c) : fw::Window(fw::WindowKind::Sheet, "Feats"), character_(c) {
     SetCloseBox(false);
     Resize(300, 444);
 
@@ -84,14 +56,13 @@ featWdw::featWdw(Character& c)
         // The separator and the template lie below the window until a source needs them.
         Resize(300, Separator1->Top());
         // The record has entered the sources as shown or hidden; the sheet gives each a box.
-        sources = Model().sources;
-        for (const QString& source : sources) AddSource(source);
+        for (const QString& source : character_.Feats().Sources()) AddSource(source);
         ShowFeats();
         UpdateSkillList();
     } catch (const fw::RuntimeException&) {
     }
     // Edits made elsewhere (a sub-skill gone with its Skill Focus rows) show at once.
-    watching_ = QObject::connect(&character, &Character::changed, [this](Character::Parts parts) {
+    watching_ = QObject::connect(&character_, &Character::changed, [this](Character::Parts parts) {
         if (!editing_ && (parts & Character::Part::Feats)) ShowFeats();
     });
 }
@@ -100,15 +71,16 @@ featWdw::~featWdw() {
     QObject::disconnect(watching_);
 }
 
-void featWdw::Edit(const std::function<void(CharacterFeats&)>& edit, bool unsaved) {
+void featWdw::Edit(const std::function<void()>& edit) {
     editing_ = true;
-    character.EditFeats(edit, unsaved);
+    edit();
     editing_ = false;
 }
 
 void featWdw::ShowFeats() {
-    for (fw::CheckBox* box : WFC) {
-        const bool shown = sourcesBool.Lookup(box->Caption(), false);
+    for (fw::CheckBox* box : WorldFeats.Members()) {
+        if (box->Index() == 0) continue;  // the template
+        const bool shown = character_.Feats().SourceShown(box->Caption());
         if (box->Value() != shown) box->SetValue(shown);
     }
     UpdateFeatList();
@@ -118,9 +90,9 @@ void featWdw::AddSource(const QString& name) {
     if (name.isEmpty()) return;
     try {
         const fw::CheckBox* tpl = WorldFeats(0);
-        auto* box = Make<fw::CheckBox>("WorldFeats", name, worldFeatCheckCount + 1);
         // Two columns of the template's size, row by row, left column first.
-        const int n = worldFeatCheckCount;
+        const int n = static_cast<int>(WorldFeats.Members().size()) - 1;
+        auto* box = Make<fw::CheckBox>("WorldFeats", name, n + 1);
         box->SetBounds(tpl->Left() + (n % 2) * tpl->Width(),
                        tpl->Top() + (tpl->Height() + 6) * (n / 2), tpl->Width(), tpl->Height());
         box->SetLayoutFontSize(10);
@@ -128,22 +100,17 @@ void featWdw::AddSource(const QString& name) {
         box->Action = [this, box] { WorldFeats_Action(box); };
         WorldFeats.Add(box);
         Resize(Width(), box->Top() + box->Height() + 20);
-        ++worldFeatCheckCount;
-        WFC.push_back(box);
     } catch (const fw::RuntimeException&) {
     }
 }
 
 void featWdw::WorldFeats_Action(fw::CheckBox* box) {
-    // Which sources are shown is not saved: no change to save.
-    if (sourcesBool.Lookup(box->Caption(), false) != box->Value()) {
-        Edit([box](CharacterFeats& f) { f.SetSourceShown(box->Caption(), box->Value()); }, false);
-    }
+    Edit([&] { character_.SetFeatSourceShown(box->Caption(), box->Value()); });
     UpdateFeatList();
 }
 
 void featWdw::UpdateFeatList() {
-    std::vector<CharacterFeats::Row> rows = Model().ListRows();
+    std::vector<CharacterFeats::Row> rows = character_.Feats().ListRows();
     // Added in the order the list sorts its names in, in one go with their check boxes, the
     // rows are where Sort puts them and it need only check.
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -170,8 +137,9 @@ void featWdw::UpdateSkillList() {
 }
 
 void featWdw::AddFocusSkill(const QString& skill) {
-    if (skill.isEmpty() || FocusSkills.HasKey(skill)) return;
-    Edit([&skill](CharacterFeats& f) { f.AddFocusSkill(skill); });
+    bool added = false;
+    Edit([&] { added = character_.AddFocusSkill(skill); });
+    if (!added) return;
     // At the end, unsorted, until the list is next rebuilt.
     for (const QString& text :
          {CharacterFeats::FocusRow(skill), CharacterFeats::EpicFocusRow(skill)}) {
@@ -188,23 +156,18 @@ bool featWdw::featList_CellClick(int row, int column, int x, int y) {
     const QString text = featList->Cell(row, 0);
     const bool ticking = column == 1 && !featList->CellCheck(row, 1);
     if (ticking && fw::Same(text, "Artist")) {
-        SetForArtistFeat();
+        if (!SetForArtistFeat()) return true;
     } else if (ticking && fw::Same(text, "Education")) {
-        // Two different Knowledge skills must be pickable, or the sheet could not be closed.
-        // Many desktops play no beep: the message says why.
-        if (EducationCandidates().size() < 2) {
-            fw::Beep();
-            fw::MsgBox(
-                "Education needs two Knowledge sub-skills to choose from; add them in the "
-                "SubSkills window.");
-            return true;
-        }
-        SetForEducationFeat();
+        if (!SetForEducationFeat()) return true;
     }
     // Every click counts as a change, in either column; the drawer shows at once the Knowledge
     // skills that Education makes class skills.
-    Edit([&](CharacterFeats& f) {
-        if (column == 1) f.SetRowTicked(text, ticking);
+    Edit([&] {
+        if (column == 1) {
+            character_.SetFeatTicked(text, ticking);
+        } else {
+            character_.MarkAsChanged();
+        }
     });
     return false;
 }
@@ -215,33 +178,60 @@ void featWdw::featList_MouseMove(int row, int x, int y) {
     if (row < 0) return;
     const QString text = featList->Cell(row, 0);
     if (fw::Same(text, "Artist")) {
-        MsgText->SetText(artistFeatSkill);
+        MsgText->SetText(character_.Feats().ArtistSkill());
     } else if (fw::Same(text, "Mercantile Background")) {
-        MsgText->SetText(mercantileFeatSkill);
+        MsgText->SetText(character_.Feats().MercantileSkill());
     }
 }
 
-void featWdw::SetForArtistFeat() {
-    StartChoice(2, "Select one Craft skill for the +2 feat bonus");
-    for (const QString& craft : ArtistCrafts()) SkillListPop->AddRow(craft);
+void featWdw::Event_Showing() {
+    if (popupUse_ != PopupUse::SkillFocus) return;
+    if (character_.Feats().ArtistChoiceWanted()) {
+        SetForArtistFeat();
+    } else if (character_.Feats().EducationChoiceWanted()) {
+        SetForEducationFeat();
+    }
+}
+
+bool featWdw::SetForArtistFeat() {
+    const QStringList crafts = CharacterFeats::ArtistCandidates();
+    // A choice with nothing to pick could never end, and the sheet never close.
+    if (crafts.isEmpty()) {
+        fw::Beep();
+        fw::MsgBox(
+            "Artist needs one of the crafts Calligraphy, Painting, Sculpture or Weaving; add it "
+            "in the SubSkills window.");
+        return false;
+    }
+    StartChoice(PopupUse::ArtistCraft, "Select one Craft skill for the +2 feat bonus");
+    for (const QString& craft : crafts) SkillListPop->AddRow(craft);
     // Its notification is the one an Artist choice lets pass.
     SkillListPop->SetListIndex(-1);
-    Edit([](CharacterFeats& f) { f.artistFeatSkill.clear(); });
+    Edit([&] { character_.StartArtistChoice(); });
+    return true;
 }
 
-void featWdw::SetForEducationFeat() {
-    StartChoice(3, "Select two Knowledge skills for the +2 feat bonus");
-    for (const QString& name : EducationCandidates()) SkillListPop->AddRow(name);
-    Edit([](CharacterFeats& f) {
-        f.EducationFeatSkillOne.clear();
-        f.EducationFeatSkillTwo.clear();
-    });
+bool featWdw::SetForEducationFeat() {
+    const QStringList candidates = CharacterFeats::EducationCandidates();
+    // Two different Knowledge skills must be pickable, or the sheet could not be closed.
+    // Many desktops play no beep: the message says why.
+    if (candidates.size() < 2) {
+        fw::Beep();
+        fw::MsgBox(
+            "Education needs two Knowledge sub-skills to choose from; add them in the "
+            "SubSkills window.");
+        return false;
+    }
+    StartChoice(PopupUse::EducationKnowledge, "Select two Knowledge skills for the +2 feat bonus");
+    for (const QString& name : candidates) SkillListPop->AddRow(name);
+    Edit([&] { character_.StartEducationChoice(); });
     SkillListPop->SetListIndex(-1);
+    return true;
 }
 
-void featWdw::StartChoice(std::int32_t use, const QString& message) {
-    flag = false;
-    PopupUse = use;
+void featWdw::StartChoice(PopupUse use, const QString& message) {
+    artistRefillSeen_ = false;
+    popupUse_ = use;
     SkillListPop->DeleteAllRows();
     featList->SetEnabled(false);
     AddBtn->SetEnabled(false);
@@ -251,27 +241,28 @@ void featWdw::StartChoice(std::int32_t use, const QString& message) {
 }
 
 void featWdw::SkillListPop_Change() {
-    if (PopupUse == 2) {
-        if (!flag) {
-            flag = true;
+    if (popupUse_ == PopupUse::ArtistCraft) {
+        if (!artistRefillSeen_) {
+            artistRefillSeen_ = true;
             return;
         }
-        const QString picked = SkillListPop->Text();
-        Edit([&picked](CharacterFeats& f) { f.artistFeatSkill = picked; });
-        EndChoice();
-    } else if (PopupUse == 3) {
+        bool chosen = false;
+        Edit([&] { chosen = character_.ChooseArtistSkill(SkillListPop->Text()); });
+        if (chosen) EndChoice();
+    } else if (popupUse_ == PopupUse::EducationKnowledge) {
         const int picked = SkillListPop->ListIndex();
         if (picked < 0) return;
-        const QString pick = SkillListPop->Text();
-        if (EducationFeatSkillOne.isEmpty()) {
-            Edit([&pick](CharacterFeats& f) { f.EducationFeatSkillOne = pick; });
-            // The second pick must be another skill.
+        const bool first = character_.Feats().EducationSkillOne().isEmpty();
+        bool chosen = false;
+        Edit([&] { chosen = character_.ChooseEducationSkill(SkillListPop->Text()); });
+        if (!chosen) return;
+        if (first) {
+            // The character takes no second pick of the same skill: it leaves the pop-up.
             SkillListPop->RemoveRow(picked);
             SkillListPop->SetListIndex(-1);
             MsgText->SetText("Select second skill for Education feat");
             return;
         }
-        Edit([&pick](CharacterFeats& f) { f.EducationFeatSkillTwo = pick; });
         EndChoice();
     }
 }
@@ -279,7 +270,7 @@ void featWdw::SkillListPop_Change() {
 void featWdw::EndChoice() {
     AddBtn->SetEnabled(true);
     CloseBtn->SetEnabled(true);
-    PopupUse = 0;
+    popupUse_ = PopupUse::SkillFocus;
     UpdateSkillList();
     featList->SetEnabled(true);
     MsgText->SetText("");
@@ -292,19 +283,4 @@ void featWdw::AddBtn_Action() {
 
 void featWdw::CloseBtn_Action() {
     Hide();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Queries and the "Feat:" line
-
-std::int32_t featWdw::GetModiferForSkill(const QString& skill) const {
-    return Model().GetModiferForSkill(skill);
-}
-
-QStringList featWdw::GetSelectedFeats() const {
-    return Model().GetSelectedFeats();
-}
-
-QString featWdw::GetFeatsStringForSave() const {
-    return Model().FeatLineBody();
 }

@@ -6,20 +6,17 @@
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "charactermodel/character.h"
 #include "charactermodel/characterfeats.h"
 #include "fw/buttons.h"
+#include "fw/control.h"
 #include "fw/decor.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
 #include "fw/window.h"
-#include "fwcore/dictionary.h"
 
 class featWdw : public fw::Window {
 public:
@@ -27,35 +24,14 @@ public:
     explicit featWdw(Character& character);
     ~featWdw() override;
 
-    Character& character;
-    // The character's record of feats, which the sheet shows; edits go through the character.
-    const CharacterFeats& Model() const { return character.Feats(); }
-
-    // The record's members under the sheet's own names.
-    const fw::Dictionary<std::int32_t>& FocusSkills;
-    const fw::Dictionary<bool>& featValue;
-    const QString& mercantileFeatSkill;
-    const QString& artistFeatSkill;
-    const QString& EducationFeatSkillOne;
-    const QString& EducationFeatSkillTwo;
-    const fw::Dictionary<bool>& sourcesBool;
-
-    // What the skill pop-up offers: 0 every skill (for Add), 2 the Artist crafts, 3 the
-    // Education knowledge skills.
-    std::int32_t PopupUse = 0;
-    // During an Artist choice: the refill's own Change notification has been seen.
-    bool flag = false;
-    QStringList sources;
-    std::int32_t worldFeatCheckCount = 0;
-    std::vector<fw::CheckBox*> WFC;
-
     fw::Listbox* featList = nullptr;
     fw::PopupMenu* SkillListPop = nullptr;
     fw::PushButton* AddBtn = nullptr;
     fw::PushButton* CloseBtn = nullptr;
     fw::StaticText* MsgText = nullptr;
     fw::Separator* Separator1 = nullptr;
-    // The hidden template of the source check boxes (index 0) and the boxes made from it.
+    // The hidden template of the source check boxes (index 0) and the boxes made from it, one
+    // per source from index 1.
     fw::ControlArray<fw::CheckBox> WorldFeats;
 
     // Rebuilds the list from the record: the shown sources' feats and the Skill Focus rows,
@@ -67,12 +43,6 @@ public:
     // Gives a skill its two Skill Focus rows at the end of the list; nothing when it has them.
     void AddFocusSkill(const QString& skill);
 
-    // --- Queries of the record ---------------------------------------------------------------
-    std::int32_t GetModiferForSkill(const QString& skill) const;
-    // Every taken feat, hidden sources included, in the order first recorded.
-    QStringList GetSelectedFeats() const;
-    QString GetFeatsStringForSave() const;
-
     // --- Handlers ----------------------------------------------------------------------------
     bool featList_CellClick(int row, int column, int x, int y);
     void featList_MouseMove(int row, int x, int y);
@@ -81,18 +51,35 @@ public:
     void WorldFeats_Action(fw::CheckBox* box);
     void CloseBtn_Action();
 
+protected:
+    // A feat whose choice a sub-skill edit cleared asks for a skill again.
+    void Event_Showing() override;
+
 private:
+    // What the skill pop-up offers, and what a pick in it is for.
+    enum class PopupUse {
+        SkillFocus,  // every skill, for Add
+        ArtistCraft,
+        EducationKnowledge,
+    };
+
     // Shows the record again: the source boxes and the list.
     void ShowFeats();
     // An edit of the sheet's own, which it shows itself.
-    void Edit(const std::function<void(CharacterFeats&)>& edit, bool unsaved = true);
-    void SetForArtistFeat();
-    void SetForEducationFeat();
+    void Edit(const std::function<void()>& edit);
+    // Starts Artist's or Education's choice when it has enough to offer; else says why, and
+    // false.
+    bool SetForArtistFeat();
+    bool SetForEducationFeat();
     // Starts a choice: empties the pop-up for its candidates and disables the list, Add and
     // Close until the picks are made.
-    void StartChoice(std::int32_t use, const QString& message);
+    void StartChoice(PopupUse use, const QString& message);
     void EndChoice();
 
+    Character& character_;
+    PopupUse popupUse_ = PopupUse::SkillFocus;
+    // During an Artist choice: the refill's own Change notification has been seen.
+    bool artistRefillSeen_ = false;
     QMetaObject::Connection watching_;
     bool editing_ = false;
 };

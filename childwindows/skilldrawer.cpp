@@ -1,18 +1,15 @@
 #include "childwindows/skilldrawer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <exception>
 #include <optional>
 #include <vector>
 
 #include "fw/control.h"
 #include "fwcore/text.h"
-#include "rules/races.h"
 #include "rules/skills.h"
 
 SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
-    : fw::Window(fw::WindowKind::Floating), character(c) {
+    : fw::Window(fw::WindowKind::Floating), character_(c) {
     SetCloseBox(false);
     Resize(350, 559);
 
@@ -54,7 +51,7 @@ SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
     PointsModifiers->Down = [this] { PointsModifiers_Down(); };
     ZeroBtn->Action = [this] { ZeroBtn_Action(); };
 
-    SetTitle("Skills : " + character.Name());
+    SetTitle("Skills : " + character_.Name());
     SetBackColor(colour);
 
     LoadAllSkills();
@@ -62,8 +59,7 @@ SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
     // No pool shown yet: nothing to spend.
     SkillList->SetEnabled(false);
     ShowPools();
-    CalcMaxRanks();
-    watching_ = QObject::connect(&character, &Character::changed,
+    watching_ = QObject::connect(&character_, &Character::changed,
                                  [this](Character::Parts parts) { ShowCharacter(parts); });
 }
 
@@ -77,19 +73,16 @@ void SkillDrawer::SkillList_Open() {
 }
 
 void SkillDrawer::LoadAllSkills() {
-    FolderNames = "";
     std::vector<SkillPtr> skills;
     Skills::GetAllSkills(skills, true);
-    const SkillAllocation allocation(character);
     for (const SkillPtr& s : skills) {
-        masterSkillList.SetValue(s->name, s);
+        masterSkillList_.SetValue(s->name, s);
         if (s->subskill) {
-            FolderNames += s->name + ";";
             const int row = SkillList->AddFolder(s->name);
             SkillList->SetCell(row, 1, "-");
             SkillList->SetCell(row, 2, "-");
         } else {
-            SkillList->AddRow({s->name, "0", fw::Str(allocation.TotalRanksForSkill(s->name))});
+            SkillList->AddRow({s->name, "0", fw::Str(character_.TotalRanksForSkill(s->name))});
         }
     }
 }
@@ -99,7 +92,7 @@ void SkillDrawer::FitNameColumn() {
     // rank columns keep their designed width, and the drawer opens wide enough for them all.
     QStringList names;
     QStringList subSkills;
-    for (const auto& [key, skill] : masterSkillList) {
+    for (const auto& [key, skill] : masterSkillList_) {
         names << skill->name;
         if (!skill->subskill) continue;
         for (const QString& sub : fw::Split(skill->subskills, ";"))
@@ -128,8 +121,8 @@ void SkillDrawer::ShowMyself(bool show) {
 // Following the character
 
 void SkillDrawer::ShowPools() {
-    QStringList rows = {character.Race()};
-    rows += character.Classes();
+    QStringList rows = {character_.Race()};
+    rows += character_.Classes();
     QStringList shown;
     for (int row = 0; row < ClassPopup->ListCount(); ++row) shown << ClassPopup->List(row);
     if (shown == rows) return;
@@ -138,7 +131,7 @@ void SkillDrawer::ShowPools() {
     const int index = ClassPopup->ListIndex();
     int select = index;
     if (index > 0) {
-        const int row = character.IndexOfClass(ClassPopup->Text());
+        const int row = character_.IndexOfClass(ClassPopup->Text());
         select = row >= 0 ? row + 1 : 0;
     }
     showingPools_ = true;
@@ -151,6 +144,7 @@ void SkillDrawer::ShowPools() {
 
 void SkillDrawer::ShowCharacter(Character::Parts parts) {
     using Part = Character::Part;
+    ranks_.reset();
     if (!stepping_) ranksShown_ = false;
     if (parts & Part::SubSkills) {
         // Closed folders list their sub-skills afresh when opened again.
@@ -171,7 +165,6 @@ void SkillDrawer::ShowCharacter(Character::Parts parts) {
         }
     }
     if (parts & (Part::Points | Part::Ranks | Part::Classes | Part::Identity)) ShowPointsLeft();
-    if (!stepping_) CalcMaxRanks();
 }
 
 void SkillDrawer::Event_Showing() {
@@ -185,14 +178,13 @@ void SkillDrawer::CatchUp() {
 // ---------------------------------------------------------------------------------------------
 // Controls
 
-CharSkillDataPtr SkillDrawer::ShownRecord() const {
-    const int index = ClassPopup->ListIndex();
-    if (index < 0) return nullptr;
-    return index == 0 ? character.RacePool() : character.Pool(ClassPopup->Text());
+Character::PoolName SkillDrawer::ShownPool() const {
+    return {ClassPopup->Text(), ClassPopup->ListIndex() == 0};
 }
 
-SkillAllocation::Shown SkillDrawer::ShownPool() const {
-    return {ClassPopup->Text(), ClassPopup->ListIndex() == 0};
+const Character::RanksView& SkillDrawer::Ranks() {
+    if (!ranks_) ranks_ = character_.RanksOf(ShownPool());
+    return *ranks_;
 }
 
 void SkillDrawer::EnableArrows() {
@@ -203,41 +195,43 @@ void SkillDrawer::EnableArrows() {
 
 void SkillDrawer::SkillList_Change() {
     EnableArrows();
-    CalcMaxRanks();
 }
 
 void SkillDrawer::SkillList_ExpandRow(int row) {
-    try {
-        const SkillAllocation::Shown pool = ShownPool();
-        if (!ShownRecord()) return;
-        const SkillPtr skill = masterSkillList.Value(SkillList->List(row));
-        const SkillAllocation allocation(character);
-        const QStringList subs = fw::Split(skill->subskills, ";");
-        for (int i = 1; i <= subs.size(); ++i) {
-            const QString name = skill->name + "(" + subs[i - 1] + ")";
-            SkillList->AddRow(name);
-            const bool bold = pool.race ? racesModule::IsRacialSkill(character.Race(), name)
-                                        : character.IsClassSkill(pool.name, name);
-            SkillList->SetCellBold(row + i, 0, bold);
-            DisplayRanksForClass(row + i, name, allocation.CountsFull(pool, name));
-            DisplayRanksForChar(row + i, name);
-        }
-    } catch (const fw::RuntimeException&) {
-        // The folder keeps the rows added so far.
+    if (!character_.Pool(ShownPool())) return;
+    const SkillPtr skill = masterSkillList_.Lookup(SkillList->List(row));
+    if (!skill) return;
+    const Character::RanksView& ranks = Ranks();
+    const QStringList subs = fw::Split(skill->subskills, ";");
+    for (int i = 1; i <= subs.size(); ++i) {
+        const QString name = skill->name + "(" + subs[i - 1] + ")";
+        SkillList->AddRow(name);
+        // Bold as a relist makes it: whatever a point of the shown pool buys in full.
+        SkillList->SetCellBold(row + i, 0, ranks.Full(name));
+        ShowRanksForClass(row + i, ranks.PoolRanks(name));
+        ShowRanksForChar(row + i, ranks.TotalRanks(name));
     }
 }
 
 bool SkillDrawer::SkillList_CompareRows(int row1, int row2, int column, int& result) {
-    // Names sort as text; the ranks by value ("-" reads as 0).
+    // Names sort as text; the ranks by the character's figures (a folder's total as 0).
     if (column == 0) return false;
-    const double a = fw::Val(SkillList->Cell(row1, column));
-    const double b = fw::Val(SkillList->Cell(row2, column));
+    const Character::RanksView& ranks = Ranks();
+    const auto value = [&](int row) {
+        const QString skill = SkillList->List(row);
+        if (column == 1) return ranks.PoolRanks(skill);
+        return SkillList->RowIsFolder(row) ? 0.0 : ranks.TotalRanks(skill);
+    };
+    const double a = value(row1);
+    const double b = value(row2);
     result = (a > b) - (a < b);
     return true;
 }
 
 void SkillDrawer::ClassPopup_Change() {
     if (showingPools_) return;
+    // The totals stand as they were: only the pool's own figures are worked out again.
+    if (ranks_) ranks_ = ranks_->ForPool(ShownPool());
     if (!Visible()) {
         relistPending_ = true;
         ShowPointsLeft();
@@ -260,33 +254,21 @@ void SkillDrawer::StepPoints(bool up) {
     // themselves, so Shift does the same.
     const std::int32_t step = fw::OptionKeyDown() || fw::ShiftKeyDown() ? 5 : 1;
     const int row = SkillList->ListIndex();
-    if (!ShownRecord() || !SkillList->Enabled() || row < 0 || SkillList->RowIsFolder(row)) return;
+    const Character::PoolName pool = ShownPool();
+    if (!character_.Pool(pool) || !SkillList->Enabled() || row < 0 || SkillList->RowIsFolder(row))
+        return;
     const QString skill = SkillList->List(row);
-    const SkillAllocation::Shown pool = ShownPool();
     stepping_ = true;
-    const Character::Step result = character.SpendPoints(pool.name, pool.race, skill, up, step);
+    const Character::Step result = character_.SpendPoints(pool, skill, up, step);
     stepping_ = false;
-    if (up) maxRanks = result.maxRanks;
     if (!result.taken) return;
-    DisplayRanksForClass(row, skill, result.full);
+    ShowRanksForClass(row, result.ranks);
     ShowPointsLeft();
-    DisplayRanksForChar(row, skill);
+    ShowRanksForChar(row, character_.TotalRanksForSkill(skill));
 }
 
 void SkillDrawer::ZeroBtn_Action() {
-    character.ZeroAllPoints();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Ranks
-
-void SkillDrawer::CalcMaxRanks() {
-    try {
-        const int row = SkillList->ListIndex();
-        maxRanks = character.CalcMaxRanks(row >= 0 ? SkillList->List(row) : QString());
-    } catch (const fw::RuntimeException&) {
-        maxRanks = 0.0;
-    }
+    character_.ZeroAllPoints();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,36 +288,22 @@ void SkillDrawer::RelistRows(bool ranks) {
         EnableArrows();
         return;
     }
-    const CharSkillDataPtr pool = ShownRecord();
-    if (!pool) {
+    if (!character_.Pool(ShownPool())) {
         // A row naming a class without a pool: show none, which plains and disables the list.
         ClassPopup->SetListIndex(-1);
         return;
     }
     SkillList->SetEnabled(true);
     ShowPointsLeft();
-    const SkillAllocation allocation(character);
-    const fw::Dictionary<double> spent =
-        ranks ? allocation.RanksOfSpentSkills() : fw::Dictionary<double>();
-    const SkillAllocation::Shown shownPool = ShownPool();
-    const Character::ClassSkills classSkills = character.ClassSkillsOf(shownPool.name);
-    // IsRacialSkill, the race's list readied for every row.
-    RaceInfoPtr raceData;
-    if (shownPool.race) racesModule::GetDataForRace(character.Race(), raceData);
-    std::optional<Skills::SkillListTest> racial;
-    if (raceData) racial.emplace(raceData->racialSkillsAsString);
+    const Character::RanksView& shown = Ranks();
     // One pass over the rows, each row read and set at once: a long list costs most in the
     // reaching of its rows.
     const int count = SkillList->ListCount();
     for (int row = 0; row < count; ++row) {
         const QString skill = SkillList->List(row);
-        const bool bold = shownPool.race ? (racial && racial->Names(skill)) ||
-                                               character.FeatMakesClassSkill(skill)
-                                         : classSkills.Has(skill);
-        SkillList->SetCellBold(row, 0, bold);
-        if (ranks && !SkillList->RowIsFolder(row))
-            SkillList->SetCell(row, 2, fw::Str(spent.Lookup(skill, 0.0)));
-        DisplayRowRanksForClass(row, skill, shownPool, *pool);
+        SkillList->SetCellBold(row, 0, shown.Full(skill));
+        if (ranks && !SkillList->RowIsFolder(row)) ShowRanksForChar(row, shown.TotalRanks(skill));
+        ShowRanksForClass(row, shown.PoolRanks(skill));
     }
     ranksShown_ = true;
     SkillList->Sort();
@@ -343,12 +311,9 @@ void SkillDrawer::RelistRows(bool ranks) {
 }
 
 void SkillDrawer::ShowPointsLeft() {
-    const CharSkillDataPtr pool = ShownRecord();
-    if (!pool) return;
-    // Negative when the sheet has lowered the pool below what it spent.
-    const std::int64_t left =
-        static_cast<std::int64_t>(pool->totalSkillPointsForClass) - pool->pointsSpent;
-    PointsText->SetText("Points left = " + fw::Str(left));
+    const std::optional<std::int64_t> left = character_.PointsLeft(ShownPool());
+    if (ClassPopup->ListIndex() < 0 || !left) return;
+    PointsText->SetText("Points left = " + fw::Str(*left));
     // A long figure widens the line, the arrows moving along, rather than being cut.
     if (const int needed = PointsText->TextWidth(); needed > PointsText->Width()) {
         const int gap = PointsModifiers->Left() - (PointsText->Left() + PointsText->Width());
@@ -358,33 +323,10 @@ void SkillDrawer::ShowPointsLeft() {
     }
 }
 
-double SkillDrawer::ShownPoints(const QString& skill) const {
-    const CharSkillDataPtr pool = ShownRecord();
-    return pool ? pool->pointsForSkill.Lookup(skill, kNoEntry) : kNoEntry;
+void SkillDrawer::ShowRanksForClass(int row, double ranks) {
+    SkillList->SetCell(row, 1, fw::Str(ranks));
 }
 
-void SkillDrawer::ShowRanksForClass(int row, double points, bool full) {
-    if (std::isnan(points)) {
-        SkillList->SetCell(row, 1, "0");
-        return;
-    }
-    const std::int32_t whole = fw::ToInt32(points);
-    SkillList->SetCell(row, 1, full ? fw::Str(whole) : fw::Str(whole / 2.0));
-}
-
-void SkillDrawer::DisplayRanksForClass(int row, const QString& skill, bool full) {
-    ShowRanksForClass(row, ShownPoints(skill), full);
-}
-
-void SkillDrawer::DisplayRowRanksForClass(int row, const QString& skill,
-                                          const SkillAllocation::Shown& pool,
-                                          const charSkillData& record) {
-    const double points = record.pointsForSkill.Lookup(skill, kNoEntry);
-    // No points show "0" full or halved: only spent points need the test.
-    const bool spent = !std::isnan(points) && fw::ToInt32(points) != 0;
-    ShowRanksForClass(row, points, spent && SkillAllocation(character).CountsFull(pool, skill));
-}
-
-void SkillDrawer::DisplayRanksForChar(int row, const QString& skill) {
-    SkillList->SetCell(row, 2, fw::Str(character.TotalRanksForSkill(skill)));
+void SkillDrawer::ShowRanksForChar(int row, double ranks) {
+    SkillList->SetCell(row, 2, fw::Str(ranks));
 }

@@ -9,12 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <limits>
 #include <memory>
+#include <optional>
 
 #include "charactermodel/character.h"
-#include "charactermodel/charrecords.h"
-#include "charactermodel/skillallocation.h"
 #include "fw/buttons.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
@@ -28,14 +26,6 @@ public:
     // Built hidden, in the character's colour, with every skill of the rules listed.
     SkillDrawer(Character& character, const QColor& colour);
     ~SkillDrawer() override;
-
-    Character& character;
-    // Every skill of the rules by name, as listed; a skill that takes sub-skills once.
-    fw::Dictionary<SkillPtr> masterSkillList;
-    // The name of every skill that takes sub-skills, each followed by ";".
-    QString FolderNames;
-    // The character cap of the selected skill, as last worked out.
-    double maxRanks = 0.0;
 
     fw::Listbox* SkillList = nullptr;
     fw::StaticText* StaticText1 = nullptr;
@@ -57,19 +47,9 @@ public:
 
     void ShowMyself(bool show);
 
-    // --- Ranks -----------------------------------------------------------------------------
-    // Sets maxRanks for the selected skill; 0 when that fails, which refuses every Up step.
-    void CalcMaxRanks();
-
     // --- Display ---------------------------------------------------------------------------
     // Brings the list up to date for the pool the pop-up shows; with none shown, disables it.
     void Relist();
-    // "Points left = " and what the shown pool has not spent.
-    void ShowPointsLeft();
-    // The ranks the shown pool bought of the row's skill, full or halved.
-    void DisplayRanksForClass(int row, const QString& skill, bool full);
-    // The row's total ranks over every pool.
-    void DisplayRanksForChar(int row, const QString& skill);
 
 protected:
     void Event_Showing() override;
@@ -85,25 +65,28 @@ private:
     // Lists the rows again if a change came while the drawer was hidden.
     void CatchUp();
     void SkillList_Open();
-    // The pool the pop-up shows: its record, null for none.
-    CharSkillDataPtr ShownRecord() const;
-    // The pool the pop-up shows, as the steps see it.
-    SkillAllocation::Shown ShownPool() const;
-    // The shown pool's points on the skill; kNoEntry when it has no entry for it.
-    static constexpr double kNoEntry = std::numeric_limits<double>::quiet_NaN();
-    double ShownPoints(const QString& skill) const;
-    // DisplayRanksForClass given the points, and for one row of a relist, given the shown
-    // pool and its record.
-    void ShowRanksForClass(int row, double points, bool full);
-    void DisplayRowRanksForClass(int row, const QString& skill, const SkillAllocation::Shown& pool,
-                                 const charSkillData& record);
+    // The pool the pop-up shows, as the character names it.
+    Character::PoolName ShownPool() const;
+    // The character's ranks as the shown pool shows them, worked out when first needed after
+    // a change.
+    const Character::RanksView& Ranks();
+    // "Points left = " and what the shown pool has not spent.
+    void ShowPointsLeft();
+    // The row's Class cell (the ranks the shown pool bought) and Total cell (the character's
+    // ranks over every pool).
+    void ShowRanksForClass(int row, double ranks);
+    void ShowRanksForChar(int row, double ranks);
     // The arrows act on a selected skill of an enabled list.
     void EnableArrows();
     void StepPoints(bool up);
-    // Relist, the character's ranks in every row worked out again only when ranks is true.
+    // Relist, the character's ranks in every row written again only when ranks is true.
     void RelistRows(bool ranks);
 
+    Character& character_;
+    // Every skill of the rules by name, as listed; a skill that takes sub-skills once.
+    fw::Dictionary<SkillPtr> masterSkillList_;
     QMetaObject::Connection watching_;
+    std::optional<Character::RanksView> ranks_;
     bool relistPending_ = false;
     // The rows show the character's ranks as they are: showing another pool need not work
     // them out again. Any change told but the drawer's own steps (which show their row) may

@@ -229,7 +229,7 @@ FeatPtr GetDataForFeat(const QString& name) {
 std::int32_t GetSkillModForFeat(const QString& feat, const QString& skill, bool& circumstantial,
                                 QString& text) {
     if (const FeatPtr f = feats.Lookup(feat)) {
-        if (Same(feat, "Artist") || Same(feat, "Education")) return -99;
+        if (Same(feat, "Artist") || Same(feat, "Education")) return kBonusForChosenSkills;
         if (const auto s = f->skillModifier->Lookup(skill)) {
             circumstantial = s->circumstantial;
             text = s->CircumstanceString;

@@ -31,9 +31,11 @@ void Release();
 void GetFeatListAsArray(QStringList& names);
 // The table's own record; null for an unknown feat.
 FeatPtr GetDataForFeat(const QString& name);
+// What GetSkillModForFeat gives for "Artist" and "Education", whose bonus goes to the skills
+// the character chose for them: the character's feats work it out.
+constexpr std::int32_t kBonusForChosenSkills = -99;
 // The feat's bonus to the skill, with its circumstance; 0, false and "" when it gives none.
-// "Artist" and "Education" give -99 and leave circumstantial and text alone: the feats sheet
-// works their bonus out itself.
+// "Artist" and "Education" give kBonusForChosenSkills and leave circumstantial and text alone.
 std::int32_t GetSkillModForFeat(const QString& feat, const QString& skill, bool& circumstantial,
                                 QString& text);
 // "" followed by the sources in the order first met; empty when no feat names a source.

@@ -70,4 +70,11 @@ QString StripTrailingChars(const QString& text, const QString& chars) {
     return part.size() == text.size() ? text : part.toString();
 }
 
+QString RowOf(const QString& list, const QString& name) {
+    for (const QString& row : fw::Split(list, ";")) {
+        if (fw::Same(row, name)) return row;
+    }
+    return QString();
+}
+
 }  // namespace StringStuff

@@ -15,6 +15,10 @@ QString StripLeading(const QString& text, const QString& chars);
 // text without the run of characters of chars at its end.
 QString StripTrailingChars(const QString& text, const QString& chars);
 
+// The entry of a ";"-joined list (the rules' lists of races and types) that equals name, case
+// ignored, as the list spells it; "" when none does.
+QString RowOf(const QString& list, const QString& name);
+
 // The same over views, giving part of text: the rules loaders cut each line without copies.
 QStringView FindUntil(QStringView text, QStringView stopChars);
 QStringView StripLeading(QStringView text, QStringView chars);

@@ -13,8 +13,8 @@ void CharacterWdw::ShowClasses() {
     // The rows stay where the classes stay, so that a selection stays too.
     std::vector<QStringList> rows;
     for (const QString& cls : c.Classes()) {
-        const CharSkillDataPtr rec = c.Pool(cls);
-        rows.push_back({cls, fw::Str(rec ? rec->level : 0)});
+        const charSkillData* rec = c.Pool(cls);
+        rows.push_back({cls, fw::Str(rec ? rec->Level() : 0)});
     }
     bool same = ClassList->ListCount() == static_cast<int>(rows.size());
     for (int row = 0; same && row < ClassList->ListCount(); ++row) {
@@ -39,8 +39,8 @@ void CharacterWdw::ShowPoints() {
     const Character& c = *character_;
     const QStringList& classes = c.Classes();
     for (int row = 0; row < ClassList->ListCount() && row < classes.size(); ++row) {
-        if (const CharSkillDataPtr rec = c.Pool(classes[row])) {
-            ClassList->SetCell(row, 2, fw::Str(rec->totalSkillPointsForClass));
+        if (const charSkillData* rec = c.Pool(classes[row])) {
+            ClassList->SetCell(row, 2, fw::Str(rec->TotalPoints()));
         }
     }
     TotalPtText->SetText(fw::Str(c.TotalPoints()));
@@ -51,15 +51,15 @@ void CharacterWdw::AddClass(const QString& cls, std::int32_t level) {
 }
 
 bool CharacterWdw::AskRemoveClass(const QString& cls) {
-    const CharSkillDataPtr pool = character_->Pool(cls);
-    if (pool && pool->pointsSpent > 0) {
+    const charSkillData* pool = character_->Pool(cls);
+    if (pool && pool->PointsSpent() > 0) {
         fw::MessageDialogSpec spec;
         spec.title = "Remove Class";
-        const QString points =
-            pool->pointsSpent == 1 ? QStringLiteral("skill point") : QStringLiteral("skill points");
+        const QString points = pool->PointsSpent() == 1 ? QStringLiteral("skill point")
+                                                        : QStringLiteral("skill points");
         spec.message = QString("Remove %1 and the %2 %3 spent from it?")
                            .arg(character_->Classes().value(character_->IndexOfClass(cls), cls),
-                                fw::Str(pool->pointsSpent), points);
+                                fw::Str(pool->PointsSpent()), points);
         spec.actionCaption = "Remove";
         spec.cancelVisible = true;
         if (fw::Dialogs().ShowMessageDialog(spec, this) != fw::DialogButton::Action) return false;

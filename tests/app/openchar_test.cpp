@@ -149,6 +149,34 @@ TEST_F(OpenChar, ADocumentWithABadByteReadsAsUtf8AndSaysSo) {
             "Some characters in the 'zoe.tlvc' file could not be read; they show as \uFFFD.")});
 }
 
+// A document that names sub-skills the rules no longer hold opens without those entries, and
+// the user is told which were left out; the next save writes it without them.
+TEST_F(OpenChar, ADocumentOpensWithoutTheSubSkillsTheRulesLackAndSaysWhichWereLeftOut) {
+    const fw::FolderItem file = folder.Write(
+        "lute.tlvc",
+        Document("Lute", {"Class:\tBard=2\t", "Feat:\tSkill_Focus[Perform(Lute)]\tAlertness\t",
+                          "Skill:\tElf[Perform(Lute)=2,]\tBard[Perform(Lute)=4,Perform(Sing)=3,"
+                          "Perform(Harp)=0,]\t"}));
+    list->OpenChar(file);
+    const auto sheet = Sheet("Lute");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(dialogs.messages,
+              std::vector<QString>{
+                  "Some entries in the 'lute.tlvc' file name skills the rules do not hold; they "
+                  "were left out, and saving the character writes it without them:\n"
+                  "Skill Focus[Perform(Lute)]\nPerform(Lute), 2 points (Elf)\n"
+                  "Perform(Lute), 4 points (Bard)"});
+    const Character& lute = sheet->Model();
+    EXPECT_FALSE(lute.Changed());
+    EXPECT_EQ(lute.Pool("Bard")->PointsSpent(), 3);
+    EXPECT_EQ(lute.Feats().GetSelectedFeats(), QStringList{"Alertness"});
+
+    ASSERT_TRUE(sheet->SaveChar(file));
+    const QString saved = QString::fromUtf8(testsupport::ReadBytes(file));
+    EXPECT_FALSE(saved.contains("Lute)")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Bard[Perform(Sing)=3,]")) << saved.toStdString();
+}
+
 TEST_F(OpenChar, ADocumentOpensUnderItsNameAndOnceOnly) {
     New("Aldo");  // never saved: not a document anyone can open
     const fw::FolderItem file =
@@ -310,15 +338,13 @@ TEST_F(OpenChar, ADocumentOpenedIntoASheetIsTheCharacterItsReaderReads) {
         Skills::GetSkillStringArray(skills);
         ASSERT_EQ(opened.Classes(), alone->Classes());
         for (const QString& cls : alone->Classes()) {
-            EXPECT_EQ(opened.Pool(cls)->totalSkillPointsForClass,
-                      alone->Pool(cls)->totalSkillPointsForClass);
-            EXPECT_EQ(opened.Pool(cls)->pointsSpent, alone->Pool(cls)->pointsSpent);
+            EXPECT_EQ(opened.Pool(cls)->TotalPoints(), alone->Pool(cls)->TotalPoints());
+            EXPECT_EQ(opened.Pool(cls)->PointsSpent(), alone->Pool(cls)->PointsSpent());
             for (const QString& skill : skills)
                 EXPECT_EQ(opened.IsClassSkill(cls, skill), alone->IsClassSkill(cls, skill))
                     << cls.toStdString() << " " << skill.toStdString();
         }
-        EXPECT_EQ(opened.RacePool()->totalSkillPointsForClass,
-                  alone->RacePool()->totalSkillPointsForClass);
+        EXPECT_EQ(opened.RacePool().TotalPoints(), alone->RacePool().TotalPoints());
         for (const QString& skill : skills) {
             EXPECT_EQ(opened.CalcMaxRanks(skill), alone->CalcMaxRanks(skill))
                 << skill.toStdString();
@@ -343,15 +369,16 @@ TEST_F(OpenChar, ADocumentOpenedIntoASheetIsTheCharacterItsReaderReads) {
         drawer.Show();
         for (int pool = 0; pool < drawer.ClassPopup->ListCount(); ++pool) {
             drawer.ClassPopup->Pick(pool);
-            const CharSkillDataPtr rec =
-                pool == 0 ? alone->RacePool() : alone->Pool(drawer.ClassPopup->Text());
+            const Character::PoolName shown =
+                pool == 0 ? Character::PoolName::Race()
+                          : Character::PoolName::Class(drawer.ClassPopup->Text());
+            const charSkillData& rec = *alone->Pool(shown);
             EXPECT_EQ(drawer.PointsText->Text(),
-                      "Points left = " + fw::Str(rec->totalSkillPointsForClass - rec->pointsSpent));
+                      "Points left = " + fw::Str(rec.TotalPoints() - rec.PointsSpent()));
             for (int row = 0; row < drawer.SkillList->ListCount(); ++row) {
-                if (pool == 0 || drawer.SkillList->RowIsFolder(row)) continue;
+                if (drawer.SkillList->RowIsFolder(row)) continue;
                 const QString skill = drawer.SkillList->List(row);
-                EXPECT_EQ(drawer.SkillList->CellBold(row, 0),
-                          alone->IsClassSkill(drawer.ClassPopup->Text(), skill))
+                EXPECT_EQ(drawer.SkillList->CellBold(row, 0), alone->BuysFullRanks(shown, skill))
                     << skill.toStdString();
             }
         }

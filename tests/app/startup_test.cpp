@@ -286,9 +286,7 @@ TEST_F(Startup, ASavedSubSkillEditReachesEveryOpenCharacter) {
         app.mainCW->Registry().Value(name)->AddClass("Wizard", 1);
     }
     const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
-    const CharSkillDataPtr spent = aldo->Model().Pool("Wizard");
-    spent->pointsForSkill.SetValue("Craft(Alchemy)", 3);
-    spent->pointsSpent = 3;
+    aldo->Model().ReadPoints("Wizard", {{"Craft(Alchemy)", 3}});
     for (const auto& sheet : app.mainCW->Registry().Values()) sheet->Model().ClearChanged();
 
     window->SkillList->ClickCell(0, 0);
@@ -302,14 +300,57 @@ TEST_F(Startup, ASavedSubSkillEditReachesEveryOpenCharacter) {
     for (const auto& sheet : app.mainCW->Registry().Values()) {
         SCOPED_TRACE(sheet->GetName().toStdString());
         const Character& c = sheet->Model();
-        for (const CharSkillDataPtr& pool : {c.Pool("Wizard"), c.RacePool()}) {
-            EXPECT_FALSE(pool->pointsForSkill.HasKey("Craft(Alchemy)"));
-            EXPECT_EQ(pool->pointsForSkill.Lookup("Craft(Alchemistry)", -1), 0);
-            EXPECT_EQ(pool->pointsForSkill.Lookup("Craft(Glassblowing)", -1), 0);
-            EXPECT_EQ(pool->pointsSpent, 0);
+        for (const charSkillData* pool : {c.Pool("Wizard"), &c.RacePool()}) {
+            EXPECT_FALSE(pool->PointsForSkill().HasKey("Craft(Alchemy)"));
+            EXPECT_EQ(pool->PointsForSkill().Lookup("Craft(Alchemistry)", -1), 0);
+            EXPECT_EQ(pool->PointsForSkill().Lookup("Craft(Glassblowing)", -1), 0);
+            EXPECT_EQ(pool->PointsSpent(), 0);
         }
-        EXPECT_FALSE(c.Changed());
+        // Only the character whose points went back has a change to save.
+        EXPECT_EQ(c.Changed(), sheet == aldo);
     }
     EXPECT_TRUE(dialogs_.messages.empty());
+    app.mainCW->DeleteAllWindows();
+}
+
+// A craft renamed in the editor stays Artist's choice under its new name, and the character
+// asks to be saved when it closes: its document would change.
+TEST_F(Startup, ARenamedCraftStaysArtistsChoiceAndTheCharacterAsksToBeSaved) {
+    InstallSample();
+    App app;
+    ASSERT_EQ(Open(app), std::nullopt);
+    auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
+    ASSERT_TRUE(window);
+    for (const char* name : {"Aldo", "Brin"}) {
+        app.mainCW->charListCombo->SetText(name);
+        app.mainCW->newBtn->Push();
+    }
+    const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
+    const std::shared_ptr<CharacterWdw> brin = app.mainCW->Registry().Value("Brin");
+    aldo->Model().SetFeatSourceShown(FeatMod::GetDataForFeat("Artist")->source, true);
+    aldo->Model().SetFeatTicked("Artist", true);
+    ASSERT_TRUE(aldo->Model().ChooseArtistSkill("Craft(Painting)"));
+    aldo->Model().ClearChanged();
+    brin->Model().ClearChanged();
+
+    window->SkillList->ClickCell(0, 0);
+    ASSERT_EQ(window->SkillList->List(0), "Craft");
+    const int painting =
+        static_cast<int>(Skills::GetSubSkillList("Craft").indexOf(QStringLiteral("Painting")));
+    ASSERT_GE(painting, 0);
+    window->SubSkillList->TypeInCell(painting, 0, "Paintings");
+    window->UpdateBtn->Push();
+
+    EXPECT_EQ(aldo->Model().Feats().ArtistSkill(), "Craft(Paintings)");
+    EXPECT_EQ(aldo->Model().Feats().GetModiferForSkill("Craft(Paintings)"), 2);
+    EXPECT_TRUE(aldo->Model().Changed());
+    EXPECT_FALSE(brin->Model().Changed());
+
+    dialogs_.dialogAnswers.push_back(fw::DialogButton::Cancel);
+    aldo->Close();
+    ASSERT_EQ(dialogs_.dialogs.size(), 1u);
+    EXPECT_EQ(dialogs_.dialogs[0].message, "Do you wish to save changes to this character?");
+    EXPECT_EQ(app.mainCW->GetCharCount(), 2);
+    app.mainCW->Registry().Value("Aldo")->Model().ClearChanged();
     app.mainCW->DeleteAllWindows();
 }

@@ -82,7 +82,6 @@ TEST(AboutAndPrefs, HideWhenClosedAndCloseWithTheApplication) {
     EXPECT_FALSE(about.Visible());
     about.Show();
     EXPECT_TRUE(about.Visible());
-    EXPECT_EQ(&AppIconv2(), &AppIconv2());
     EXPECT_FALSE(AppIconv2().isNull());
 
     EXPECT_TRUE(prefs.colourCheck->Value());

@@ -45,13 +45,13 @@ TEST_F(CharacterModel, TheWorkedExamples) {
         for (const auto& [cls, level] : c.classes) ch.AddClass(cls, level);
 
         EXPECT_EQ(ch.FirstClass(), c.first);
-        EXPECT_EQ(ch.RacePool()->totalSkillPointsForClass, c.racePoints);
+        EXPECT_EQ(ch.RacePool().TotalPoints(), c.racePoints);
         ASSERT_EQ(ch.Classes().size(), static_cast<qsizetype>(c.classes.size()));
         for (size_t i = 0; i < c.classes.size(); ++i) {
             EXPECT_EQ(ch.Classes()[i], c.classes[i].first);
-            const CharSkillDataPtr rec = ch.Pool(c.classes[i].first);
-            EXPECT_EQ(rec->level, c.classes[i].second);
-            EXPECT_EQ(rec->totalSkillPointsForClass, c.classPoints[i]);
+            const charSkillData* rec = ch.Pool(c.classes[i].first);
+            EXPECT_EQ(rec->Level(), c.classes[i].second);
+            EXPECT_EQ(rec->TotalPoints(), c.classPoints[i]);
         }
         EXPECT_EQ(ch.TotalPoints(), c.total);
         EXPECT_EQ(ch.GetTotalHD(), c.totalHD);
@@ -62,18 +62,18 @@ TEST_F(CharacterModel, TheWorkedExamples) {
 TEST_F(CharacterModel, ClassesKeepTheirOrderRecordsAndDomains) {
     Character ch;
     ChooseRace(ch, "Humanoid", "Human");
-    const CharSkillDataPtr cleric = ch.AddClass("Cleric", 1);
+    const charSkillData* cleric = ch.AddClass("Cleric", 1);
     ASSERT_TRUE(cleric);
     ch.AddClass("Fighter", 2);
     ch.SetDomain("Cleric", &DomainData::travel, true);
-    cleric->pointsSpent = 4;
+    ch.SpendPoints(Character::PoolName::Class("Cleric"), "Heal", true, 4);
 
     // Again, in another case: the same record and name, a new level, the same domains.
     EXPECT_EQ(ch.AddClass("CLERIC", 3), cleric);
     EXPECT_EQ(ch.Classes(), (QStringList{"Cleric", "Fighter"}));
-    EXPECT_EQ(cleric->level, 3);
-    EXPECT_EQ(cleric->pointsSpent, 4);
-    EXPECT_TRUE(ch.Domains().Value("Cleric")->travel);
+    EXPECT_EQ(cleric->Level(), 3);
+    EXPECT_EQ(cleric->PointsSpent(), 4);
+    EXPECT_TRUE(ch.Domains().Value("Cleric").travel);
     EXPECT_FALSE(ch.Domains().HasKey("Fighter"));
     EXPECT_EQ(ch.FirstClass(), "Cleric");
 
@@ -110,7 +110,7 @@ TEST_F(CharacterModel, ValuesKeepTheirTextAndReadAsNumbers) {
     ch.SetHitDice("03");
     EXPECT_EQ(ch.HitDiceText(), "03");  // written back as the field holds it
     EXPECT_EQ(ch.HitDice(), 3);
-    EXPECT_EQ(ch.RacePool()->level, 3);
+    EXPECT_EQ(ch.RacePool().Level(), 3);
     ch.SetScore(3, "");
     EXPECT_EQ(ch.Score(3), 0);
     EXPECT_EQ(ch.GetIntModForSkillPoints(), -5);

@@ -50,23 +50,23 @@ void MakeAldo(Character& c) {
     c.AddClass("Dread Warden", 1);
     c.SetDomain("Cleric", &DomainData::knowledge, true);
     c.SetDomain("Cleric", &DomainData::travel, true);
-    DomainData& all = *c.Domains().Value("Dread Warden");
-    all.animal = all.knowledge = all.plant = all.travel = all.trickery = true;
+    for (bool DomainData::*domain :
+         {&DomainData::animal, &DomainData::knowledge, &DomainData::plant, &DomainData::travel,
+          &DomainData::trickery}) {
+        c.SetDomain("Dread Warden", domain, true);
+    }
     c.SetExpertSkill("Bluff", true);
     c.SetExpertSkill("Climb", false);
     c.SetExpertSkill("Sense Motive", true);
-    c.RacePool()->pointsForSkill.SetValue("Hide", 2);
-    c.RacePool()->pointsForSkill.SetValue("Knowledge(The Planes)", 0);
-    c.Pool("Cleric")->pointsForSkill.SetValue("Knowledge(The Planes)", 4);
-    c.Pool("Expert")->pointsForSkill.SetValue("Sense Motive", 3);
-    c.EditFeats([](CharacterFeats& feats) {
-        feats.SetRowTicked("Alertness", true);
-        feats.SetRowTicked("Education", true);
-        feats.EducationFeatSkillOne = "Knowledge(Local)";
-        feats.EducationFeatSkillTwo = "Knowledge(The Planes)";
-        feats.AddFocusSkill("Move Silently");
-        feats.SetRowTicked("Epic Skill Focus[Move Silently]", true);
-    });
+    c.ReadPoints("Blink Dog", {{"Hide", 2}, {"Knowledge(The Planes)", 0}});
+    c.ReadPoints("Cleric", {{"Knowledge(The Planes)", 4}});
+    c.ReadPoints("Expert", {{"Sense Motive", 3}});
+    c.SetFeatTicked("Alertness", true);
+    c.SetFeatTicked("Education", true);
+    c.ChooseEducationSkill("Knowledge(Local)");
+    c.ChooseEducationSkill("Knowledge(The Planes)");
+    c.AddFocusSkill("Move Silently");
+    c.SetFeatTicked("Epic Skill Focus[Move Silently]", true);
 }
 
 const QString kAldo =
@@ -111,20 +111,20 @@ TEST_F(Document, WritesEveryLineInItsPlace) {
 TEST_F(Document, WhatIsWrittenReadsBackToTheSameBytes) {
     const testsupport::TempFolder folder;
     const fw::FolderItem file = folder.Write("Aldo.tlvc", kAldo);
-    // The name is the opener's, from the header.
-    Character read;
-    read.SetName(CharacterDocument::ReadHeader(*file.OpenAsTextFile()));
-    CharacterDocument(read).Open(file);
+    const std::shared_ptr<Character> loaded = CharacterDocument::Load(file);
+    Character& read = *loaded;
+    EXPECT_EQ(read.Name(), "Aldo the Bold");  // from the header
+    EXPECT_FALSE(read.Changed());
     EXPECT_EQ(CharacterDocument(read).Text().toStdString(), kAldo.toStdString());
 
     // What the lines restored, beyond their bytes.
     EXPECT_EQ(read.Type(), "Magical Beast");
     EXPECT_EQ(read.Race(), "Blink Dog");
     EXPECT_EQ(read.Classes(), (QStringList{"Cleric", "Expert", "Dread Warden"}));
-    EXPECT_EQ(read.Pool("Cleric")->level, 3);
-    EXPECT_EQ(read.RacePool()->level, 4);
-    EXPECT_EQ(read.RacePool()->pointsSpent, 2);
-    EXPECT_EQ(read.Pool("Cleric")->pointsSpent, 4);
+    EXPECT_EQ(read.Pool("Cleric")->Level(), 3);
+    EXPECT_EQ(read.RacePool().Level(), 4);
+    EXPECT_EQ(read.RacePool().PointsSpent(), 2);
+    EXPECT_EQ(read.Pool("Cleric")->PointsSpent(), 4);
     EXPECT_TRUE(read.IsClassSkill("Expert", "Sense Motive"));
     EXPECT_TRUE(read.IsDomainSkill("Cleric", "Survival"));
     EXPECT_EQ(read.ModifierText(), "-2");
@@ -133,15 +133,46 @@ TEST_F(Document, WhatIsWrittenReadsBackToTheSameBytes) {
     // Reading shows Education's source, so it counts as it did when it was saved; hidden
     // again, it gives no bonus, but its Knowledge skills stay class skills.
     EXPECT_EQ(read.Feats().GetModiferForSkill("Knowledge(The Planes)"), 2);
-    read.EditFeats([](CharacterFeats& feats) {
-        feats.SetSourceShown(FeatMod::GetDataForFeat("Education")->source, false);
-    });
+    read.SetFeatSourceShown(FeatMod::GetDataForFeat("Education")->source, false);
     EXPECT_EQ(read.Feats().GetModiferForSkill("Knowledge(The Planes)"), 0);
     EXPECT_TRUE(read.Feats().Feats_IsClassSkill("Knowledge(The Planes)"));
     Character aldo;
     MakeAldo(aldo);
     EXPECT_EQ(read.TotalPoints(), aldo.TotalPoints());
-    EXPECT_EQ(read.RacePool()->totalSkillPointsForClass, aldo.RacePool()->totalSkillPointsForClass);
+    EXPECT_EQ(read.RacePool().TotalPoints(), aldo.RacePool().TotalPoints());
+}
+
+// A document saved before its sub-skills changed opens without the entries the rules no longer
+// hold and says which: the points and the Skill Focus rows. Saving writes it without them.
+TEST_F(Document, EntriesOfSkillsTheRulesLackAreLeftOutAndTold) {
+    Character aldo;
+    MakeAldo(aldo);
+    aldo.ReadPoints("Blink Dog", {{"Craft(Painting)", 1}});
+    aldo.ReadPoints("Cleric", {{"Craft(Painting)", 3}, {"Craft(Sculpture)", 0}});
+    aldo.AddFocusSkill("Craft(Painting)");
+    aldo.SetFeatTicked("Skill Focus[Craft(Painting)]", true);
+    aldo.SetFeatTicked("Epic Skill Focus[Craft(Painting)]", true);
+    const testsupport::TempFolder folder;
+    const fw::FolderItem file = folder.Write("Aldo.tlvc", CharacterDocument(aldo).Text());
+
+    Skills::GetSkillData("Craft")->SetSubSkills("Alchemy;Weaving");
+    QStringList leftOut;
+    const std::shared_ptr<Character> read = CharacterDocument::Load(file, nullptr, &leftOut);
+    // In the document's order; an entry without points loses nothing and is not told.
+    EXPECT_EQ(leftOut,
+              (QStringList{"Epic Skill Focus[Craft(Painting)]", "Skill Focus[Craft(Painting)]",
+                           "Craft(Painting), 1 point (Blink Dog)",
+                           "Craft(Painting), 3 points (Cleric)"}));
+    EXPECT_FALSE(read->Changed());
+    EXPECT_EQ(read->Pool("Cleric")->PointsLeft(), aldo.Pool("Cleric")->PointsLeft() + 3);
+    EXPECT_EQ(CharacterDocument(*read).Text().toStdString(), kAldo.toStdString());
+
+    EXPECT_EQ(CharacterDocument::LeftOutNotice("Aldo.tlvc", leftOut),
+              "Some entries in the 'Aldo.tlvc' file name skills the rules do not hold; they were "
+              "left out, and saving the character writes it without them:\n"
+              "Epic Skill Focus[Craft(Painting)]\nSkill Focus[Craft(Painting)]\n"
+              "Craft(Painting), 1 point (Blink Dog)\nCraft(Painting), 3 points (Cleric)");
+    EXPECT_EQ(CharacterDocument::LeftOutNotice("Aldo.tlvc", {}), "");
 }
 
 TEST_F(Document, LinesOfACharacterWithoutThem) {
@@ -337,7 +368,7 @@ TEST_F(Document, TheReadersLines) {
          Reads,
          [](const Character& c) {
              EXPECT_EQ(c.HitDiceText(), "03");
-             EXPECT_EQ(c.RacePool()->level, 3);
+             EXPECT_EQ(c.RacePool().Level(), 3);
          }},
         {"a size of none",
          {"Race:\ttype=Humanoid\trace=Gnome\tsize=Enormous\tHD=1"},
@@ -377,8 +408,8 @@ TEST_F(Document, TheReadersLines) {
          [](const Character& c) {
              EXPECT_EQ(c.Classes(),
                        (QStringList{"Fighter", "Rogue", "Dread Warden", "Shadow_Dancer"}));
-             EXPECT_EQ(c.Pool("Fighter")->level, 3);
-             EXPECT_EQ(c.Pool("Rogue")->level, 2);
+             EXPECT_EQ(c.Pool("Fighter")->Level(), 3);
+             EXPECT_EQ(c.Pool("Rogue")->Level(), 2);
          }},
         // Racial point modifier
         {"the racial point modifier",
@@ -396,16 +427,16 @@ TEST_F(Document, TheReadersLines) {
           "Domain:\tCleric[ Animal,Trickery,]\tCleric[Knowledge]\tnothing\t"},
          Reads,
          [](const Character& c) {
-             const DomainData& cleric = *c.Domains().Value("Cleric");
+             const DomainData& cleric = c.Domains().Value("Cleric");
              EXPECT_TRUE(cleric.plant && cleric.travel && cleric.trickery && cleric.knowledge);
              EXPECT_FALSE(cleric.animal);
-             EXPECT_TRUE(c.Domains().Value("Dread Warden")->knowledge);
+             EXPECT_TRUE(c.Domains().Value("Dread Warden").knowledge);
              EXPECT_FALSE(c.Domains().HasKey("Fighter"));
          }},
         {"domains before their class",
          {humanoid, "Domain:\tCleric[Plant,]\t", "Class:\tCleric=1\t"},
          Reads,
-         [](const Character& c) { EXPECT_FALSE(c.Domains().Value("Cleric")->plant); }},
+         [](const Character& c) { EXPECT_FALSE(c.Domains().Value("Cleric").plant); }},
         // Expert line
         {"expert skills, the last line's",
          {"Expert:\tClimb\t", "Expert:\tBluff\tSense Motive\t"},
@@ -422,29 +453,29 @@ TEST_F(Document, TheReadersLines) {
           "Skill:\tFighter[Swim=4,]"},
          Reads,
          [](const Character& c) {
-             const charSkillData& race = *c.RacePool();
-             EXPECT_EQ(race.pointsForSkill.Keys(),
+             const charSkillData& race = c.RacePool();
+             EXPECT_EQ(race.PointsForSkill().Keys(),
                        (QStringList{"Knowledge(Local)", "Rope_Walking"}));
-             EXPECT_EQ(race.pointsSpent, 2);
+             EXPECT_EQ(race.PointsSpent(), 2);
              const charSkillData& fighter = *c.Pool("Fighter");
-             EXPECT_EQ(fighter.pointsForSkill.Value("Climb"), 5);
-             EXPECT_EQ(fighter.pointsForSkill.Value("Swim"), 4);
-             EXPECT_EQ(fighter.pointsForSkill.Value("Jump"), 1);
-             EXPECT_EQ(fighter.pointsForSkill.Value("Sense Motive"), 0);
-             EXPECT_EQ(fighter.pointsSpent, 10);
+             EXPECT_EQ(fighter.Points("Climb"), 5);
+             EXPECT_EQ(fighter.Points("Swim"), 4);
+             EXPECT_EQ(fighter.Points("Jump"), 1);
+             EXPECT_EQ(fighter.PointsForSkill().Value("Sense Motive"), 0);
+             EXPECT_EQ(fighter.PointsSpent(), 10);
          }},
         {"a colon inside a name keeps the race's group",
          {humanoid, "Skill:\tHuman[Hide=1,Craft(A:B)=2,]\t"},
          Reads,
-         [](const Character& c) { EXPECT_EQ(c.RacePool()->pointsSpent, 1); }},
+         [](const Character& c) { EXPECT_EQ(c.RacePool().PointsSpent(), 1); }},
         {"a whole line",
          {humanoid, "Skill:Skill:\tHuman[Hide=1,]\t"},
          Reads,
-         [](const Character& c) { EXPECT_EQ(c.RacePool()->pointsSpent, 1); }},
+         [](const Character& c) { EXPECT_EQ(c.RacePool().PointsSpent(), 1); }},
         {"an empty skill line",
          {humanoid, "Skill:\t"},
          Reads,
-         [](const Character& c) { EXPECT_EQ(c.RacePool()->pointsForSkill.Count(), 0); }},
+         [](const Character& c) { EXPECT_EQ(c.RacePool().PointsForSkill().Count(), 0); }},
         {"skills before their class",
          {humanoid, "Skill:\tFighter[Climb=2,]\t", "Class:\tFighter=1\t"},
          InvalidFormat,
@@ -481,10 +512,9 @@ TEST_F(Document, TheReadersLines) {
 
 TEST_F(Document, ADocumentThatCannotBeReadRaises) {
     const testsupport::TempFolder folder;
-    Character c;
-    EXPECT_THROW(CharacterDocument(c).Open(folder.Folder()), fw::RuntimeException);
-    EXPECT_THROW(CharacterDocument(c).Open(folder.Folder().Child("none.tlvc")),
-                 fw::RuntimeException);
+    EXPECT_THROW(CharacterDocument::Load(folder.Folder()), fw::UnreadableFileException);
+    EXPECT_THROW(CharacterDocument::Load(folder.Folder().Child("none.tlvc")),
+                 fw::UnreadableFileException);
 }
 
 TEST_F(Document, TheSkillLineBody) {
@@ -536,23 +566,21 @@ TEST_F(Document, EverySubSkillNameTheEditorAcceptsReadsBackWithItsPointsAndFeats
     int points = 0;
     for (const QString& name : names) {
         const QString skill = "Craft(" + name + ")";
-        c.Pool("Expert")->pointsForSkill.SetValue(skill, ++points % 7 + 1);
-        c.EditFeats([&skill](CharacterFeats& feats) {
-            feats.AddFocusSkill(skill);
-            feats.SetRowTicked(CharacterFeats::FocusRow(skill), true);
-        });
+        c.ReadPoints("Expert", {{skill, ++points % 7 + 1}});
+        c.AddFocusSkill(skill);
+        c.SetFeatTicked(CharacterFeats::FocusRow(skill), true);
     }
     const QString text = CharacterDocument(c).Text();
     const fw::FolderItem file = rulesFolder.Write("Crafty.tlvc", text);
-    Character read;
-    read.SetName(CharacterDocument::ReadHeader(*file.OpenAsTextFile()));
-    CharacterDocument(read).Open(file);
+    QStringList leftOut;
+    const std::shared_ptr<Character> read = CharacterDocument::Load(file, nullptr, &leftOut);
+    EXPECT_TRUE(leftOut.isEmpty());
     for (const QString& name : names) {
         const QString skill = "Craft(" + name + ")";
         SCOPED_TRACE(skill.toStdString());
-        EXPECT_EQ(read.Pool("Expert")->pointsForSkill.Lookup(skill, -1),
-                  c.Pool("Expert")->pointsForSkill.Value(skill));
-        EXPECT_EQ(read.Feats().GetModiferForSkill(skill), 3);
+        EXPECT_EQ(read->Pool("Expert")->PointsForSkill().Lookup(skill, -1),
+                  c.Pool("Expert")->Points(skill));
+        EXPECT_EQ(read->Feats().GetModiferForSkill(skill), 3);
     }
-    EXPECT_EQ(CharacterDocument(read).Text().toStdString(), text.toStdString());
+    EXPECT_EQ(CharacterDocument(*read).Text().toStdString(), text.toStdString());
 }

@@ -5,6 +5,7 @@
 
 #include "charactermodel/characterfeats.h"
 #include "rules/featmod.h"
+#include "rules/skills.h"
 #include "samplerules.h"
 
 namespace {
@@ -25,9 +26,11 @@ TEST_F(CharacterFeatsTest, ModifiersComeFromTheTakenListedFeatsAndSkillFocus) {
     f.SetSourceShown("Setting", true);
     Take(f, {"Alertness", "Stealthy", "Endurance", "Sea Legs", "Brash", "Artist", "Education",
              "Epic Reputation"});  // the last one's source stays hidden
-    f.artistFeatSkill = "Craft(Painting)";
-    f.EducationFeatSkillOne = "Knowledge(Local)";
-    f.EducationFeatSkillTwo = "Knowledge(History)";
+    f.StartArtistChoice();
+    ASSERT_TRUE(f.ChooseArtistSkill("Craft(Painting)"));
+    f.StartEducationChoice();
+    ASSERT_TRUE(f.ChooseEducationSkill("Knowledge(Local)"));
+    ASSERT_TRUE(f.ChooseEducationSkill("Knowledge(History)"));
     for (const char* skill : {"Hide", "Spot", "Climb", "Jump"}) f.AddFocusSkill(skill);
     f.SetRowTicked("Skill Focus[Hide]", true);
     f.SetRowTicked("Epic Skill Focus[Hide]", true);
@@ -58,10 +61,9 @@ TEST_F(CharacterFeatsTest, ModifiersComeFromTheTakenListedFeatsAndSkillFocus) {
     for (const Case& c : cases) EXPECT_EQ(f.GetModiferForSkill(c.skill), c.expected) << c.skill;
 
     // A Perform skill that is also the chosen one gets +2 once; both Education picks the same
-    // skill give +2 once.
-    f.artistFeatSkill = "Perform(Sing)";
+    // skill (as a document may hold them) give +2 once.
+    f.ReadFeatLine("\tArtist[Perform(Sing)]\tEducation[Knowledge(Local);Knowledge(Local)]\t");
     EXPECT_EQ(f.GetModiferForSkill("Perform(Sing)"), 2);
-    f.EducationFeatSkillTwo = "Knowledge(Local)";
     EXPECT_EQ(f.GetModiferForSkill("Knowledge(Local)"), 2);
 
     // Unticked, Artist and Education give nothing, their skills kept.
@@ -69,10 +71,10 @@ TEST_F(CharacterFeatsTest, ModifiersComeFromTheTakenListedFeatsAndSkillFocus) {
     f.SetRowTicked("Education", false);
     EXPECT_EQ(f.GetModiferForSkill("Perform(Act)"), 0);
     EXPECT_EQ(f.GetModiferForSkill("Knowledge(History)"), 0);
-    EXPECT_EQ(f.artistFeatSkill, "Perform(Sing)");
+    EXPECT_EQ(f.ArtistSkill(), "Perform(Sing)");
 
     // A taken name the rules do not hold adds nothing and takes nothing away.
-    f.featValue.SetValue("Lost Feat", true);
+    f.SetRowTicked("Lost Feat", true);
     EXPECT_EQ(f.GetModiferForSkill("Hide"), 2 + 13);
 }
 
@@ -81,7 +83,7 @@ TEST_F(CharacterFeatsTest, EducationMakesEveryKnowledgeAClassSkillEvenWhenHidden
     EXPECT_FALSE(f.Feats_IsClassSkill("Knowledge(Arcana)"));  // no entry yet
     f.SetSourceShown("Setting", true);
     f.SetRowTicked("Education", true);
-    f.EducationFeatSkillOne = "Knowledge(Local)";
+    f.ChooseEducationSkill("Knowledge(Local)");
     f.SetSourceShown("Setting", false);
     EXPECT_TRUE(f.Feats_IsClassSkill("Knowledge(Arcana)"));
     EXPECT_TRUE(f.Feats_IsClassSkill("knowledge(the planes)"));
@@ -124,10 +126,10 @@ TEST_F(CharacterFeatsTest, TheFeatLineKeepsEveryTakenFeatAndChoice) {
     CharacterFeats f;
     f.SetSourceShown("Setting", true);
     Take(f, {"Alertness", "Artist", "Mercantile Background", "Education", "Brash"});
-    f.artistFeatSkill = "Craft(Painting)";
-    f.mercantileFeatSkill = "Profession(Innkeeper)";
-    f.EducationFeatSkillOne = "Knowledge(The Planes)";
-    f.EducationFeatSkillTwo = "Knowledge(Local)";
+    f.ChooseArtistSkill("Craft(Painting)");
+    f.ReadFeatLine("\tMercantile_Background[Profession(Innkeeper)]\t");
+    f.ChooseEducationSkill("Knowledge(The Planes)");
+    f.ChooseEducationSkill("Knowledge(Local)");
     f.AddFocusSkill("Move Silently");
     f.AddFocusSkill("Hide");
     Take(f, {"Skill Focus[Hide]", "Epic Skill Focus[Hide]", "Epic Skill Focus[Move Silently]"});
@@ -142,15 +144,15 @@ TEST_F(CharacterFeatsTest, TheFeatLineKeepsEveryTakenFeatAndChoice) {
 
     // Read back as the document holds it: blanks as "_", after the key and a TAB.
     CharacterFeats read;
-    read.ReadFeatLine("\t" + QString(body).replace(' ', '_'));
+    EXPECT_TRUE(read.ReadFeatLine("\t" + QString(body).replace(' ', '_')).isEmpty());
     EXPECT_EQ(read.FeatLineBody(), body);
-    EXPECT_EQ(read.artistFeatSkill, "Craft(Painting)");
-    EXPECT_EQ(read.mercantileFeatSkill, "Profession(Innkeeper)");
-    EXPECT_EQ(read.EducationFeatSkillOne, "Knowledge(The Planes)");
-    EXPECT_EQ(read.EducationFeatSkillTwo, "Knowledge(Local)");
-    EXPECT_EQ(read.FocusSkills.Value("Hide"), 13);
-    EXPECT_EQ(read.FocusSkills.Value("Move Silently"), 10);
-    EXPECT_FALSE(read.featValue.Value("Skill Focus[Move Silently]"));
+    EXPECT_EQ(read.ArtistSkill(), "Craft(Painting)");
+    EXPECT_EQ(read.MercantileSkill(), "Profession(Innkeeper)");
+    EXPECT_EQ(read.EducationSkillOne(), "Knowledge(The Planes)");
+    EXPECT_EQ(read.EducationSkillTwo(), "Knowledge(Local)");
+    EXPECT_EQ(read.FocusSkills().Value("Hide"), 13);
+    EXPECT_EQ(read.FocusSkills().Value("Move Silently"), 10);
+    EXPECT_FALSE(read.Taken("Skill Focus[Move Silently]"));
     EXPECT_EQ(read.GetModiferForSkill("Hide"), 13);
 
     EXPECT_EQ(CharacterFeats().FeatLineBody(), "");
@@ -160,22 +162,23 @@ TEST_F(CharacterFeatsTest, ReadingSkipsWhatIsNoFeatAndCountsAnItemOnce) {
     CharacterFeats f;
     // An older line: plain Education, empty items, Skill Focus of no skill of the rules, the
     // same item twice; the whole line is accepted too.
-    f.ReadFeatLine(
-        "Feat:\t\tEducation\tSkill_Focus\tEpic_Skill_Focus[Juggling]\tSkill_Focus[hide]\t"
-        "Skill_Focus[hide]\tArtist[]\tDeft_Hands\t\t");
+    // The Skill Focus of no skill of the rules is told as left out.
+    EXPECT_EQ(f.ReadFeatLine("Feat:\t\tEducation\tSkill_Focus\tEpic_Skill_Focus[Juggling]\t"
+                             "Skill_Focus[hide]\tSkill_Focus[hide]\tArtist[]\tDeft_Hands\t\t"),
+              QStringList{"Epic Skill Focus[Juggling]"});
     EXPECT_EQ(f.GetSelectedFeats(),
               (QStringList{"Education", "Skill Focus[hide]", "Artist", "Deft Hands"}));
-    EXPECT_EQ(f.FocusSkills.Keys(), QStringList{"hide"});
-    EXPECT_EQ(f.FocusSkills.Value("Hide"), 3);
-    EXPECT_TRUE(f.EducationFeatSkillOne.isEmpty() && f.EducationFeatSkillTwo.isEmpty());
-    EXPECT_TRUE(f.artistFeatSkill.isEmpty());
+    EXPECT_EQ(f.FocusSkills().Keys(), QStringList{"hide"});
+    EXPECT_EQ(f.FocusSkills().Value("Hide"), 3);
+    EXPECT_TRUE(f.EducationSkillOne().isEmpty() && f.EducationSkillTwo().isEmpty());
+    EXPECT_TRUE(f.ArtistSkill().isEmpty());
 
     // A second line goes on top of the first; "_" in a name reads as a blank.
     f.ReadFeatLine("\tEpic_Skill_Focus[Hide]\tEducation[Knowledge(Arcana);]\t");
-    EXPECT_EQ(f.FocusSkills.Value("Hide"), 13);
-    EXPECT_EQ(f.EducationFeatSkillOne, "Knowledge(Arcana)");
-    EXPECT_EQ(f.EducationFeatSkillTwo, "");
-    EXPECT_TRUE(f.featValue.Value("Education"));
+    EXPECT_EQ(f.FocusSkills().Value("Hide"), 13);
+    EXPECT_EQ(f.EducationSkillOne(), "Knowledge(Arcana)");
+    EXPECT_EQ(f.EducationSkillTwo(), "");
+    EXPECT_TRUE(f.Taken("Education"));
 
     // A ":" inside an item belongs to the item: the items before it stay. A bracket without
     // a name is no feat.
@@ -186,21 +189,85 @@ TEST_F(CharacterFeatsTest, ReadingSkipsWhatIsNoFeatAndCountsAnItemOnce) {
     // So does a "]" inside a chosen skill: only the closing one is dropped.
     CharacterFeats bracket;
     bracket.ReadFeatLine("\tArtist[Craft(a]b)]\t");
-    EXPECT_EQ(bracket.artistFeatSkill, "Craft(a]b)");
+    EXPECT_EQ(bracket.ArtistSkill(), "Craft(a]b)");
     EXPECT_EQ(bracket.FeatLineBody(), "Artist[Craft(a]b)]\t");
 
     // Only the feat's own item chooses its skill, wherever the others stand.
     CharacterFeats own;
     own.ReadFeatLine("\tArtistry[Hide]\tArtist[Perform(Sing)]\tNo_Education[a;b]\t");
-    EXPECT_EQ(own.artistFeatSkill, "Perform(Sing)");
-    EXPECT_TRUE(own.EducationFeatSkillOne.isEmpty());
+    EXPECT_EQ(own.ArtistSkill(), "Perform(Sing)");
+    EXPECT_TRUE(own.EducationSkillOne().isEmpty());
     own.ReadFeatLine("\tArtistry[Hide]\t");
-    EXPECT_EQ(own.artistFeatSkill, "Perform(Sing)");
+    EXPECT_EQ(own.ArtistSkill(), "Perform(Sing)");
     // So does a Skill Focus: another name holding the words is no row and gives no bonus.
     CharacterFeats focus;
     focus.ReadFeatLine("\tEpic_Skill_Focus[Hide]\tLesser_Skill_Focus[HIDE]\t");
     EXPECT_EQ(focus.FeatLineBody(), "Epic Skill Focus[Hide]\t");
     EXPECT_EQ(focus.GetModiferForSkill("Hide"), 10);
+}
+
+TEST_F(CharacterFeatsTest, ChoicesTakeOneCraftForArtistAndTwoDifferentSkillsForEducation) {
+    CharacterFeats f;
+    EXPECT_EQ(CharacterFeats::ArtistCandidates(),
+              (QStringList{"Craft(Calligraphy)", "Craft(Painting)", "Craft(Sculpture)",
+                           "Craft(Weaving)"}));
+    f.StartArtistChoice();
+    EXPECT_FALSE(f.ChooseArtistSkill("Craft(Pottery)"));  // no craft Artist offers
+    EXPECT_FALSE(f.ChooseArtistSkill("Hide"));
+    EXPECT_TRUE(f.ChooseArtistSkill("craft(painting)"));
+    EXPECT_EQ(f.ArtistSkill(), "Craft(Painting)");        // as the rules spell it
+    EXPECT_FALSE(f.ChooseArtistSkill("Craft(Weaving)"));  // one craft: made
+    f.StartArtistChoice();
+    EXPECT_TRUE(f.ArtistSkill().isEmpty());
+
+    f.StartEducationChoice();
+    EXPECT_FALSE(f.ChooseEducationSkill("Craft(Painting)"));
+    EXPECT_TRUE(f.ChooseEducationSkill("Knowledge(Local)"));
+    EXPECT_FALSE(f.ChooseEducationSkill("KNOWLEDGE(LOCAL)"));  // the same skill again
+    EXPECT_TRUE(f.EducationSkillTwo().isEmpty());
+    EXPECT_TRUE(f.ChooseEducationSkill("Knowledge(Nature)"));
+    EXPECT_FALSE(f.ChooseEducationSkill("Knowledge(Arcana)"));  // two: made
+    EXPECT_EQ(f.EducationSkillOne(), "Knowledge(Local)");
+    EXPECT_EQ(f.EducationSkillTwo(), "Knowledge(Nature)");
+    // A craft the rules no longer hold is not offered.
+    Skills::GetSkillData("Craft")->SetSubSkills("Calligraphy;Weaving");
+    EXPECT_EQ(CharacterFeats::ArtistCandidates(),
+              (QStringList{"Craft(Calligraphy)", "Craft(Weaving)"}));
+}
+
+// A renamed sub-skill keeps the choices that named it; a removed one clears them, and the
+// feat taken then wants a choice again.
+TEST_F(CharacterFeatsTest, ChoicesFollowARenameAndGoWithARemoval) {
+    CharacterFeats f;
+    f.SetSourceShown("Setting", true);
+    for (const char* feat : {"Artist", "Education"}) f.SetRowTicked(feat, true);
+    f.ChooseArtistSkill("Craft(Painting)");
+    f.ChooseEducationSkill("Knowledge(Local)");
+    f.ChooseEducationSkill("Knowledge(Nature)");
+    f.AddFocusSkill("Craft(Painting)");
+
+    EXPECT_TRUE(f.SubSkillsChanged({{"Craft(Painting)", "Craft(Paintings)"}}, {"Craft(Painting)"}));
+    EXPECT_EQ(f.ArtistSkill(), "Craft(Paintings)");
+    EXPECT_FALSE(f.ArtistChoiceWanted());
+    EXPECT_EQ(f.GetModiferForSkill("Craft(Paintings)"), 2);
+    EXPECT_FALSE(f.FocusSkills().HasKey("Craft(Painting)"));  // its rows went, none taken
+
+    // Another skill's edit leaves the choices as they are, and changes nothing saved.
+    EXPECT_FALSE(f.SubSkillsChanged({{"Perform(Sing)", "Perform(Song)"}}, {"Perform(Sing)"}));
+
+    EXPECT_TRUE(f.SubSkillsChanged({}, {"Craft(Paintings)", "Knowledge(Nature)"}));
+    EXPECT_TRUE(f.ArtistSkill().isEmpty());
+    EXPECT_TRUE(f.ArtistChoiceWanted());
+    // Education's choice is two skills or none: made again whole.
+    EXPECT_TRUE(f.EducationSkillOne().isEmpty() && f.EducationSkillTwo().isEmpty());
+    EXPECT_TRUE(f.EducationChoiceWanted());
+    EXPECT_EQ(f.FeatLineBody(), "Artist[]\tEducation[;]\t");
+
+    // A choice made ends the want; a feat not taken wants none.
+    f.ChooseArtistSkill("Craft(Weaving)");
+    EXPECT_FALSE(f.ArtistChoiceWanted());
+    f.SetRowTicked("Education", false);
+    EXPECT_FALSE(f.EducationChoiceWanted());
 }
 
 }  // namespace

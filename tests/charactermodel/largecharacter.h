@@ -5,6 +5,7 @@
 // score and every skill's points, so a document mixed from both matches neither.
 
 #include <QStringList>
+#include <vector>
 
 #include "charactermodel/character.h"
 #include "rules/charclasses.h"
@@ -29,9 +30,13 @@ inline void MakeLargeCharacter(Character& c, int version) {
     QStringList skills;
     Skills::GetSkillStringArray(skills);
     int points = version;
-    for (const QString& skill : skills) c.RacePool()->pointsForSkill.SetValue(skill, ++points);
-    for (const auto& [name, pool] : c.ClassPools()) {
-        for (const QString& skill : skills) pool->pointsForSkill.SetValue(skill, ++points % 23);
+    std::vector<Character::PointsEntry> entries;
+    for (const QString& skill : skills) entries.push_back({skill, ++points});
+    c.ReadPoints(c.Race(), entries);
+    for (const QString& cls : c.Classes()) {
+        entries.clear();
+        for (const QString& skill : skills) entries.push_back({skill, ++points % 23});
+        c.ReadPoints(cls, entries);
     }
 }
 

@@ -153,12 +153,9 @@ TEST_F(SheetTest, CopyHandsTheListAsShownAndTheTakenFeats) {
     const auto sheet = NewSheet();
     sheettesting::ChooseRace(sheet->Model(), "Humanoid", "Human");
     sheet->AddClass("Rogue", 4);
-    sheet->Model().Pool("Rogue")->pointsForSkill.SetValue("Bluff", 4);
-    sheet->Model().Pool("Rogue")->pointsForSkill.SetValue("Climb", 3);
-    sheet->Model().EditFeats([](CharacterFeats& f) {
-        f.SetRowTicked("Alertness", true);
-        f.SetRowTicked("Artist", true);
-    });
+    sheet->Model().ReadPoints("Rogue", {{"Bluff", 4}, {"Climb", 3}});
+    sheet->Model().SetFeatTicked("Alertness", true);
+    sheet->Model().SetFeatTicked("Artist", true);
     sheet->UpdateBtn->Push();
     sheet->SkillList->ClickHeading(2);
     sheet->SkillList->ClickHeading(2);  // totals, highest first

@@ -42,10 +42,10 @@ TEST_F(SheetTest, DomainsTickedOnTheSheetBecomeClassSkillsAndShowAtOnce) {
     }
     EXPECT_FALSE(sheet->Model().IsClassSkill("Cleric", "Knowledge(Nature)"));
     EXPECT_FALSE(sheet->Model().IsClassSkill("Fighter", "Survival"));  // only the class shown
-    const DomainDataPtr cleric = sheet->Model().Domains().Lookup("Cleric");
-    ASSERT_TRUE(cleric);
-    EXPECT_TRUE(cleric->travel && cleric->trickery);
-    EXPECT_FALSE(cleric->animal || cleric->knowledge || cleric->plant);
+    ASSERT_TRUE(sheet->Model().Domains().HasKey("Cleric"));
+    const DomainData& cleric = sheet->Model().Domains().Value("Cleric");
+    EXPECT_TRUE(cleric.travel && cleric.trickery);
+    EXPECT_FALSE(cleric.animal || cleric.knowledge || cleric.plant);
 
     // Unticking takes the skill back.
     dialogs.modalHandlers.push_back([&](fw::Window& w) {

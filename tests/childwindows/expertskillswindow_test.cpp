@@ -68,7 +68,8 @@ TEST_F(SheetTest, TheLimitOfTenHoldsRightAfterTheListIsRebuilt) {
         ch->SetExpertSkills(kTen + extra);
         esw.UpdateSkillList();
         const int count = 10 + static_cast<int>(extra.size());
-        EXPECT_EQ(esw.ESCount, count);
+        EXPECT_EQ(ch->ExpertSkillCount(), count);
+        EXPECT_EQ(ch->ExpertSkillsWithinLimit(), count <= Character::kExpertSkillLimit);
         EXPECT_EQ(esw.SkillCountText->Text(), fw::Str(count));
         EXPECT_EQ(esw.CloseBtn->Enabled(), count <= 10) << count;
     }
@@ -87,7 +88,7 @@ TEST_F(SheetTest, TheExpertListChangesItsSelectionOnlyByClicks) {
     QTest::keyClick(tree, Qt::Key_Space);
     QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(esw.ExpSkillList->SelCount(), 1);
-    EXPECT_EQ(esw.ESCount, 1);
+    EXPECT_EQ(ch->ExpertSkillCount(), 1);
 
     // A real click on a row chooses it, with or without a modifier key.
     const int hide = static_cast<int>(Column(*esw.ExpSkillList).indexOf("Hide"));
@@ -95,7 +96,7 @@ TEST_F(SheetTest, TheExpertListChangesItsSelectionOnlyByClicks) {
     const QRect rect = tree->visualItemRect(tree->topLevelItem(hide));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ShiftModifier, rect.center());
     EXPECT_EQ(esw.ExpSkillList->SelCount(), 2);
-    EXPECT_EQ(esw.ESCount, 2);
+    EXPECT_EQ(ch->ExpertSkillCount(), 2);
     EXPECT_EQ(esw.SkillCountText->Text(), "2");
     EXPECT_TRUE(ch->ExpertSkills().Value("Hide"));
     EXPECT_TRUE(ch->Changed());

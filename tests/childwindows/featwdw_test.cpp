@@ -26,8 +26,13 @@ QStringList PopupRows(const fw::PopupMenu& pop) {
 
 // Whether the sheet rests: nothing disabled, nothing waiting for a pick.
 bool Resting(const featWdw& feats) {
-    return feats.PopupUse == 0 && feats.featList->Enabled() && feats.AddBtn->Enabled() &&
-           feats.CloseBtn->Enabled();
+    return feats.featList->Enabled() && feats.AddBtn->Enabled() && feats.CloseBtn->Enabled() &&
+           feats.SkillListPop->ListIndex() >= 0;
+}
+
+// The check box of the feat source of that number, from 1 in the rules' order.
+fw::CheckBox* SourceBox(const featWdw& feats, int number) {
+    return feats.WorldFeats(number);
 }
 
 }  // namespace
@@ -42,7 +47,7 @@ TEST_F(SheetTest, SkillFocusRowsAddAndFollowTheirBoxes) {
     ASSERT_EQ(feats.featList->ListCount(), rows + 2);
     EXPECT_EQ(feats.featList->List(rows), "Skill Focus[Hide]");  // at the end, unsorted
     EXPECT_EQ(feats.featList->List(rows + 1), "Epic Skill Focus[Hide]");
-    EXPECT_EQ(feats.FocusSkills.Value("Hide"), 0);
+    EXPECT_EQ(ch->Feats().FocusSkills().Value("Hide"), 0);
 
     struct Click {
         int row, column;
@@ -52,12 +57,12 @@ TEST_F(SheetTest, SkillFocusRowsAddAndFollowTheirBoxes) {
          {Click{rows, 1, 3}, Click{rows + 1, 1, 13}, Click{rows, 1, 10}, Click{rows + 1, 0, 10}}) {
         ch->ClearChanged();
         feats.featList->ClickCell(c.row, c.column);
-        EXPECT_EQ(feats.FocusSkills.Value("Hide"), c.bonus);
+        EXPECT_EQ(ch->Feats().FocusSkills().Value("Hide"), c.bonus);
         EXPECT_TRUE(ch->Changed());  // every click, text cells too
     }
-    EXPECT_FALSE(feats.featValue.Value("Skill Focus[Hide]"));
-    EXPECT_TRUE(feats.featValue.Value("Epic Skill Focus[Hide]"));
-    EXPECT_EQ(feats.GetModiferForSkill("Hide"), 10);
+    EXPECT_FALSE(ch->Feats().Taken("Skill Focus[Hide]"));
+    EXPECT_TRUE(ch->Feats().Taken("Epic Skill Focus[Hide]"));
+    EXPECT_EQ(ch->Feats().GetModiferForSkill("Hide"), 10);
 
     // Again for the same skill, or with no skill in the pop-up: nothing.
     ch->ClearChanged();
@@ -65,11 +70,11 @@ TEST_F(SheetTest, SkillFocusRowsAddAndFollowTheirBoxes) {
     feats.SkillListPop->DeleteAllRows();
     feats.AddBtn->Push();
     EXPECT_EQ(feats.featList->ListCount(), rows + 2);
-    EXPECT_EQ(feats.FocusSkills.Count(), 1);
+    EXPECT_EQ(ch->Feats().FocusSkills().Count(), 1);
     EXPECT_FALSE(ch->Changed());
 
     // A rebuild sorts the rows in and ticks them from the bonus.
-    feats.WFC[0]->SetValue(true);
+    SourceBox(feats, 1)->SetValue(true);
     const int epic = RowOf(feats, "Epic Skill Focus[Hide]");
     EXPECT_EQ(epic, RowOf(feats, "Epic Reputation") + 1);
     EXPECT_TRUE(feats.featList->CellCheck(epic, 1));
@@ -79,49 +84,49 @@ TEST_F(SheetTest, SkillFocusRowsAddAndFollowTheirBoxes) {
 TEST_F(SheetTest, ArtistAsksForOneCraftAndHoverShowsIt) {
     const auto ch = sheettesting::NewCharacter();
     featWdw feats(*ch);
-    feats.WFC[1]->SetValue(true);  // the setting's feats
+    SourceBox(feats, 2)->SetValue(true);  // the setting's feats
     const int artist = RowOf(feats, "Artist");
     ASSERT_GE(artist, 0);
 
     feats.featList->ClickCell(artist, 1);
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_TRUE(feats.featList->CellCheck(artist, 1));
-    EXPECT_TRUE(feats.featValue.Value("Artist"));
+    EXPECT_TRUE(ch->Feats().Taken("Artist"));
     EXPECT_EQ(PopupRows(*feats.SkillListPop), (QStringList{"Craft(Calligraphy)", "Craft(Painting)",
                                                            "Craft(Sculpture)", "Craft(Weaving)"}));
     EXPECT_EQ(feats.SkillListPop->ListIndex(), -1);
-    EXPECT_TRUE(feats.flag);  // the refill's notification was taken for no pick
-    EXPECT_TRUE(feats.artistFeatSkill.isEmpty());
+    // The refill's own notification was taken for no pick.
+    EXPECT_TRUE(ch->Feats().ArtistSkill().isEmpty());
     EXPECT_EQ(feats.MsgText->Text(), "Select one Craft skill for the +2 feat bonus");
     EXPECT_FALSE(feats.featList->Enabled() || feats.AddBtn->Enabled() || feats.CloseBtn->Enabled());
 
     feats.SkillListPop->Pick(1);
-    EXPECT_EQ(feats.artistFeatSkill, "Craft(Painting)");
+    EXPECT_EQ(ch->Feats().ArtistSkill(), "Craft(Painting)");
     EXPECT_TRUE(Resting(feats));
     EXPECT_EQ(feats.MsgText->Text(), "");
     QStringList all;
     Skills::GetSkillStringArray(all);
     EXPECT_EQ(PopupRows(*feats.SkillListPop), all);
     EXPECT_EQ(feats.SkillListPop->ListIndex(), 0);
-    EXPECT_EQ(feats.GetModiferForSkill("Craft(Painting)"), 2);
-    EXPECT_EQ(feats.GetModiferForSkill("Perform(Dance)"), 2);
+    EXPECT_EQ(ch->Feats().GetModiferForSkill("Craft(Painting)"), 2);
+    EXPECT_EQ(ch->Feats().GetModiferForSkill("Perform(Dance)"), 2);
 
     // The choice is over: a pick only chooses the skill for Add.
     feats.SkillListPop->Pick(all.indexOf("Craft(Weaving)"));
     feats.AddBtn->Push();
-    EXPECT_EQ(feats.artistFeatSkill, "Craft(Painting)");
-    EXPECT_TRUE(feats.FocusSkills.HasKey("Craft(Weaving)"));
+    EXPECT_EQ(ch->Feats().ArtistSkill(), "Craft(Painting)");
+    EXPECT_TRUE(ch->Feats().FocusSkills().HasKey("Craft(Weaving)"));
 
     // Unticked, the craft is kept and shown on hover; other rows leave the message alone.
     feats.featList->ClickCell(artist, 1);
-    EXPECT_FALSE(feats.featValue.Value("Artist"));
-    EXPECT_EQ(feats.GetModiferForSkill("Craft(Painting)"), 0);
+    EXPECT_FALSE(ch->Feats().Taken("Artist"));
+    EXPECT_EQ(ch->Feats().GetModiferForSkill("Craft(Painting)"), 0);
     feats.featList->MovePointer(artist);
     EXPECT_EQ(feats.MsgText->Text(), "Craft(Painting)");
     feats.featList->MovePointer(RowOf(feats, "Alertness"));
     feats.featList->MovePointer(-1);
     EXPECT_EQ(feats.MsgText->Text(), "Craft(Painting)");
-    ch->EditFeats([](CharacterFeats& f) { f.mercantileFeatSkill = "Appraise"; });
+    ch->ReadFeatLine("\tMercantile_Background[Appraise]\t");
     feats.featList->MovePointer(RowOf(feats, "Mercantile Background"));
     EXPECT_EQ(feats.MsgText->Text(), "Appraise");
 }
@@ -129,8 +134,8 @@ TEST_F(SheetTest, ArtistAsksForOneCraftAndHoverShowsIt) {
 TEST_F(SheetTest, EducationAsksForTwoDifferentKnowledgeSkills) {
     const auto ch = sheettesting::NewCharacter();
     featWdw feats(*ch);
-    feats.WFC[1]->SetValue(true);
-    ch->EditFeats([](CharacterFeats& f) { f.artistFeatSkill = "Craft(Painting)"; });
+    SourceBox(feats, 2)->SetValue(true);
+    ch->ChooseArtistSkill("Craft(Painting)");
     const int education = RowOf(feats, "Education");
     EXPECT_FALSE(ch->FeatMakesClassSkill("Knowledge(Nature)"));
 
@@ -144,7 +149,7 @@ TEST_F(SheetTest, EducationAsksForTwoDifferentKnowledgeSkills) {
     EXPECT_TRUE(ch->FeatMakesClassSkill("Knowledge(Nature)"));  // before the picks
 
     feats.SkillListPop->Pick(candidates.indexOf("Knowledge(Local)"));
-    EXPECT_EQ(feats.EducationFeatSkillOne, "Knowledge(Local)");
+    EXPECT_EQ(ch->Feats().EducationSkillOne(), "Knowledge(Local)");
     EXPECT_EQ(feats.MsgText->Text(), "Select second skill for Education feat");
     candidates.removeAll("Knowledge(Local)");
     EXPECT_EQ(PopupRows(*feats.SkillListPop), candidates);
@@ -152,25 +157,28 @@ TEST_F(SheetTest, EducationAsksForTwoDifferentKnowledgeSkills) {
     EXPECT_FALSE(Resting(feats));
 
     feats.SkillListPop->Pick(candidates.indexOf("Knowledge(History)"));
-    EXPECT_EQ(feats.EducationFeatSkillTwo, "Knowledge(History)");
+    EXPECT_EQ(ch->Feats().EducationSkillTwo(), "Knowledge(History)");
     EXPECT_TRUE(Resting(feats));
     EXPECT_EQ(feats.MsgText->Text(), "");
-    EXPECT_EQ(feats.artistFeatSkill, "Craft(Painting)");
-    EXPECT_EQ(feats.GetModiferForSkill("Knowledge(Local)"), 2);
-    EXPECT_EQ(feats.GetModiferForSkill("Knowledge(History)"), 2);
+    EXPECT_EQ(ch->Feats().ArtistSkill(), "Craft(Painting)");
+    EXPECT_EQ(ch->Feats().GetModiferForSkill("Knowledge(Local)"), 2);
+    EXPECT_EQ(ch->Feats().GetModiferForSkill("Knowledge(History)"), 2);
     EXPECT_EQ(dialogs.beeps, 1);
 
     // Ticking it again starts a new choice with both picks cleared.
     feats.featList->ClickCell(education, 1);
     feats.featList->ClickCell(education, 1);
-    EXPECT_TRUE(feats.EducationFeatSkillOne.isEmpty() && feats.EducationFeatSkillTwo.isEmpty());
-    EXPECT_EQ(feats.PopupUse, 3);
+    EXPECT_TRUE(ch->Feats().EducationSkillOne().isEmpty() &&
+                ch->Feats().EducationSkillTwo().isEmpty());
+    EXPECT_EQ(PopupRows(*feats.SkillListPop), CharacterFeats::EducationCandidates());
+    EXPECT_EQ(feats.MsgText->Text(), "Select two Knowledge skills for the +2 feat bonus");
+    EXPECT_FALSE(feats.CloseBtn->Enabled());
 }
 
 TEST_F(SheetTest, EducationIsRefusedWithoutTwoKnowledgeSkillsToPick) {
     const auto ch = sheettesting::NewCharacter();
     featWdw feats(*ch);
-    feats.WFC[1]->SetValue(true);
+    SourceBox(feats, 2)->SetValue(true);
     const int education = RowOf(feats, "Education");
     // Many desktops play no beep: a message says why, each time.
     for (const QString& subSkills : QStringList{"Arcana", ""}) {
@@ -186,7 +194,7 @@ TEST_F(SheetTest, EducationIsRefusedWithoutTwoKnowledgeSkillsToPick) {
                   std::vector<QString>{"Education needs two Knowledge sub-skills to choose from; "
                                        "add them in the SubSkills window."});
         EXPECT_FALSE(feats.featList->CellCheck(education, 1));
-        EXPECT_FALSE(feats.featValue.Lookup("Education", false));
+        EXPECT_FALSE(ch->Feats().Taken("Education"));
         EXPECT_TRUE(Resting(feats));
         EXPECT_FALSE(ch->Changed());
     }
@@ -195,24 +203,20 @@ TEST_F(SheetTest, EducationIsRefusedWithoutTwoKnowledgeSkillsToPick) {
 TEST_F(SheetTest, AFeatLineReadIntoTheCharacterShowsAtOnce) {
     const auto ch = sheettesting::NewCharacter();
     featWdw feats(*ch);
-    ch->EditFeats([](CharacterFeats& f) {
-        f.ReadFeatLine("\tAlertness\tSkill_Focus[Hide]\tArtist[Craft(Painting)]\t");
-    });
+    ch->ReadFeatLine("\tAlertness\tSkill_Focus[Hide]\tArtist[Craft(Painting)]\t");
     EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Alertness"), 1));
     EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Skill Focus[Hide]"), 1));
     EXPECT_FALSE(feats.featList->CellCheck(RowOf(feats, "Epic Skill Focus[Hide]"), 1));
     // Artist's source, hidden in a new sheet, is shown: what was taken counts as it did.
-    EXPECT_TRUE(feats.WFC[1]->Value());
+    EXPECT_TRUE(SourceBox(feats, 2)->Value());
     EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Artist"), 1));
-    EXPECT_EQ(feats.GetModiferForSkill("Perform(Act)"), 2);
-    EXPECT_EQ(feats.GetFeatsStringForSave(),
-              "Alertness\tArtist[Craft(Painting)]\tSkill Focus[Hide]\t");
+    EXPECT_EQ(ch->Feats().GetModiferForSkill("Perform(Act)"), 2);
 
     // The user may still hide it: taken, not listed, no bonus.
-    feats.WFC[1]->SetValue(false);
+    SourceBox(feats, 2)->SetValue(false);
     EXPECT_EQ(RowOf(feats, "Artist"), -1);
-    EXPECT_EQ(feats.GetModiferForSkill("Perform(Act)"), 0);
-    EXPECT_EQ(feats.GetFeatsStringForSave(),
+    EXPECT_EQ(ch->Feats().GetModiferForSkill("Perform(Act)"), 0);
+    EXPECT_EQ(ch->Feats().FeatLineBody(),
               "Alertness\tArtist[Craft(Painting)]\tSkill Focus[Hide]\t");
 }
 
@@ -226,10 +230,10 @@ TEST_F(SheetTest, TheSheetGrowsByARowOfSourceBoxesPerTwoSources) {
         FeatMod::ParseFeatsLines(lines);
         const auto ch = sheettesting::NewCharacter();
         const featWdw feats(*ch);
-        ASSERT_EQ(static_cast<int>(feats.WFC.size()), n);
+        ASSERT_EQ(static_cast<int>(feats.WorldFeats.Members().size()), n + 1);  // and the model
         EXPECT_EQ(feats.Height(), n == 0 ? 407 : 453 + 19 * ((n - 1) / 2));
         if (n > 0) {
-            const fw::CheckBox* last = feats.WFC.back();
+            const fw::CheckBox* last = SourceBox(feats, n);
             EXPECT_EQ(QPoint(last->Left(), last->Top()),
                       QPoint(n % 2 == 1 ? 20 : 150, 420 + 19 * ((n - 1) / 2)));
         }
@@ -248,7 +252,7 @@ TEST_F(SheetTest, ARemovedSubSkillTakesItsSkillFocusRowsAlong) {
         f->AddBtn->Push();
     }
     feats.featList->ClickCell(RowOf(feats, "Skill Focus[Perform(Sing)]"), 1);
-    ASSERT_EQ(feats.GetModiferForSkill("Perform(Sing)"), 3);
+    ASSERT_EQ(sheet->Model().Feats().GetModiferForSkill("Perform(Sing)"), 3);
     sheet->Model().ClearChanged();
     other->Model().ClearChanged();
 
@@ -258,12 +262,62 @@ TEST_F(SheetTest, ARemovedSubSkillTakesItsSkillFocusRowsAlong) {
     for (const auto& s : {sheet, other})
         s->SubSkillsChanged({"Perform(Singing)"}, {"Perform(Sing)"});
 
-    for (const featWdw* f : {&sheet->FeatsSheet(), &other->FeatsSheet()}) {
-        EXPECT_EQ(RowOf(*f, "Skill Focus[Perform(Sing)]"), -1);
-        EXPECT_EQ(RowOf(*f, "Epic Skill Focus[Perform(Sing)]"), -1);
-        EXPECT_FALSE(f->Model().FocusSkills.HasKey("Perform(Sing)"));
+    for (const auto& s : {sheet, other}) {
+        EXPECT_EQ(RowOf(s->FeatsSheet(), "Skill Focus[Perform(Sing)]"), -1);
+        EXPECT_EQ(RowOf(s->FeatsSheet(), "Epic Skill Focus[Perform(Sing)]"), -1);
+        EXPECT_FALSE(s->Model().Feats().FocusSkills().HasKey("Perform(Sing)"));
     }
-    EXPECT_EQ(feats.GetFeatsStringForSave(), "");
+    EXPECT_EQ(sheet->Model().Feats().FeatLineBody(), "");
     EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_FALSE(other->Model().Changed());  // nothing it saves changed
+}
+
+// Artist's craft follows a rename of its sub-skill, on hover too; removed, the choice is
+// cleared and the sheet asks for a craft again the next time it opens, as when Artist is ticked.
+TEST_F(SheetTest, ArtistsCraftFollowsARenameAndIsAskedForAgainAfterARemoval) {
+    const auto sheet = NewSheet();
+    featWdw& feats = sheet->FeatsSheet();
+    SourceBox(feats, 2)->SetValue(true);
+    feats.featList->ClickCell(RowOf(feats, "Artist"), 1);
+    feats.SkillListPop->Pick(
+        static_cast<int>(PopupRows(*feats.SkillListPop).indexOf("Craft(Painting)")));
+    ASSERT_EQ(sheet->Model().Feats().ArtistSkill(), "Craft(Painting)");
+    sheet->Model().ClearChanged();
+
+    QStringList crafts = Skills::GetSubSkillList("Craft");
+    crafts[crafts.indexOf("Painting")] = "Paintings";
+    Skills::GetSkillData("Craft")->SetSubSkills(crafts.join(";"));
+    sheet->SubSkillsChanged({"Craft(Paintings)"}, {"Craft(Painting)"});
+    EXPECT_TRUE(sheet->Model().Changed());
+    feats.featList->MovePointer(RowOf(feats, "Artist"));
+    EXPECT_EQ(feats.MsgText->Text(), "Craft(Paintings)");
+    EXPECT_EQ(sheet->Model().Feats().GetModiferForSkill("Craft(Paintings)"), 2);
+
+    crafts.removeAll("Paintings");
+    Skills::GetSkillData("Craft")->SetSubSkills(crafts.join(";"));
+    sheet->SubSkillsChanged({}, {"Craft(Paintings)"});
+    EXPECT_TRUE(sheet->Model().Feats().ArtistSkill().isEmpty());
+    bool asked = false;
+    dialogs.modalHandlers.push_back([&](fw::Window&) {
+        asked = feats.MsgText->Text() == "Select one Craft skill for the +2 feat bonus";
+        EXPECT_FALSE(feats.CloseBtn->Enabled());
+        EXPECT_FALSE(feats.featList->Enabled());
+        const QStringList offered = PopupRows(*feats.SkillListPop);
+        EXPECT_EQ(offered,
+                  (QStringList{"Craft(Calligraphy)", "Craft(Sculpture)", "Craft(Weaving)"}));
+        feats.SkillListPop->Pick(static_cast<int>(offered.indexOf("Craft(Weaving)")));
+        EXPECT_TRUE(Resting(feats));
+        feats.CloseBtn->Push();
+    });
+    sheet->FeatBtn->Push();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(sheet->Model().Feats().ArtistSkill(), "Craft(Weaving)");
+    EXPECT_TRUE(feats.featList->CellCheck(RowOf(feats, "Artist"), 1));
+
+    // Chosen again, it asks no more.
+    dialogs.modalHandlers.push_back([&](fw::Window&) {
+        EXPECT_TRUE(Resting(feats));
+        feats.CloseBtn->Push();
+    });
+    sheet->FeatBtn->Push();
 }

@@ -79,12 +79,14 @@ TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
 TEST_F(SheetTest, TheFeatsSheetShowsTheCoreFeatsAndABoxPerSource) {
     const auto sheet = NewSheet();
     featWdw& feats = sheet->FeatsSheet();
-    ASSERT_EQ(feats.WFC.size(), 2u);
-    EXPECT_EQ(feats.WFC[0]->Caption(), "Epic");
-    EXPECT_EQ(QPoint(feats.WFC[0]->Left(), feats.WFC[0]->Top()), QPoint(20, 420));
-    EXPECT_EQ(feats.WFC[1]->Caption(), "Setting");
-    EXPECT_EQ(QPoint(feats.WFC[1]->Left(), feats.WFC[1]->Top()), QPoint(150, 420));
-    EXPECT_FALSE(feats.WFC[1]->Value());
+    ASSERT_EQ(feats.WorldFeats.Members().size(), 3u);  // the template and a box per source
+    const fw::CheckBox* epic = feats.WorldFeats(1);
+    fw::CheckBox* setting = feats.WorldFeats(2);
+    EXPECT_EQ(epic->Caption(), "Epic");
+    EXPECT_EQ(QPoint(epic->Left(), epic->Top()), QPoint(20, 420));
+    EXPECT_EQ(setting->Caption(), "Setting");
+    EXPECT_EQ(QPoint(setting->Left(), setting->Top()), QPoint(150, 420));
+    EXPECT_FALSE(setting->Value());
 
     const QStringList core = Column(*feats.featList);
     EXPECT_TRUE(core.contains("Alertness"));
@@ -92,18 +94,21 @@ TEST_F(SheetTest, TheFeatsSheetShowsTheCoreFeatsAndABoxPerSource) {
     EXPECT_FALSE(core.contains("Skill Focus"));
     EXPECT_EQ(core.first(), "Acrobatic");
 
-    feats.WFC[1]->SetValue(true);
+    setting->SetValue(true);
     QStringList shown = Column(*feats.featList);
     EXPECT_TRUE(shown.contains("Education"));
     EXPECT_LT(shown.indexOf("Deft Hands"), shown.indexOf("Education"));
     EXPECT_EQ(feats.featList->CellTypeOf(0, 1), fw::Listbox::CellType::CheckBox);
 
-    EXPECT_FALSE(feats.Model().Feats_IsClassSkill("Knowledge(Local)"));
-    feats.character.EditFeats([](CharacterFeats& f) { f.featValue.SetValue("Education", true); });
-    EXPECT_TRUE(feats.Model().Feats_IsClassSkill("Knowledge(Local)"));
-    EXPECT_FALSE(feats.Model().Feats_IsClassSkill("Craft(Alchemy)"));
-    feats.WFC[1]->SetValue(false);  // hidden, still taken
-    EXPECT_EQ(feats.GetSelectedFeats(), QStringList{"Education"});
+    const Character& c = sheet->Model();
+    EXPECT_FALSE(c.Feats().Feats_IsClassSkill("Knowledge(Local)"));
+    feats.featList->ClickCell(static_cast<int>(shown.indexOf("Education")), 1);
+    feats.SkillListPop->Pick(0);
+    feats.SkillListPop->Pick(0);
+    EXPECT_TRUE(c.Feats().Feats_IsClassSkill("Knowledge(Local)"));
+    EXPECT_FALSE(c.Feats().Feats_IsClassSkill("Craft(Alchemy)"));
+    setting->SetValue(false);  // hidden, still taken
+    EXPECT_EQ(c.Feats().GetSelectedFeats(), QStringList{"Education"});
 }
 
 TEST_F(SheetTest, SourceBoxesFillTwoColumnsRowByRow) {
@@ -112,11 +117,12 @@ TEST_F(SheetTest, SourceBoxesFillTwoColumnsRowByRow) {
     FeatMod::ParseFeatsLines({"#feats", "A:\tSource=One", "B:\tSource=Two", "C:\tSource=Three"});
     const auto sheet = NewSheet();
     const featWdw& feats = sheet->FeatsSheet();
-    ASSERT_EQ(feats.WFC.size(), 3u);
+    ASSERT_EQ(feats.WorldFeats.Members().size(), 4u);
     const QPoint expected[] = {{20, 420}, {150, 420}, {20, 439}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(QPoint(feats.WFC[i]->Left(), feats.WFC[i]->Top()), expected[i]) << i;
-        EXPECT_EQ(QSize(feats.WFC[i]->Width(), feats.WFC[i]->Height()), QSize(130, 13)) << i;
+        const fw::CheckBox* box = feats.WorldFeats(i + 1);
+        EXPECT_EQ(QPoint(box->Left(), box->Top()), expected[i]) << i;
+        EXPECT_EQ(QSize(box->Width(), box->Height()), QSize(130, 13)) << i;
     }
     EXPECT_EQ(feats.Height(), 439 + 13 + 20);  // the last row and a margin
 }
@@ -127,15 +133,15 @@ TEST_F(SheetTest, TheDomainsSheetShowsTheSelectedClassesRecord) {
     ch->AddClass("Cleric", 1);
     ch->AddClass("Druid", 1);
     ch->SetDomain("Cleric", &DomainData::travel, true);
-    const DomainDataPtr cleric = ch->Domains().Value("Cleric");
+    const auto cleric = [&] { return ch->Domains().Value("Cleric"); };
 
     dw.SetClass("cleric");
     EXPECT_EQ(dw.classStatic->Text(), "cleric");
     EXPECT_TRUE(dw.TravelCheck->Value());
     EXPECT_TRUE(dw.AnimalCheck->Enabled());
     dw.AnimalCheck->SetValue(true);
-    EXPECT_TRUE(cleric->animal);
-    EXPECT_TRUE(cleric->travel);
+    EXPECT_TRUE(cleric().animal);
+    EXPECT_TRUE(cleric().travel);
 
     dw.SetClass("Druid");  // a record of its own
     EXPECT_FALSE(dw.TravelCheck->Value());
@@ -148,7 +154,7 @@ TEST_F(SheetTest, TheDomainsSheetShowsTheSelectedClassesRecord) {
         EXPECT_FALSE(b->Value());
         EXPECT_FALSE(b->Enabled());
     }
-    EXPECT_TRUE(cleric->animal && cleric->travel);
+    EXPECT_TRUE(cleric().animal && cleric().travel);
     EXPECT_FALSE(ch->Domains().HasKey("Fighter"));
 }
 
@@ -165,7 +171,7 @@ TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
     QStringList names;
     Skills::GetSkillStringArray(names);
     EXPECT_EQ(Column(*esw.ExpSkillList), names);
-    EXPECT_EQ(esw.ESCount, 2);
+    EXPECT_EQ(ch->ExpertSkillCount(), 2);  // the one the rules do not list counts for nothing
     EXPECT_EQ(esw.SkillCountText->Text(), "2");
     EXPECT_TRUE(esw.ExpSkillList->Selected(names.indexOf("Bluff")));
     EXPECT_TRUE(esw.ExpSkillList->Selected(names.indexOf("Knowledge(Local)")));

@@ -91,7 +91,6 @@ TEST_F(SheetTest, TheDrawerStandsBesideItsSheetAndListsEverySkill) {
     std::vector<SkillPtr> skills;
     Skills::GetAllSkills(skills, true);
     ASSERT_EQ(drawer.SkillList->ListCount(), static_cast<int>(skills.size()));
-    QString folders;
     for (int r = 0; r < drawer.SkillList->ListCount(); ++r) {
         SCOPED_TRACE(skills[r]->name.toStdString());
         EXPECT_EQ(drawer.SkillList->List(r), skills[r]->name);
@@ -101,10 +100,8 @@ TEST_F(SheetTest, TheDrawerStandsBesideItsSheetAndListsEverySkill) {
         const QString cell = skills[r]->subskill ? "-" : "0";
         EXPECT_EQ(drawer.SkillList->Cell(r, 1), cell);
         EXPECT_EQ(drawer.SkillList->Cell(r, 2), cell);
-        if (skills[r]->subskill) folders += skills[r]->name + ";";
     }
-    EXPECT_EQ(drawer.FolderNames, folders);
-    EXPECT_TRUE(fw::InStr(folders, "Knowledge;") > 0);
+    EXPECT_TRUE(drawer.SkillList->RowIsFolder(RowOf(*drawer.SkillList, "Knowledge")));
 
     // The race's row leads the pop-up, with nothing shown yet: no pool to spend.
     ASSERT_EQ(drawer.ClassPopup->ListCount(), 1);
@@ -158,18 +155,14 @@ TEST_F(Drawer, ThePopUpFollowsTheCharactersRaceAndClasses) {
     EXPECT_EQ(d.ClassPopup->ListCount(), 2);
     EXPECT_EQ(d.ClassPopup->ListIndex(), 0);
     EXPECT_EQ(d.ClassPopup->Text(), "Gnoll");
-    EXPECT_EQ(d.PointsText->Text(),
-              "Points left = " + fw::Str(ch->RacePool()->totalSkillPointsForClass));
+    EXPECT_EQ(d.PointsText->Text(), "Points left = " + fw::Str(ch->RacePool().TotalPoints()));
 }
 
 TEST_F(Drawer, ARelistShowsThePoolsClassSkillsInBoldAndItsRanks) {
     SkillDrawer& d = *drawer;
     Human(*ch, {{"Fighter", 1}, {"Rogue", 1}});
-    const CharSkillDataPtr fighter = ch->Pool("Fighter");
-    fighter->pointsForSkill.SetValue("Climb", 3);
-    fighter->pointsForSkill.SetValue("Appraise", 3);  // the rogue's class skill only
-    fighter->pointsSpent = 6;
-    ch->Pool("Rogue")->pointsForSkill.SetValue("Appraise", 2);
+    ch->ReadPoints("Fighter", {{"Climb", 3}, {"Appraise", 3}});  // Appraise: the rogue's only
+    ch->ReadPoints("Rogue", {{"Appraise", 2}});
 
     Choose(*d.ClassPopup, "Fighter");
     EXPECT_TRUE(d.SkillList->Enabled());
@@ -184,7 +177,7 @@ TEST_F(Drawer, ARelistShowsThePoolsClassSkillsInBoldAndItsRanks) {
     EXPECT_EQ(Cells(list, "Knowledge"), (QStringList{"0", "-"}));
 
     // More spent than a lower Intelligence now gives: (2 - 1 + 1) x 4.
-    fighter->pointsSpent = 15;
+    ch->ReadPoints("Fighter", {{"Hide", 9}});
     ch->SetScore(3, "8");
     EXPECT_EQ(d.PointsText->Text(), "Points left = -7");
 
@@ -202,7 +195,7 @@ TEST_F(Drawer, ARelistShowsThePoolsClassSkillsInBoldAndItsRanks) {
     EXPECT_FALSE(list.CellBold(RowOf(list, "Appraise"), 0));
     EXPECT_EQ(Cells(list, "Appraise"), (QStringList{"2", "3.5"}));
     d.PointsModifiers_Up();  // nothing to spend from
-    EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 0);
+    EXPECT_EQ(ch->Pool("Rogue")->PointsSpent(), 2);
 
     // A row naming a class without a pool ends with no row shown.
     d.ClassPopup->AddRow("Paladin");
@@ -250,8 +243,50 @@ TEST_F(Drawer, ClassSkillsTheCharacterGainsShowAtOnce) {
     Choose(*drawer->ClassPopup, "Human");
     list.SetExpanded(RowOf(list, "Knowledge"), true);
     EXPECT_FALSE(list.CellBold(RowOf(list, "Knowledge(Arcana)"), 0));
-    ch->EditFeats([](CharacterFeats& f) { f.SetRowTicked("Education", true); });
+    ch->SetFeatTicked("Education", true);
     EXPECT_TRUE(list.CellBold(RowOf(list, "Knowledge(Arcana)"), 0));
+}
+
+// One rule says what a point of the shown pool buys: the bold, the Class column and the arrows
+// agree. Education makes every Knowledge skill a class skill of a class's pool too.
+TEST_F(Drawer, BoldTheClassColumnAndTheArrowsAgreeOnWhatAPointBuys) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Fighter", 1}});
+    ch->SetFeatTicked("Education", true);
+    Choose(*d.ClassPopup, "Fighter");
+    fw::Listbox& list = *d.SkillList;
+    list.SetExpanded(RowOf(list, "Knowledge"), true);
+    for (const char* skill : {"Knowledge(Arcana)", "Appraise"}) {
+        SCOPED_TRACE(skill);
+        const bool full = QString(skill) != "Appraise";  // no fighter's skill, no feat's
+        EXPECT_EQ(ch->BuysFullRanks(Character::PoolName::Class("Fighter"), skill), full);
+        EXPECT_EQ(list.CellBold(RowOf(list, skill), 0), full);
+        list.ClickCell(RowOf(list, skill), 0);
+        d.PointsModifiers->ClickUp();
+        const QString ranks = full ? "1" : "0.5";
+        EXPECT_EQ(Cells(list, skill), (QStringList{ranks, ranks}));
+        d.Relist();
+        EXPECT_EQ(Cells(list, skill), (QStringList{ranks, ranks}));
+        EXPECT_EQ(list.CellBold(RowOf(list, skill), 0), full);
+    }
+}
+
+// A folder opened shows its sub-skills bold as a relist would, for the race's pool too.
+TEST_F(Drawer, ASubSkillOpensBoldWhereTheShownPoolBuysItInFull) {
+    SkillDrawer& d = *drawer;
+    ch->ChooseType("Fey");
+    ch->ChooseRace("Dryad");
+    ch->SetFeatTicked("Education", true);
+    Choose(*d.ClassPopup, "Dryad");
+    fw::Listbox& list = *d.SkillList;
+    list.SetExpanded(RowOf(list, "Knowledge"), true);
+    list.SetExpanded(RowOf(list, "Craft"), true);
+    EXPECT_TRUE(list.CellBold(RowOf(list, "Knowledge(Nature)"), 0));  // racial
+    EXPECT_TRUE(list.CellBold(RowOf(list, "Knowledge(Arcana)"), 0));  // Education's
+    EXPECT_FALSE(list.CellBold(RowOf(list, "Craft(Painting)"), 0));
+    d.Relist();
+    EXPECT_TRUE(list.CellBold(RowOf(list, "Knowledge(Arcana)"), 0));
+    EXPECT_FALSE(list.CellBold(RowOf(list, "Craft(Painting)"), 0));
 }
 
 TEST_F(Drawer, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
@@ -259,14 +294,14 @@ TEST_F(Drawer, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
     Human(*ch, {{"Rogue", 5}});
     Choose(*d.ClassPopup, "Rogue");
     const fw::Listbox& list = *d.SkillList;
-    const CharSkillDataPtr rogue = ch->Pool("Rogue");
-    ASSERT_EQ(rogue->totalSkillPointsForClass, 72);
+    const charSkillData& rogue = *ch->Pool("Rogue");
+    ASSERT_EQ(rogue.TotalPoints(), 72);
 
     d.SkillList->ClickCell(RowOf(list, "Knowledge"), 0);
     EXPECT_FALSE(d.PointsModifiers->Enabled());  // a folder takes no points
     d.SkillList->ClickCell(RowOf(list, "Climb"), 0);
     EXPECT_TRUE(d.PointsModifiers->Enabled());
-    EXPECT_EQ(d.maxRanks, 8.0);
+    EXPECT_EQ(ch->CalcMaxRanks("Climb"), 8.0);
 
     ch->ClearChanged();
     d.PointsModifiers->ClickUp();
@@ -285,7 +320,7 @@ TEST_F(Drawer, TheArrowsSpendTheShownPoolOnTheSelectedSkill) {
     d.PointsModifiers->ClickDown();
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"0", "0"}));
     EXPECT_EQ(d.PointsText->Text(), "Points left = 72");
-    EXPECT_EQ(rogue->pointsSpent, 0);
+    EXPECT_EQ(rogue.PointsSpent(), 0);
 }
 
 // Window managers take Alt+click to move windows: Shift steps five as well, and the arrows
@@ -308,9 +343,9 @@ TEST_F(Drawer, AltOrShiftStepsFive) {
         SCOPED_TRACE(c.keys.toInt());
         const HeldKeys held(c.keys);
         drawer.PointsModifiers->ClickUp();
-        EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, c.step);
+        EXPECT_EQ(ch->Pool("Rogue")->PointsSpent(), c.step);
         drawer.PointsModifiers->ClickDown();
-        EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 0);
+        EXPECT_EQ(ch->Pool("Rogue")->PointsSpent(), 0);
     }
 }
 
@@ -340,13 +375,12 @@ TEST_F(Drawer, EachUpStepWorksOutTheCapAfresh) {
     Human(*ch, {{"Fighter", 1}, {"Expert", 1}});
     Choose(*d.ClassPopup, "Fighter");
     d.SkillList->ClickCell(RowOf(*d.SkillList, "Appraise"), 0);
-    EXPECT_EQ(d.maxRanks, 2.5);
     for (int i = 0; i < 5; ++i) d.PointsModifiers->ClickUp();
+    EXPECT_EQ(ch->Pool("Fighter")->Points("Appraise"), 5);  // 2.5 ranks: the cap of 2 hit dice
     // The Expert's choice makes it a skill of the character: the caps are 4 and 5 now.
     ch->SetExpertSkill("Appraise", true);
     d.PointsModifiers->ClickUp();
-    EXPECT_EQ(ch->Pool("Fighter")->pointsForSkill.Value("Appraise"), 6);
-    EXPECT_EQ(d.maxRanks, 5.0);
+    EXPECT_EQ(ch->Pool("Fighter")->Points("Appraise"), 6);
 }
 
 TEST_F(Drawer, ZeroTakesEveryPointBackAndMarksTheCharacterWhenItDid) {
@@ -361,8 +395,8 @@ TEST_F(Drawer, ZeroTakesEveryPointBackAndMarksTheCharacterWhenItDid) {
     EXPECT_TRUE(ch->Changed());
     EXPECT_EQ(d.PointsText->Text(), "Points left = 12");
     EXPECT_EQ(Cells(*d.SkillList, "Climb"), (QStringList{"0", "0"}));
-    EXPECT_EQ(ch->Pool("Fighter")->pointsForSkill.Value("Climb"), 0);
-    EXPECT_EQ(ch->Pool("Fighter")->pointsSpent, 0);
+    EXPECT_EQ(ch->Pool("Fighter")->PointsForSkill().Value("Climb"), 0);
+    EXPECT_EQ(ch->Pool("Fighter")->PointsSpent(), 0);
 
     ch->ClearChanged();
     d.ZeroBtn->Push();
@@ -372,9 +406,7 @@ TEST_F(Drawer, ZeroTakesEveryPointBackAndMarksTheCharacterWhenItDid) {
 TEST_F(Drawer, AnOpenedFolderListsItsSubSkillsBeneathIt) {
     SkillDrawer& d = *drawer;
     Human(*ch, {{"Cleric", 1}});
-    const CharSkillDataPtr cleric = ch->Pool("Cleric");
-    cleric->pointsForSkill.SetValue("Knowledge(Arcana)", 2);
-    cleric->pointsForSkill.SetValue("Knowledge(Local)", 2);
+    ch->ReadPoints("Cleric", {{"Knowledge(Arcana)", 2}, {"Knowledge(Local)", 2}});
     Choose(*d.ClassPopup, "Cleric");
     fw::Listbox& list = *d.SkillList;
     const int folder = RowOf(list, "Knowledge");
@@ -395,7 +427,7 @@ TEST_F(Drawer, AnOpenedFolderListsItsSubSkillsBeneathIt) {
     list.ClickCell(RowOf(list, "Knowledge(History)"), 0);
     EXPECT_TRUE(d.PointsModifiers->Enabled());
     d.PointsModifiers->ClickUp();
-    EXPECT_EQ(cleric->pointsForSkill.Value("Knowledge(History)"), 1);
+    EXPECT_EQ(ch->Pool("Cleric")->Points("Knowledge(History)"), 1);
     list.SetExpanded(folder, false);
     EXPECT_EQ(list.ListIndex(), -1);
     EXPECT_FALSE(d.PointsModifiers->Enabled());
@@ -411,11 +443,8 @@ TEST_F(Drawer, AnOpenedFolderListsItsSubSkillsBeneathIt) {
 TEST_F(Drawer, HeadingsSortNumbersByValueAndKeepSubSkillsUnderTheirFolder) {
     SkillDrawer& d = *drawer;
     Human(*ch, {{"Rogue", 10}});
-    const CharSkillDataPtr rogue = ch->Pool("Rogue");
-    rogue->pointsForSkill.SetValue("Hide", 10);
-    rogue->pointsForSkill.SetValue("Bluff", 9);
-    rogue->pointsForSkill.SetValue("Perform(Sing)", 4);
-    rogue->pointsForSkill.SetValue("Perform(Act)", 12);
+    ch->ReadPoints("Rogue",
+                   {{"Hide", 10}, {"Bluff", 9}, {"Perform(Sing)", 4}, {"Perform(Act)", 12}});
     Choose(*d.ClassPopup, "Rogue");
     fw::Listbox& list = *d.SkillList;
     list.SetExpanded(RowOf(list, "Perform"), true);
@@ -432,9 +461,14 @@ TEST_F(Drawer, HeadingsSortNumbersByValueAndKeepSubSkillsUnderTheirFolder) {
     }
 
     // A relist puts the new totals in their places.
-    rogue->pointsForSkill.SetValue("Climb", 11);
-    d.Relist();
+    ch->ReadPoints("Rogue", {{"Climb", 11}});
     EXPECT_EQ(list.List(0), "Climb");
+    // The Class column sorts by the ranks the shown pool bought.
+    ch->ReadPoints("Rogue", {{"Appraise", 3}, {"Craft(Pottery)", 2}});
+    list.ClickHeading(1);
+    list.ClickHeading(1);  // descending
+    EXPECT_EQ(list.List(0), "Climb");
+    EXPECT_EQ(list.List(1), "Hide");
 }
 
 // Only the active character's drawer is shown: a hidden one lists its rows again when it is
@@ -445,11 +479,7 @@ TEST_F(Drawer, AHiddenDrawerListsASubSkillChangeWhenItIsShown) {
     Choose(*d.ClassPopup, "Fighter");
     d.Hide();
     fw::Listbox& list = *d.SkillList;
-    const CharSkillDataPtr fighter = ch->Pool("Fighter");
-    auto spend = [&](int points) {
-        fighter->pointsForSkill.SetValue("Climb", points);
-        fighter->pointsSpent = points;
-    };
+    auto spend = [&](int points) { ch->ReadPoints("Fighter", {{"Climb", points}}); };
 
     spend(2);
     ch->SubSkillsChanged({"Craft(Glassblowing)"}, {});
@@ -464,8 +494,7 @@ TEST_F(Drawer, AHiddenDrawerListsASubSkillChangeWhenItIsShown) {
 
     d.Hide();
     spend(1);
-    fighter->pointsForSkill.SetValue("Jump", 4);
-    fighter->pointsSpent = 5;
+    ch->ReadPoints("Fighter", {{"Jump", 4}});
     ch->SubSkillsChanged({}, {});
     list.ClickCell(RowOf(list, "Climb"), 0);
     d.PointsModifiers->ClickUp();
@@ -486,10 +515,12 @@ TEST_F(Drawer, ChangedSubSkillsCloseTheFoldersAndGiveThePointsBack) {
     ch->ClearChanged();
     ch->SubSkillsChanged({"Craft(Glassblowing)"}, {"Craft(Pottery)"});
     EXPECT_FALSE(list.Expanded(RowOf(list, "Craft")));
-    EXPECT_EQ(list.ListCount(), static_cast<int>(d.masterSkillList.Count()));
+    std::vector<SkillPtr> skills;
+    Skills::GetAllSkills(skills, true);
+    EXPECT_EQ(list.ListCount(), static_cast<int>(skills.size()));
     EXPECT_EQ(d.PointsText->Text(), "Points left = 12");
-    EXPECT_EQ(ch->Pool("Fighter")->pointsForSkill.Lookup("Craft(Glassblowing)", -1), 0);
-    EXPECT_FALSE(ch->Changed());
+    EXPECT_EQ(ch->Pool("Fighter")->PointsForSkill().Lookup("Craft(Glassblowing)", -1), 0);
+    EXPECT_TRUE(ch->Changed());  // its points went back: its document would change
 }
 
 // "Points left" is the shown pool's, whatever changed the character's points and whichever
@@ -499,10 +530,9 @@ TEST_F(SheetTest, PointsLeftFollowsEveryChangeOfTheShownPool) {
     Human(*sheet, {{"Rogue", 1}, {"Fighter", 1}});
     SkillDrawer& drawer = sheet->Drawer();
     const auto shows = [&](const QString& pool) {
-        const CharSkillDataPtr rec = drawer.ClassPopup->ListIndex() == 0
-                                         ? sheet->Model().RacePool()
-                                         : sheet->Model().Pool(pool);
-        return "Points left = " + fw::Str(rec->totalSkillPointsForClass - rec->pointsSpent);
+        const charSkillData& rec = drawer.ClassPopup->ListIndex() == 0 ? sheet->Model().RacePool()
+                                                                       : *sheet->Model().Pool(pool);
+        return "Points left = " + fw::Str(rec.TotalPoints() - rec.PointsSpent());
     };
     Choose(*drawer.ClassPopup, "Fighter");
     sheet->ClassList->SetListIndex(-1);

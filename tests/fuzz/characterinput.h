@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdlib>
+#include <memory>
 
 #include "charactermodel/character.h"
 #include "charactermodel/characterdocument.h"
@@ -24,13 +25,13 @@ inline void LoadSampleRulesOnce() {
     if (!loaded) std::abort();
 }
 
-// Raises what the reader raises: fw::UnsupportedFormatException for the header,
-// InvalidRaceException, InvalidCharFormatException or another fw::RuntimeException for a line.
-inline void ReadDocument(const QByteArray& bytes, Character& character) {
+// A character read as CharacterDocument::Load reads a file. Raises what the reader raises:
+// fw::UnsupportedFormatException for the header, InvalidRaceException,
+// InvalidCharFormatException or another fw::RuntimeException for a line.
+inline std::shared_ptr<Character> ReadDocument(const QByteArray& bytes) {
     fw::TextInputStream in(fw::DecodeText(bytes));
-    const QString name = CharacterDocument::ReadHeader(in);
+    std::shared_ptr<Character> character = CharacterDocument::Load(in);
     // The character list names a document without a name after its file.
-    character.SetName(name.isEmpty() ? QStringLiteral("Fuzzed.tlvc") : name);
-    in.Rewind();
-    CharacterDocument(character).Read(in);
+    if (character->Name().isEmpty()) character->SetName(QStringLiteral("Fuzzed.tlvc"));
+    return character;
 }

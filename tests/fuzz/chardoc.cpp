@@ -10,24 +10,25 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LoadSampleRulesOnce();
-    Character character;
+    std::shared_ptr<Character> read;
     try {
-        ReadDocument(FuzzBytes(data, size), character);
+        read = ReadDocument(FuzzBytes(data, size));
     } catch (const fw::RuntimeException&) {
         return 0;  // InvalidRaceException and InvalidCharFormatException among them
     }
+    const Character& character = *read;
     // What the sheet and its drawer ask of a character just read, of the first skills it
     // holds (the answers read the rules, not the document).
     character.TotalPoints();
     character.GetTotalHD();
     character.GetIntModForSkillPoints();
-    QStringList skills = character.RacePool()->pointsForSkill.Keys();
-    for (const auto& [cls, pool] : character.ClassPools()) skills += pool->pointsForSkill.Keys();
+    QStringList skills = character.RacePool().PointsForSkill().Keys();
+    for (const auto& [cls, pool] : character.ClassPools()) skills += pool.PointsForSkill().Keys();
     for (const QString& skill : skills.mid(0, 32)) {
         character.Feats().GetModiferForSkill(skill);
         for (const QString& cls : character.Classes()) character.IsClassSkill(cls, skill);
     }
     character.Feats().ListRows();
-    CharacterDocument(character).RefusalReason();
+    CharacterDocument(*read).RefusalReason();
     return 0;
 }

@@ -30,13 +30,13 @@ void Print(const QString& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LoadSampleRulesOnce();
-    Character first;
+    std::shared_ptr<Character> first;
     try {
-        ReadDocument(FuzzBytes(data, size), first);
+        first = ReadDocument(FuzzBytes(data, size));
     } catch (const fw::RuntimeException&) {
         return 0;  // refused by the reader
     }
-    const CharacterDocument firstDoc(first);
+    const CharacterDocument firstDoc(*first);
     if (!firstDoc.RefusalReason().isEmpty()) return 0;  // the writer would not write it
     QString written;
     try {
@@ -45,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail(e.what(), QString(), QString());
     }
 
-    Character second;
+    std::shared_ptr<Character> second;
     try {
-        ReadDocument(written.toUtf8(), second);
+        second = ReadDocument(written.toUtf8());
     } catch (const fw::RuntimeException& e) {
         Fail(e.what(), written, QString());
     }
-    const CharacterDocument secondDoc(second);
+    const CharacterDocument secondDoc(*second);
     if (const QString why = secondDoc.RefusalReason(); !why.isEmpty()) {
         Fail(qPrintable("refused once read back: " + why), written, QString());
     }

@@ -154,10 +154,14 @@ TEST_F(FeatsFile, GetSkillModForFeat) {
         bool circumstantial;
         const char* text;
     } cases[] = {
-        {"Alertness", "Listen", 2, false, ""}, {"alertness", "LISTEN", 2, false, ""},
-        {"Alertness", "Hide", 0, false, ""},   {"Stealthy", "Hide", 2, true, "in forests"},
-        {"Nothing", "Listen", 0, false, ""},   {"Artist", "Perform", -99, true, "kept"},
-        {"ARTIST", "Hide", -99, true, "kept"}, {"Education", "Listen", -99, true, "kept"},
+        {"Alertness", "Listen", 2, false, ""},
+        {"alertness", "LISTEN", 2, false, ""},
+        {"Alertness", "Hide", 0, false, ""},
+        {"Stealthy", "Hide", 2, true, "in forests"},
+        {"Nothing", "Listen", 0, false, ""},
+        {"Artist", "Perform", kBonusForChosenSkills, true, "kept"},
+        {"ARTIST", "Hide", kBonusForChosenSkills, true, "kept"},
+        {"Education", "Listen", kBonusForChosenSkills, true, "kept"},
     };
     for (const Case& c : cases) {
         bool circumstantial = true;

@@ -57,7 +57,7 @@ TEST_F(SheetTest, ASheetBuiltFromADocumentShowsItAndWritesItBack) {
     EXPECT_EQ(Column(*sheet->ClassList, 1), (QStringList{"2", "1", "1"}));
     QStringList points;
     for (const QString& cls : sheet->Model().Classes())
-        points << fw::Str(sheet->Model().Pool(cls)->totalSkillPointsForClass);
+        points << fw::Str(sheet->Model().Pool(cls)->TotalPoints());
     EXPECT_EQ(Column(*sheet->ClassList, 2), points);
     EXPECT_EQ(sheet->TotalPtText->Text(), fw::Str(sheet->Model().TotalPoints()));
     EXPECT_EQ(sheet->Drawer().ClassPopup->ListIndex(), 0);
@@ -85,10 +85,9 @@ TEST_F(SheetTest, ADrawerBuiltFromADocumentTotalsEveryPool) {
     for (int row = 0; row < drawer.SkillList->ListCount(); ++row) {
         if (drawer.SkillList->RowIsFolder(row)) continue;
         const QString skill = drawer.SkillList->List(row);
-        EXPECT_EQ(drawer.SkillList->Cell(row, 2),
-                  fw::Str(drawer.character.TotalRanksForSkill(skill)))
+        EXPECT_EQ(drawer.SkillList->Cell(row, 2), fw::Str(sheet->Model().TotalRanksForSkill(skill)))
             << skill.toStdString();
-        shown += drawer.character.TotalRanksForSkill(skill) > 0 ? 1 : 0;
+        shown += sheet->Model().TotalRanksForSkill(skill) > 0 ? 1 : 0;
     }
     EXPECT_EQ(shown, 4);
 }

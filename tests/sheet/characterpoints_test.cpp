@@ -73,7 +73,7 @@ TEST_F(SheetTest, TypeAndRaceSetSizeAndHitDice) {
         EXPECT_EQ(sheet->SizePopup->Enabled(), c.sizeOpen);
         EXPECT_EQ(sheet->HDEdit->Text(), c.hd);
         EXPECT_EQ(sheet->HDEdit->Enabled(), c.hdOpen);
-        EXPECT_EQ(sheet->Model().RacePool()->level, fw::Val(c.hd));
+        EXPECT_EQ(sheet->Model().RacePool().Level(), fw::Val(c.hd));
         EXPECT_EQ(sheet->Drawer().ClassPopup->List(0), c.race);
     }
     // Three fixed hit dice make the race the first class.
@@ -148,8 +148,8 @@ TEST_F(SheetTest, TheHitDiceOfAVariableRaceAreTheUsers) {
     sheet->Model().ClearChanged();
     sheet->HDEdit->SetText("5");
     EXPECT_TRUE(sheet->Model().Changed());
-    EXPECT_EQ(sheet->Model().RacePool()->level, 5);
-    EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, 16);
+    EXPECT_EQ(sheet->Model().RacePool().Level(), 5);
+    EXPECT_EQ(sheet->Model().RacePool().TotalPoints(), 16);
     EXPECT_EQ(sheet->TotalPtText->Text(), "18");
     EXPECT_EQ(sheet->Model().GetTotalHD(), 6);
 }
@@ -236,13 +236,13 @@ TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
         sheet->SkillPointMod->SetText(c.modifier);
         for (const auto& [cls, level] : c.classes) sheet->AddClass(cls, level);
         EXPECT_EQ(sheet->Model().FirstClass(), c.first);
-        EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, c.race_);
+        EXPECT_EQ(sheet->Model().RacePool().TotalPoints(), c.race_);
         ASSERT_EQ(sheet->ClassList->ListCount(), static_cast<int>(c.classes.size()));
         for (int row = 0; row < sheet->ClassList->ListCount(); ++row) {
             const QString cls = c.classes[row].first;
             EXPECT_EQ(Row(*sheet->ClassList, row),
                       (QStringList{cls, fw::Str(c.classes[row].second), c.points[row]}));
-            EXPECT_EQ(sheet->Model().Pool(cls)->totalSkillPointsForClass, fw::Val(c.points[row]));
+            EXPECT_EQ(sheet->Model().Pool(cls)->TotalPoints(), fw::Val(c.points[row]));
         }
         EXPECT_EQ(sheet->TotalPtText->Text(), c.total);
         EXPECT_EQ(sheet->Model().GetTotalHD(), c.totalHD);
@@ -269,7 +269,7 @@ TEST_F(SheetTest, IntelligenceAndModifierChangeEveryPointAtOnce) {
     sheet->SkillPointMod->TypeKey("-");
     sheet->SkillPointMod->TypeKey("4");
     EXPECT_TRUE(sheet->Model().Changed());
-    EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, -4);
+    EXPECT_EQ(sheet->Model().RacePool().TotalPoints(), -4);
     EXPECT_EQ(sheet->TotalPtText->Text(), "17");
     sheet->SkillPointMod->SetText("5-");  // the leading number counts
     EXPECT_EQ(sheet->TotalPtText->Text(), "26");
@@ -283,11 +283,11 @@ TEST_F(SheetTest, EveryEditRecomputesEveryPoolAndTheSheetShowsThem) {
         const skillpoints::Points p = skillpoints::Compute(sheet->Model());
         const QStringList& classes = sheet->Model().Classes();
         bool right = sheet->TotalPtText->Text() == fw::Str(p.total) &&
-                     sheet->Model().RacePool()->totalSkillPointsForClass == p.race &&
+                     sheet->Model().RacePool().TotalPoints() == p.race &&
                      sheet->ClassList->ListCount() == classes.size();
         for (int row = 0; right && row < classes.size(); ++row) {
             right = sheet->ClassList->Cell(row, 2) == fw::Str(p.classes[row]) &&
-                    sheet->Model().Pool(classes[row])->totalSkillPointsForClass == p.classes[row];
+                    sheet->Model().Pool(classes[row])->TotalPoints() == p.classes[row];
         }
         return right;
     };
@@ -312,14 +312,14 @@ TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Humanoid", "Dwarf");
     sheet->AddClass("Fighter", 3);
-    const CharSkillDataPtr fighter = sheet->Model().Pool("Fighter");
-    fighter->pointsSpent = 4;
+    const charSkillData* fighter = sheet->Model().Pool("Fighter");
+    sheet->Model().SpendPoints(Character::PoolName::Class("Fighter"), "Climb", true, 4);
     sheet->AddClass("Fighter", 5);
     ASSERT_EQ(sheet->ClassList->ListCount(), 1);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Fighter", "5", "16"}));
     EXPECT_EQ(sheet->Model().Pool("Fighter"), fighter);
-    EXPECT_EQ(fighter->level, 5);
-    EXPECT_EQ(fighter->pointsSpent, 4);
+    EXPECT_EQ(fighter->Level(), 5);
+    EXPECT_EQ(fighter->PointsSpent(), 4);
 
     sheet->AddClass("FIGHTER", 2);
     ASSERT_EQ(sheet->ClassList->ListCount(), 1);
@@ -347,7 +347,6 @@ TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     EXPECT_EQ(sheet->Model().FirstClass(), "Rogue");
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "1", "32"}));
     EXPECT_EQ(sheet->TotalPtText->Text(), "32");
-    EXPECT_EQ(fighter->totalSkillPointsForClass, 10);  // a removed record is not recomputed
 
     sheet->RemoveClass("Wizard");
     EXPECT_EQ(sheet->ClassList->ListCount(), 1);
@@ -364,12 +363,12 @@ TEST_F(SheetTest, ADomainClassAddedAnewStartsWithoutDomains) {
     EXPECT_FALSE(sheet->Model().Domains().HasKey("Fighter"));
     sheet->Model().SetDomain("Cleric", &DomainData::travel, true);
     sheet->AddClass("Cleric", 2);
-    EXPECT_TRUE(sheet->Model().Domains().Value("Cleric")->travel);  // a new level keeps them
+    EXPECT_TRUE(sheet->Model().Domains().Value("Cleric").travel);  // a new level keeps them
     sheet->Model().SetDomain("Cleric", &DomainData::plant, true);
     sheet->RemoveClass("Cleric");
-    EXPECT_TRUE(sheet->Model().Domains().Value("Cleric")->plant);  // kept after the class goes
+    EXPECT_TRUE(sheet->Model().Domains().Value("Cleric").plant);  // kept after the class goes
     sheet->AddClass("Cleric", 1);
-    EXPECT_FALSE(sheet->Model().Domains().Value("Cleric")->plant);
+    EXPECT_FALSE(sheet->Model().Domains().Value("Cleric").plant);
 }
 
 TEST_F(SheetTest, TotalHitDiceAndTheCharactersOwnSkills) {
@@ -377,7 +376,7 @@ TEST_F(SheetTest, TotalHitDiceAndTheCharactersOwnSkills) {
     ChooseRace(*sheet, "Elemental", "Air Elemental");
     EXPECT_TRUE(sheet->Model().IsCharSkill("Listen"));  // racial
     EXPECT_FALSE(sheet->Model().IsCharSkill("Knowledge(Arcana)"));
-    sheet->Model().EditFeats([](CharacterFeats& f) { f.featValue.SetValue("Education", true); });
+    sheet->Model().SetFeatTicked("Education", true);
     EXPECT_TRUE(sheet->Model().IsCharSkill("Knowledge(Arcana)"));  // a feat, with no class at all
     EXPECT_FALSE(sheet->Model().IsCharSkill("Climb"));
 
@@ -399,7 +398,7 @@ TEST_F(SheetTest, HugeLevelsScoresAndHitDiceSaturate) {
     sheet->AddClass("Fighter", kMax);
     const QString max = fw::Str(kMax);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", max, max}));
-    EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, kMax);
+    EXPECT_EQ(sheet->Model().RacePool().TotalPoints(), kMax);
     EXPECT_EQ(sheet->TotalPtText->Text(), max);
     EXPECT_EQ(sheet->Model().GetTotalHD(), kMax);
 }

@@ -155,10 +155,20 @@ TEST_F(SheetTest, AFreshSheetIsUnchangedAndItsWindowsShowItsCharacter) {
              &sheet->DomainsSheet()}) {
         EXPECT_FALSE(w->Visible());
     }
-    EXPECT_EQ(&sheet->Drawer().character, &sheet->Model());
-    EXPECT_EQ(&sheet->FeatsSheet().character, &sheet->Model());
-    EXPECT_EQ(&sheet->ExpertSheet().character, &sheet->Model());
-    EXPECT_EQ(&sheet->DomainsSheet().character, &sheet->Model());
+    // Each shows the sheet's character: what it is given shows there.
+    Character& c = sheet->Model();
+    c.AddClass("Cleric", 1);
+    EXPECT_EQ(sheet->Drawer().ClassPopup->List(1), "Cleric");
+    c.SetFeatTicked("Alertness", true);
+    const featWdw& feats = sheet->FeatsSheet();
+    EXPECT_TRUE(feats.featList->CellCheck(
+        static_cast<int>(Column(*feats.featList).indexOf("Alertness")), 1));
+    c.SetExpertSkill("Bluff", true);
+    sheet->ExpertSheet().UpdateSkillList();
+    EXPECT_EQ(sheet->ExpertSheet().SkillCountText->Text(), "1");
+    c.SetDomain("Cleric", &DomainData::travel, true);
+    sheet->DomainsSheet().SetClass("Cleric");
+    EXPECT_TRUE(sheet->DomainsSheet().TravelCheck->Value());
 
     sheet->MarkAsChanged();
     EXPECT_TRUE(sheet->Model().Changed());
@@ -454,9 +464,7 @@ TEST_F(SheetTest, SkillListSortsNumbersByValue) {
     sheettesting::ChooseRace(sheet->Model(), "Humanoid", "Human");
     sheet->AddClass("Rogue", 10);
     sheet->Model().SetScore(3, "6");  // Int -2: Appraise -2 without ranks
-    const CharSkillDataPtr rogue = sheet->Model().Pool("Rogue");
-    rogue->pointsForSkill.SetValue("Hide", 10);
-    rogue->pointsForSkill.SetValue("Bluff", 3);
+    sheet->Model().ReadPoints("Rogue", {{"Hide", 10}, {"Bluff", 3}});
     sheet->UpdateBtn->Push();
     fw::Listbox& list = *sheet->SkillList;
     const auto totalOf = [&](const QString& skill) {

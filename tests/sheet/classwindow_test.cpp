@@ -208,8 +208,7 @@ TEST_F(ClassPalette, RemovingAClassWithPointsSpentAsksFirst) {
     app.NoteActivated(a.get());
     Add("Fighter", "1");
     Add("Rogue", "1");
-    a->Model().Pool("Rogue")->pointsForSkill.SetValue("Hide", 3);
-    a->Model().Pool("Rogue")->pointsSpent = 3;
+    a->Model().ReadPoints("Rogue", {{"Hide", 3}});
 
     for (const bool fromPalette : {false, true}) {
         SCOPED_TRACE(fromPalette ? "the palette" : "the class list");
@@ -230,7 +229,7 @@ TEST_F(ClassPalette, RemovingAClassWithPointsSpentAsksFirst) {
         EXPECT_EQ(dialogs.dialogs[0].actionCaption, "Remove");
         EXPECT_EQ(dialogs.dialogs[0].cancelCaption, "Cancel");
         EXPECT_EQ(Classes(*a), (QStringList{"Fighter 1", "Rogue 1"}));
-        EXPECT_EQ(a->Model().Pool("Rogue")->pointsSpent, 3);
+        EXPECT_EQ(a->Model().Pool("Rogue")->PointsSpent(), 3);
     }
     dialogs.dialogAnswers.push_back(fw::DialogButton::Action);
     palette->RemoveBtn->Push();

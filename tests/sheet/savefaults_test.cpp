@@ -244,12 +244,9 @@ TEST_F(LargeDocument, AKillWhileSavingLeavesOneWholeDocument) {
         // The same bytes read the same: each version is read back once.
         if (!readBack[version]) {
             readBack[version] = true;
-            Character back;
-            const auto in = file.OpenAsTextFile();
-            ASSERT_TRUE(in);
-            back.SetName(CharacterDocument::ReadHeader(*in));
-            ASSERT_NO_THROW(CharacterDocument(back).Open(file));
-            EXPECT_EQ(CharacterDocument(back).Text().toUtf8(), bytes);
+            std::shared_ptr<Character> back;
+            ASSERT_NO_THROW(back = CharacterDocument::Load(file));
+            EXPECT_EQ(CharacterDocument(*back).Text().toUtf8(), bytes);
         }
 
         // A kill before the temporary file's rename leaves it, for the next save to remove.

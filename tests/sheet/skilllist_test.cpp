@@ -29,11 +29,8 @@ TEST_F(SheetTest, UpdateListsEveryUsableSkillWithItsTotal) {
     Choose(*sheet->RacePopup, "Halfling");  // Small, Climb +2
     sheet->StatEdit(1)->SetText("14");
     sheet->AddClass("Rogue", 2);
-    const CharSkillDataPtr rogue = sheet->Model().Pool("Rogue");
-    rogue->pointsForSkill.SetValue("Hide", 5);
-    rogue->pointsForSkill.SetValue("Tumble", 5);
-    rogue->pointsForSkill.SetValue("Knowledge(Local)", 1);
-    sheet->Model().RacePool()->pointsForSkill.SetValue("Climb", 3);  // half: 1.5
+    sheet->Model().ReadPoints("Rogue", {{"Hide", 5}, {"Tumble", 5}, {"Knowledge(Local)", 1}});
+    sheet->Model().ReadPoints("Halfling", {{"Climb", 3}});  // half: 1.5
     sheet->Model().ClearChanged();
 
     sheet->UpdateBtn->Push();
@@ -56,7 +53,7 @@ TEST_F(SheetTest, UpdateListsEveryUsableSkillWithItsTotal) {
     EXPECT_EQ(list.ListCount(), listed);
     sheet->SkillList->ClickHeading(2);
     sheet->SkillList->ClickHeading(2);
-    rogue->pointsForSkill.SetValue("Bluff", 20);
+    sheet->Model().ReadPoints("Rogue", {{"Bluff", 20}});
     sheet->UpdateBtn->Push();
     EXPECT_EQ(list.Cell(0, 0), "Bluff");
     EXPECT_EQ(list.Cell(1, 0), "Hide");
