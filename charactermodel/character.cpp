@@ -392,9 +392,16 @@ Character::RanksView Character::RanksOf(const PoolName& pool) const {
     view.character_ = this;
     view.pool_ = Pool(pool);
     view.full_ = FullRanksOf(pool);
-    view.totals_ =
-        std::make_shared<const fw::Dictionary<double>>(SkillAllocation(*this).RanksOfSpentSkills());
     return view;
+}
+
+double Character::RanksView::TotalRanks(const QString& skill) const {
+    if (!totals_) {
+        // Shared with the views ForPool makes from this one from now on.
+        totals_ = std::make_shared<const fw::Dictionary<double>>(
+            SkillAllocation(*character_).RanksOfSpentSkills());
+    }
+    return totals_->Lookup(skill, 0.0);
 }
 
 Character::RanksView Character::RanksView::ForPool(const PoolName& pool) const {

@@ -72,6 +72,7 @@ public:
 
     // --- What it is ------------------------------------------------------------------------
     const QString& Name() const { return name_; }
+    // The name the character list knows it by, given before any window shows it.
     void SetName(const QString& name) { name_ = name; }
     // The creature type and race chosen; "" when none.
     const QString& Type() const { return type_; }
@@ -261,14 +262,14 @@ public:
         mutable std::optional<Skills::SkillListTest> racial_;
     };
     FullRanksTest FullRanksOf(const PoolName& pool) const;
-    // The ranks of every skill as a pool shows them, worked out once for many skills: what
-    // the pool bought (full or half) and the character's total over every pool. Valid while
-    // the character and the rules stand as they are.
+    // The ranks of every skill as a pool shows them, for many skills: what the pool bought
+    // (full or half) and the character's total over every pool, the totals worked out once,
+    // when first asked for. Valid while the character and the rules stand as they are.
     class RanksView {
     public:
         // The ranks the pool's points on the skill bought; 0 without an entry.
         double PoolRanks(const QString& skill) const;
-        double TotalRanks(const QString& skill) const { return totals_->Lookup(skill, 0.0); }
+        double TotalRanks(const QString& skill) const;
         bool Full(const QString& skill) const { return full_.Has(skill); }
         // The same ranks as another pool shows them; the totals are not worked out again.
         RanksView ForPool(const PoolName& pool) const;
@@ -278,7 +279,7 @@ public:
         const Character* character_ = nullptr;
         const charSkillData* pool_ = nullptr;  // null: a class the character lacks
         FullRanksTest full_;
-        std::shared_ptr<const fw::Dictionary<double>> totals_;
+        mutable std::shared_ptr<const fw::Dictionary<double>> totals_;
     };
     RanksView RanksOf(const PoolName& pool) const;
 

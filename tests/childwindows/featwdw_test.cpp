@@ -14,7 +14,7 @@ using sheettesting::SheetTest;
 namespace {
 
 int RowOf(const featWdw& feats, const QString& text) {
-    return static_cast<int>(Column(*feats.featList).indexOf(text));
+    return sheettesting::RowOf(*feats.featList, text);
 }
 
 // The rows of the pop-up, top to bottom.

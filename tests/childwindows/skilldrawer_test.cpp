@@ -11,17 +11,10 @@
 
 using sheettesting::Choose;
 using sheettesting::Column;
+using sheettesting::RowOf;
 using sheettesting::SheetTest;
 
 namespace {
-
-int RowOf(const fw::Listbox& list, const QString& text) {
-    for (int row = 0; row < list.ListCount(); ++row) {
-        if (list.List(row) == text) return row;
-    }
-    ADD_FAILURE() << "no row " << text.toStdString();
-    return -1;
-}
 
 // A human (one racial hit die, which counts for nothing) with the classes given.
 void Human(Character& c, std::initializer_list<std::pair<QString, int>> classes) {

@@ -47,6 +47,11 @@ inline QStringList Column(const fw::Listbox& list, int column = 0) {
     return cells;
 }
 
+// The first row of the list whose text (column 0) is that text; -1 for none.
+inline int RowOf(const fw::Listbox& list, const QString& text) {
+    return static_cast<int>(Column(list).indexOf(text));
+}
+
 // Picks the row of a pop-up with that text, as the user would.
 inline void Choose(fw::PopupMenu& pop, const QString& text) {
     for (int row = 0; row < pop.ListCount(); ++row) {
