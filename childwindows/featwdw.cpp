@@ -274,6 +274,8 @@ void featWdw::EndChoice() {
     UpdateSkillList();
     featList->SetEnabled(true);
     MsgText->SetText("");
+    // Both choices may have been cleared by a sub-skill edit: Education's is asked for next.
+    if (character_.Feats().EducationChoiceWanted()) SetForEducationFeat();
 }
 
 void featWdw::AddBtn_Action() {
