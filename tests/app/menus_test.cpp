@@ -132,6 +132,7 @@ using ClassesPalette = apptesting::CharListTest;
 // a class can be added without the mouse.
 TEST_F(ClassesPalette, CtrlTwoGivesThePaletteTheKeyboard) {
     app.classWindowMain = std::make_shared<ClassWindow>();
+    app.classWindowMain->Show();  // as start-up shows it
     New("Aldo");
     CharacterWdw& sheet = *list->Registry().Value("Aldo");
     sheet.Activate();
