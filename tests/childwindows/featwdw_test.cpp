@@ -138,26 +138,26 @@ TEST_F(SheetTest, ArtistAsksForOneCraftAndHoverShowsIt) {
 TEST_F(SheetTest, SpaceTicksTheSelectedFeatRow) {
     const auto ch = sheettesting::NewCharacter();
     featWdw feats(*ch);
-    feats.WFC[1]->SetValue(true);  // the setting's feats
+    SourceBox(feats, 2)->SetValue(true);  // the setting's feats
     feats.Show();
     QWidget* list = feats.featList->Widget();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_TRUE(feats.GetSelectedFeats().isEmpty());
+    EXPECT_TRUE(ch->Feats().GetSelectedFeats().isEmpty());
 
     const int alertness = RowOf(feats, "Alertness");
     feats.featList->ClickCell(alertness, 0);
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_TRUE(feats.featList->CellCheck(alertness, 1));
-    EXPECT_TRUE(feats.featValue.Value("Alertness"));
+    EXPECT_TRUE(ch->Feats().Taken("Alertness"));
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_FALSE(feats.featList->CellCheck(alertness, 1));
-    EXPECT_FALSE(feats.featValue.Value("Alertness"));
+    EXPECT_FALSE(ch->Feats().Taken("Alertness"));
 
     const int artist = RowOf(feats, "Artist");
     feats.featList->ClickCell(artist, 0);
     QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_TRUE(feats.featValue.Value("Artist"));
+    EXPECT_TRUE(ch->Feats().Taken("Artist"));
     EXPECT_EQ(feats.MsgText->Text(), "Select one Craft skill for the +2 feat bonus");
     EXPECT_FALSE(feats.CloseBtn->Enabled());
 }

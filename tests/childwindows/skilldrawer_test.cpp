@@ -369,7 +369,7 @@ TEST_F(Drawer, KeysOnTheSelectedSkillStepAsTheArrowsDo) {
     for (const auto& s : steps) {
         SCOPED_TRACE(QKeySequence(s.key | s.held).toString().toStdString());
         QTest::keyClick(tree, s.key, s.held);
-        EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, s.spent);
+        EXPECT_EQ(ch->Pool("Rogue")->PointsSpent(), s.spent);
         EXPECT_EQ(list.List(list.ListIndex()), "Climb");
     }
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"1", "1"}));
@@ -377,14 +377,14 @@ TEST_F(Drawer, KeysOnTheSelectedSkillStepAsTheArrowsDo) {
 
     QTest::keyClick(tree, Qt::Key_Down);
     EXPECT_NE(list.List(list.ListIndex()), "Climb");
-    EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 1);
+    EXPECT_EQ(ch->Pool("Rogue")->PointsSpent(), 1);
 
     const int knowledge = RowOf(list, "Knowledge");
     list.ClickCell(knowledge, 0);
     for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Right})
         QTest::keyClick(tree, key);
     EXPECT_TRUE(list.Expanded(knowledge));
-    EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 1);
+    EXPECT_EQ(ch->Pool("Rogue")->PointsSpent(), 1);
     QTest::keyClick(tree, Qt::Key_Left);
     EXPECT_FALSE(list.Expanded(knowledge));
 }
