@@ -370,7 +370,6 @@ bool Character::BuysFullRanks(const PoolName& pool, const QString& skill) const 
 
 Character::FullRanksTest Character::FullRanksOf(const PoolName& pool) const {
     FullRanksTest test;
-    test.character_ = this;
     test.race_ = pool.race;
     test.featKnowledge_ = feats_.Taken(QStringLiteral("Education"));
     if (pool.race) {

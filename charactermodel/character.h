@@ -255,7 +255,6 @@ public:
 
     private:
         friend class Character;
-        const Character* character_ = nullptr;
         bool race_ = false;
         bool featKnowledge_ = false;  // Education taken
         std::optional<ClassSkills> classSkills_;
