@@ -72,8 +72,9 @@ CharListWindow::CharListWindow()
 
     // Across the top of the main screen's available area.
     SetResizable(800, 32, 32000, 32);
+    ScaleLayout();
     if (const auto area = fw::MainScreenArea()) {
-        Resize(area->width(), 32);
+        Resize(area->width(), Height());
         // The strip's own menu bar sits at the very top; its controls below it.
         Move(area->left(), area->top() + MenuBarHeight());
     }

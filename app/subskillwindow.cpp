@@ -39,6 +39,7 @@ SubSkillWindow::SubSkillWindow() : fw::Window(fw::WindowKind::Document, "SubSkil
     UpdateBtn->SetLocks(fw::LockLeft | fw::LockBottom);
     UpdateBtn->SetEnabled(false);
     SetResizable(340, 320, 600, 600);
+    ScaleLayout();
 
     SkillList->Change = [this] { SkillList_Change(); };
     SubSkillList->Change = [this] { SubSkillList_Change(); };

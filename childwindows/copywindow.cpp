@@ -29,6 +29,7 @@ CopyWindow::CopyWindow() : fw::Window(fw::WindowKind::Sheet) {
     CloseBtn = Make<fw::PushButton>("CloseBtn", "Close");
     CloseBtn->SetBounds(340, 405, 80, 20);
     SetResizable(440, 64, 32000, 32000);
+    ScaleLayout();
 
     for (fw::CheckBox* c : {ShowFeatCheck, ZeroRankCheck, HideRankCheck, HideTotalCheck}) {
         c->Action = [this] { Relist(); };

@@ -50,7 +50,8 @@ featWdw::featWdw(Character& c)
     };
     featList->MouseMove = [this](int row, int x, int y) { featList_MouseMove(row, x, y); };
     SkillListPop = Make<fw::PopupMenu>("SkillListPop");
-    SkillListPop->SetBounds(20, 330, 143, 17);
+    // As high as the Add button beside it: at 17 pixels its text was cut at every size.
+    SkillListPop->SetBounds(20, 330, 143, 20);
     SkillListPop->SetHelpTag("Skills for (Epic) Skill Focus");
     SkillListPop->Change = [this] { SkillListPop_Change(); };
     AddBtn = Make<fw::PushButton>("AddBtn", "Add");
@@ -75,6 +76,7 @@ featWdw::featWdw(Character& c)
     first->Action = [this, first] { WorldFeats_Action(first); };
     WorldFeats.Add(first);
     SetResizable(300, 64, 300, 32000);
+    ScaleLayout();
 
     AddBtn->Action = [this] { AddBtn_Action(); };
     CloseBtn->Action = [this] { CloseBtn_Action(); };
@@ -82,7 +84,7 @@ featWdw::featWdw(Character& c)
     // A failure leaves the sheet partly filled; the character is still built.
     try {
         // The separator and the template lie below the window until a source needs them.
-        Resize(300, Separator1->Top());
+        Resize(Width(), Separator1->Top());
         // The record has entered the sources as shown or hidden; the sheet gives each a box.
         sources = Model().sources;
         for (const QString& source : sources) AddSource(source);
@@ -122,12 +124,13 @@ void featWdw::AddSource(const QString& name) {
         // Two columns of the template's size, row by row, left column first.
         const int n = worldFeatCheckCount;
         box->SetBounds(tpl->Left() + (n % 2) * tpl->Width(),
-                       tpl->Top() + (tpl->Height() + 6) * (n / 2), tpl->Width(), tpl->Height());
+                       tpl->Top() + (tpl->Height() + fw::Scaled(6)) * (n / 2), tpl->Width(),
+                       tpl->Height());
         box->SetLayoutFontSize(10);
         box->SetHelpTag("World specific feats");
         box->Action = [this, box] { WorldFeats_Action(box); };
         WorldFeats.Add(box);
-        Resize(Width(), box->Top() + box->Height() + 20);
+        Resize(Width(), box->Top() + box->Height() + fw::Scaled(20));
         ++worldFeatCheckCount;
         WFC.push_back(box);
     } catch (const fw::RuntimeException&) {

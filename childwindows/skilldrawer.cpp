@@ -43,6 +43,7 @@ SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
     ZeroBtn->SetBounds(257, 520, 69, 20);
     ZeroBtn->SetLocks(fw::LockRight | fw::LockBottom);
     SetResizable(245, 250);
+    ScaleLayout();
 
     SkillList->Change = [this] { SkillList_Change(); };
     SkillList->ExpandRow = [this](int row) { SkillList_ExpandRow(row); };
@@ -105,7 +106,8 @@ void SkillDrawer::FitNameColumn() {
         for (const QString& sub : fw::Split(skill->subskills, ";"))
             subSkills << skill->name + "(" + sub + ")";
     }
-    const int designedName = 150, designedRanks = 151, margins = 350 - 301;
+    const int designedName = fw::Scaled(150), designedRanks = fw::Scaled(151);
+    const int margins = Width() - SkillList->Width();
     int name = std::max({designedName, SkillList->ColumnWidthFor(0, names),
                          SkillList->ColumnWidthFor(0, subSkills, 1)});
     const int chrome = SkillList->ChromeWidth();

@@ -35,7 +35,8 @@ QString FileDialogTitle(const FileDialogSpec& spec) {
     return spec.prompt.isEmpty() ? spec.title : spec.prompt;
 }
 
-// Palettes and drawers stay above documents; a dialog must stand above them, or they hide it.
+// Palettes and drawers stay above documents; a dialog must stand above them, or they hide it,
+// as the program's own modal windows do (fw::WindowKind::Modal and Sheet).
 void KeepAboveFloatingWindows(QWidget& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
@@ -74,7 +75,9 @@ Qt::WindowFlags FlagsFor(WindowKind kind) {
             return Qt::Tool | Qt::WindowStaysOnTopHint;
         case WindowKind::Sheet:
         case WindowKind::Modal:
-            return Qt::Dialog;
+            // Shown only modally: it holds the keyboard, so it must stand above the palettes
+            // and drawers too, which stay above everything else.
+            return Qt::Dialog | Qt::WindowStaysOnTopHint;
     }
     return Qt::Window;
 }
@@ -90,6 +93,27 @@ std::optional<QRect> MainScreenArea() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->availableGeometry();
     return std::nullopt;
+}
+
+double LayoutScale() {
+    // The layouts fit 9 point DejaVu Sans at 96 dots per inch (12 pixels), the platform's
+    // standard font where no desktop sets one, in which this text is 257 pixels wide.
+    static const QString sample = QStringLiteral("Modified by Dex Con Skills Character Level");
+    constexpr double kDesignedAdvance = 257.0;
+    static QFont measured;
+    static double scale = 0.0;
+    const QFont font = QApplication::font();
+    if (scale == 0.0 || font != measured) {
+        const double ratio = QFontMetricsF(font).horizontalAdvance(sample) / kDesignedAdvance;
+        // A hair off the design is the renderer's rounding, not a larger font.
+        scale = ratio < 1.02 ? 1.0 : ratio;
+        measured = font;
+    }
+    return scale;
+}
+
+int Scaled(int designed) {
+    return qRound(designed * LayoutScale());
 }
 
 namespace {
@@ -231,6 +255,33 @@ void Window::SetResizable(int minWidth, int minHeight, int maxWidth, int maxHeig
     widget_->resize(size.width(), size.height() + MenuBarHeight());
 }
 
+void Window::ScaleLayout() {
+    const double scale = LayoutScale();
+    if (scale == 1.0) return;
+    // Edges are scaled, not sizes, so that controls that touch or line up still do.
+    const auto edges = [](const QRect& r) {
+        const int left = Scaled(r.left()), top = Scaled(r.top());
+        return QRect(left, top, Scaled(r.left() + r.width()) - left,
+                     Scaled(r.top() + r.height()) - top);
+    };
+    std::vector<QRect> designed;
+    designed.reserve(controls_.size());
+    for (const auto& c : controls_)
+        designed.emplace_back(c->Left(), c->Top(), c->Width(), c->Height());
+    if (resizable_) {
+        const auto limit = [](int v) { return v >= QWIDGETSIZE_MAX ? v : Scaled(v); };
+        const QSize min = content_->minimumSize(), max = content_->maximumSize();
+        content_->setMinimumSize(Scaled(min.width()), Scaled(min.height()));
+        content_->setMaximumSize(limit(max.width()), limit(max.height()));
+    }
+    // Locked controls follow the resize; each then takes its own scaled place.
+    Resize(Scaled(Width()), Scaled(Height()));
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        const QRect r = edges(designed[i]);
+        controls_[i]->SetBounds(r.left(), r.top(), r.width(), r.height());
+    }
+}
+
 void Window::HandleResized(int width, int height) {
     const QSize now(width, height);
     if (!laidOutSize_.isValid()) {
@@ -304,7 +355,14 @@ void Window::Show() {
     widget_->show();
     widget_->raise();
     if (Application* app = Application::Current()) app->NoteRaised(this);
-    if (kind_ != WindowKind::Floating) widget_->activateWindow();
+    if (kind_ != WindowKind::Floating) {
+        widget_->activateWindow();
+        return;
+    }
+    // A palette or drawer shown while a modal window waits for the user stays under it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != widget_ && modal->windowModality() == Qt::ApplicationModal)
+        modal->raise();
 }
 
 void Window::Activate() {

@@ -60,6 +60,10 @@ public:
     void SetResizable(int minWidth, int minHeight, int maxWidth = 16777215,
                       int maxHeight = 16777215);
     bool Resizable() const { return resizable_; }
+    // Grows the window, its size limits and its controls, as the design places them, by
+    // LayoutScale(): the arrangement stays and the text of a larger font fits. A window calls
+    // it once, when its controls stand where its design puts them.
+    void ScaleLayout();
 
     void SetMenuBar(QMenuBar* bar);
     QMenuBar* MenuBar() const { return menuBar_; }
@@ -169,6 +173,12 @@ bool AppQuitting();
 
 // The part of the main screen that windows may take (panels left out); none without a screen.
 std::optional<QRect> MainScreenArea();
+
+// How much larger than designed windows and controls stand (Window::ScaleLayout): as much as
+// the application's font is wider than the one the layouts were drawn for, never less than 1.
+double LayoutScale();
+// A length of a window's design at the layout scale.
+int Scaled(int designed);
 
 // Keeps an object alive until the event loop runs again: a window that is dropped from
 // inside one of its own events must outlive that event.

@@ -24,6 +24,7 @@ CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& c
 
     Layout();
     CreateControls();
+    ScaleLayout();
     AddMenuHandlers();
     PlaceOnScreen();
     SetTitle(character_->Name());
@@ -137,7 +138,7 @@ void CharacterWdw::CreateControls() {
     TemplateBtn->SetVisible(false);
     TemplateBtn->SetEnabled(false);
 
-    // Wis and Cha are wider than designed, which clipped them.
+    // Dex, Con, Wis and Cha are wider than designed, which clipped them.
     struct Ability {
         int index;
         const char* caption;  // null: IntBtn stands in for the label
@@ -145,8 +146,8 @@ void CharacterWdw::CreateControls() {
         int fieldLeft, fieldTop;
     };
     static const Ability abilities[] = {
-        {0, "Str", 374, 192, 21, 407, 191}, {1, "Dex", 374, 225, 23, 407, 224},
-        {2, "Con", 374, 258, 23, 407, 257}, {3, nullptr, 0, 0, 0, 505, 191},
+        {0, "Str", 374, 192, 21, 407, 191}, {1, "Dex", 374, 225, 26, 407, 224},
+        {2, "Con", 374, 258, 26, 407, 257}, {3, nullptr, 0, 0, 0, 505, 191},
         {4, "Wis", 459, 225, 30, 505, 224}, {5, "Cha", 459, 258, 30, 505, 257},
     };
     for (const Ability& a : abilities) {

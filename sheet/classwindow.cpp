@@ -28,6 +28,7 @@ ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     EditBtn->SetBounds(169, 78, 60, 16);
     EditBtn->SetEnabled(false);
     for (fw::PushButton* b : {AddBtn, RemoveBtn, EditBtn}) b->SetLayoutFontSize(10);
+    ScaleLayout();
 
     ClassPopup->Change = [this] { ClassPopup_Change(); };
     // A level is a whole number, typed or pasted, as the sheet's hit dice are.

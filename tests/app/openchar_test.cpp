@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
 #include "app/app.h"
@@ -357,4 +361,33 @@ TEST_F(OpenChar, ADocumentOpenedIntoASheetIsTheCharacterItsReaderReads) {
         }
         EXPECT_FALSE(opened.Changed());
     }
+}
+
+// Opened while a sheet's drawer is open, the question and the New Name dialog stand above the
+// drawer, which stays above every sheet: the user sees what holds the keyboard.
+TEST_F(OpenChar, TheNewNameDialogStandsAboveAnOpenDrawer) {
+    New("Bree");
+    const auto bree = Sheet("Bree");
+    bree->SkillDisclosure->Click();
+    ASSERT_TRUE(bree->Drawer().Visible());
+    fw::InstallDialogs(nullptr);  // the real dialogs
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || (!shown.isEmpty() && shown.back() == modal->windowTitle())) return;
+        shown << modal->windowTitle();
+        EXPECT_TRUE(bree->Drawer().Visible());
+        EXPECT_TRUE(modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            << shown.back().toStdString();
+        for (auto* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->text() == "New Name") button->click();
+        }
+    });
+    answer.start(10);
+    list->OpenChar(folder.Write("bree.tlvc", Document("Bree")));
+    answer.stop();
+    fw::InstallDialogs(&dialogs);
+    EXPECT_EQ(shown, QStringList({"Name Exists", "New Name"}));
+    EXPECT_TRUE(Sheet("Bree1"));
 }

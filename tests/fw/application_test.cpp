@@ -9,10 +9,12 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "fw/application.h"
 #include "fw/window.h"
@@ -333,6 +335,87 @@ TEST(Dialogs, AScriptInputBoxGivesWhatWasTyped) {
         EXPECT_EQ(prompt, "<b>Which school?</b>");
         EXPECT_FALSE(modal);
         EXPECT_FALSE(shownBox());
+    }
+}
+
+namespace {
+
+// The windows raised, in order.
+class RaiseOrder : public QObject {
+public:
+    RaiseOrder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~RaiseOrder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::vector<const QWidget*> raised;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::ZOrderChange && w && w->isWindow()) raised.push_back(w);
+        return false;
+    }
+};
+
+}  // namespace
+
+// Palettes and drawers stay above every other window. Each modal window, the program's own and
+// the message and file dialogs, stands above them while it holds the keyboard, also when one
+// is shown meanwhile, and a sheet stands over its own window.
+TEST(Dialogs, EveryModalWindowStandsAboveThePalettesAndDrawers) {
+    fw::Application app;
+    fw::Window document(fw::WindowKind::Document, "Bob");
+    fw::Window drawer(fw::WindowKind::Floating, "Skills : Bob");
+    fw::Window rename(fw::WindowKind::Modal, "New Name");
+    fw::Window feats(fw::WindowKind::Sheet, "Feats");
+    for (fw::Window* w : {&document, &drawer, &rename, &feats}) w->Resize(200, 100);
+    document.Show();
+    drawer.Show();
+    ASSERT_TRUE(drawer.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    fw::MessageDialogSpec question;
+    question.message = "A Character with the name 'Bob' already exists";
+    question.cancelVisible = true;
+    fw::FileDialogSpec file;
+    file.title = "Open Character";
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        const fw::Window* parent;
+    } cases[] = {
+        {"a modal window", [&] { rename.ShowModal(); }, nullptr},
+        {"a sheet", [&] { feats.ShowModalWithin(document); }, &document},
+        {"a message", [] { fw::MsgBox("Could not create new character"); }, nullptr},
+        {"a message dialog", [&] { fw::Dialogs().ShowMessageDialog(question, nullptr); }, nullptr},
+        {"a prompt over a window", [&] { fw::Dialogs().ShowMessageDialog(question, &document); },
+         &document},
+        {"an open dialog", [&] { fw::Dialogs().ShowOpenDialog(file); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_TRUE(modal);
+            shown = true;
+            EXPECT_TRUE(modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            if (c.parent) {
+                EXPECT_EQ(modal->windowModality(), Qt::WindowModal);
+                ASSERT_TRUE(modal->windowHandle());
+                EXPECT_EQ(modal->windowHandle()->transientParent(),
+                          c.parent->Widget()->windowHandle());
+            } else {
+                // The program's other drawer or palette, shown while it waits.
+                RaiseOrder order;
+                drawer.Show();
+                ASSERT_FALSE(order.raised.empty());
+                EXPECT_EQ(order.raised.back(), modal);
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->hide();
+            }
+        });
+        c.show();
+        EXPECT_TRUE(shown);
     }
 }
 
