@@ -320,10 +320,13 @@ bool CharListWindow::SaveAll() {
 }
 
 QPoint CharListWindow::CascadePlace(const QPoint& first, const std::optional<QPoint>& last,
-                                    const QSize& size, const QRect& area) {
+                                    const QSize& size, const QRect& area,
+                                    const std::optional<QRect>& palette) {
     if (!last) return first;
-    const QPoint next = *last + QPoint(kCascadeStep, kCascadeStep);
-    return area.contains(QRect(next, size)) ? next : first;
+    const QRect next(*last + QPoint(kCascadeStep, kCascadeStep), size);
+    // The palette stays above the sheets: a sheet under it would lose its buttons.
+    const bool clear = !palette || !palette->intersects(next);
+    return area.contains(next) && clear ? next.topLeft() : first;
 }
 
 QPoint CharListWindow::NewSheetPlace(const QSize& outerSize) const {
@@ -333,7 +336,9 @@ QPoint CharListWindow::NewSheetPlace(const QSize& outerSize) const {
     // The new sheet's frame is not known before it shows: the open ones' are as large.
     QSize size = outerSize;
     for (const auto& sheet : charList.Values()) size = size.expandedTo(sheet->OuterRect().size());
-    return CascadePlace(first, lastPlace_, size, *area);
+    std::optional<QRect> palette;
+    if (const auto& classes = TheApp().classWindowMain) palette = classes->OuterRect();
+    return CascadePlace(first, lastPlace_, size, *area, palette);
 }
 
 std::shared_ptr<CharacterWdw> CharListWindow::FrontSheet() const {

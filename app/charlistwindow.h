@@ -71,11 +71,13 @@ public:
     // Where a new sheet of that outer size opens, its whole top left corner: a step right and
     // down from the last sheet opened, or at the first place (the left edge, 20 pixels below
     // the strip) when none is open or the step would take it out of the screen's available
-    // area.
+    // area or onto the Classes palette.
     QPoint NewSheetPlace(const QSize& outerSize) const;
-    // The step from the last place (none: the first place) for a window of that size in area.
+    // The step from the last place (none: the first place) for a window of that size in area,
+    // clear of the palette's whole window.
     static QPoint CascadePlace(const QPoint& first, const std::optional<QPoint>& last,
-                               const QSize& size, const QRect& area);
+                               const QSize& size, const QRect& area,
+                               const std::optional<QRect>& palette = std::nullopt);
     static constexpr int kCascadeStep = 24;
 
     // The sheet in front of the others; null when none is open.

@@ -208,15 +208,26 @@ void Window::Move(int left, int top) {
     widget_->setGeometry(g);
 }
 
+namespace {
+
+// A window that never showed takes its layout's size only when it shows: settles it now.
+void Settle(QWidget& widget) {
+    if (widget.testAttribute(Qt::WA_WState_Created)) return;
+    if (QLayout* layout = widget.layout()) layout->activate();
+}
+
+}  // namespace
+
 int Window::OuterTop() const {
-    return widget_->frameGeometry().top();
+    return OuterRect().top();
 }
 
 int Window::OuterBottom() const {
-    return widget_->frameGeometry().bottom() + 1;
+    return OuterRect().bottom() + 1;
 }
 
 QRect Window::OuterRect() const {
+    Settle(*widget_);
     return widget_->frameGeometry();
 }
 
@@ -227,11 +238,46 @@ void Window::SetOuterTop(int top) {
 void Window::MoveOuter(const QPoint& place) {
     // Before the window is first shown its size is settled, or the resize on showing would
     // take the frame's place for the client area's.
-    if (!widget_->testAttribute(Qt::WA_WState_Created)) {
-        if (QLayout* layout = widget_->layout()) layout->activate();
-    }
+    Settle(*widget_);
     // A top-level widget's pos() is its frame's, title bar included.
     widget_->move(place);
+}
+
+namespace {
+
+QMargins FrameMargins(const QWidget& w) {
+    const QRect frame = w.frameGeometry(), inside = w.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
+
+}  // namespace
+
+std::optional<QRect> Window::ScreenArea() const {
+    if (const QScreen* screen = widget_->screen()) return screen->availableGeometry();
+    return MainScreenArea();
+}
+
+void Window::PlaceBeside(const Window& other, int gap) {
+    Settle(*widget_);
+    // A window that never showed has no frame yet: the window manager will frame it as it
+    // framed the other.
+    QMargins frame = FrameMargins(*widget_);
+    if (frame.isNull()) frame = FrameMargins(*other.widget_);
+    QRect whole = QRect(QPoint(0, 0), widget_->size()).marginsAdded(frame);
+    const QRect beside = other.OuterRect();
+    whole.moveTopLeft(
+        QPoint(beside.right() + 1 + gap, other.Top() - MenuBarHeight() - frame.top()));
+    if (const std::optional<QRect> area = other.ScreenArea()) {
+        if (whole.right() > area->right()) {
+            const int left = beside.left() - gap - whole.width();
+            whole.moveLeft(left >= area->left() ? left : area->right() + 1 - whole.width());
+        }
+        whole.moveLeft(std::max(whole.left(), area->left()));
+        whole.moveTop(std::min(whole.top(), area->bottom() + 1 - whole.height()));
+        whole.moveTop(std::max(whole.top(), area->top()));
+    }
+    MoveOuter(whole.topLeft());
 }
 
 void Window::Resize(int width, int height) {

@@ -96,6 +96,13 @@ public:
     void SetOuterTop(int top);
     // Moves the window so that its whole top left corner is at place.
     void MoveOuter(const QPoint& place);
+    // Puts the window beside other, gap pixels from its whole window: on its right where the
+    // usable area of other's screen has room, else on its left, else as far right as the area
+    // lets it; its content top level with other's, moved up or down to keep the whole window
+    // within the area.
+    void PlaceBeside(const Window& other, int gap);
+    // The part of the window's screen that windows may take; the main screen's before it shows.
+    std::optional<QRect> ScreenArea() const;
 
     void SetBackColor(const QColor& colour);
     QColor BackColor() const { return backColour_; }

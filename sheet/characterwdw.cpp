@@ -49,7 +49,7 @@ SkillDrawer& CharacterWdw::Drawer() {
         // Beside the sheet and as high as it; the top is the sheet's too, which the platform
         // would otherwise choose.
         skillWdwDrawer_->Resize(skillWdwDrawer_->Width(), Height());
-        skillWdwDrawer_->Move(Left() + Width() + 2, Top());
+        skillWdwDrawer_->StandBeside(*this);
         // A character read from a document shows its race's points first.
         if (!charDocLocation.IsNull()) skillWdwDrawer_->ClassPopup->SetListIndex(0);
     }
@@ -249,6 +249,7 @@ void CharacterWdw::PlaceOnScreen() {
 void CharacterWdw::Event_Moved() {
     const std::optional<int> bottom = CharListBottom();
     if (bottom && OuterTop() < *bottom) SetOuterTop(*bottom + 20);
+    if (skillWdwDrawer_) skillWdwDrawer_->PlaceBesideSheet();
 }
 
 void CharacterWdw::Event_Activate() {
@@ -440,4 +441,5 @@ void CharacterWdw::ShowSheet(fw::Window& sheet) {
 
 void CharacterWdw::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
     character_->SubSkillsChanged(added, removed);
+    if (skillWdwDrawer_) skillWdwDrawer_->SubSkillsAdded(added);
 }

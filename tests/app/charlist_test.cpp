@@ -401,6 +401,34 @@ TEST(Cascade, EachPlaceIsAStepFromTheLastWithinTheArea) {
     }
     // A window larger than the area stays at the first place.
     EXPECT_EQ(CharListWindow::CascadePlace(first, first, QSize(2000, 640), area), first);
+    // A step that would put the window on the palette goes back to the first place.
+    const QRect palette(0, 800 - 114, 265, 114);
+    const QPoint clear(3, 800 - 114 - 640 - step);
+    EXPECT_EQ(CharListWindow::CascadePlace(first, clear, size, area, palette),
+              clear + QPoint(step, step));
+    EXPECT_EQ(CharListWindow::CascadePlace(first, clear + QPoint(0, 1), size, area, palette),
+              first);
+    // Past the palette's right edge, it is no hindrance.
+    EXPECT_EQ(
+        CharListWindow::CascadePlace(first, QPoint(300, 800 - 640 - step), size, area, palette),
+        QPoint(300 + step, 800 - 640));
+}
+
+// Sheets opened one after another at the bottom of the screen keep their whole window above
+// the Classes palette, which stays above them: the cascade starts again sooner.
+TEST_F(CharList, CascadedSheetsStayClearOfTheClassesPalette) {
+    palette->Show();
+    const QRect classes = palette->OuterRect();
+    const QPoint first = list->NewSheetPlace(QSize(100, 100));
+    int atFirst = 0;
+    for (const char* name : {"Aldo", "Bera", "Cato", "Dora", "Emil", "Fina"}) {
+        SCOPED_TRACE(name);
+        New(name);
+        const QRect sheet = list->Registry().Value(name)->OuterRect();
+        EXPECT_FALSE(sheet.intersects(classes));
+        if (sheet.topLeft() == first) ++atFirst;
+    }
+    EXPECT_GE(atFirst, 2);
 }
 
 // The strip hands out the places: the first while no sheet is open, else a step from the last

@@ -244,20 +244,20 @@ TEST_P(FontSizes, EveryTextFitsItsControl) {
         }
     }
     if (GetParam() > 10) return;
-    // A window manager's title bar and borders, which the offscreen platform leaves out.
-    const QSize frame(2, 30);
-    const QSize screen(1440, 900);
+    // The offscreen platform frames windows with thin borders; a title bar is higher.
+    const int title = 30;
+    const QRect screen(0, 0, 1440, 900);
     for (const auto& window : windows) {
-        const QSize whole = window->OuterRect().size() + frame;
-        EXPECT_TRUE(whole.width() <= screen.width() && whole.height() <= screen.height())
-            << window->Title().toStdString() << " " << whole.width() << "x" << whole.height();
+        const QSize whole = window->OuterRect().size() + QSize(0, title);
+        // The strip spans the screen's width, its side borders past its edges.
+        const int width = window == app.mainCW ? whole.width() - 4 : whole.width();
+        EXPECT_TRUE(width <= screen.width() && whole.height() <= screen.height())
+            << window->Title().toStdString() << " " << width << "x" << whole.height();
     }
     const auto sheet = list->Registry().Value("Bob");
-    const int below = list->OuterRect().height() + frame.height() + 20;
-    EXPECT_LE(below + sheet->OuterRect().height() + frame.height(), screen.height());
-    EXPECT_LE(
-        sheet->OuterRect().width() + 2 + sheet->Drawer().OuterRect().width() + 2 * frame.width(),
-        screen.width());
+    EXPECT_LE(list->OuterRect().height() + title + 20 + sheet->OuterRect().height() + title,
+              screen.height());
+    EXPECT_LE(sheet->OuterRect().width() + 2 + sheet->Drawer().OuterRect().width(), screen.width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, FontSizes, ::testing::Values(9, 10, 11, 12),
