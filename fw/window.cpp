@@ -310,6 +310,8 @@ void Window::ScaleLayout() {
         return QRect(left, top, Scaled(r.left() + r.width()) - left,
                      Scaled(r.top() + r.height()) - top);
     };
+    // Read before the limits change: a larger minimum grows the content at once.
+    const QSize size(Width(), Height());
     std::vector<QRect> designed;
     designed.reserve(controls_.size());
     for (const auto& c : controls_)
@@ -321,7 +323,7 @@ void Window::ScaleLayout() {
         content_->setMaximumSize(limit(max.width()), limit(max.height()));
     }
     // Locked controls follow the resize; each then takes its own scaled place.
-    Resize(Scaled(Width()), Scaled(Height()));
+    Resize(Scaled(size.width()), Scaled(size.height()));
     for (size_t i = 0; i < controls_.size(); ++i) {
         const QRect r = edges(designed[i]);
         controls_[i]->SetBounds(r.left(), r.top(), r.width(), r.height());

@@ -243,6 +243,8 @@ TEST_P(FontSizes, EveryTextFitsItsControl) {
             }
         }
     }
+    // The strip spans the screen, its Delete button kept at its margin from the right edge.
+    EXPECT_EQ(list->Width() - (list->DeleteBtn->Left() + list->DeleteBtn->Width()), fw::Scaled(20));
     if (GetParam() > 10) return;
     // The offscreen platform frames windows with thin borders; a title bar is higher.
     const int title = 30;
