@@ -54,8 +54,10 @@ public:
     // Sets subskills from one line of the sub-skills file; an empty line changes nothing.
     void LoadSubSkills(const QString& line);
     void LoadSubSkills(QStringView line);
-    // The list one line of the sub-skills file gives; none for an empty line.
-    static std::optional<QString> SubSkillListOf(QStringView line);
+    // The list one line of the sub-skills file gives; none for an empty line. Its names are
+    // trimmed, and those the editor would refuse (Skills::SubSkillNameCheck) are left out,
+    // as written between the quotes, into leftOut if given.
+    static std::optional<QString> SubSkillListOf(QStringView line, QStringList* leftOut = nullptr);
     // Replaces the list and indexes it for HasSubSkill.
     void SetSubSkills(const QString& list);
     // Whether sub is a whole entry of subskills, case ignored; "" is one only where the list
