@@ -69,6 +69,9 @@ public:
         if (spec.cancelVisible) {
             cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
             box.setEscapeButton(cancel);
+        } else {
+            // Escape then does what the close box does: the action.
+            box.setEscapeButton(action);
         }
         box.setDefaultButton(action);
         KeepAboveFloatingWindows(box);

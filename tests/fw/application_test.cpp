@@ -183,7 +183,7 @@ TEST(Dialogs, ModalWindowReturnsWhenHidden) {
 }
 
 // The real message box: each button answers as itself, and Escape and the close box choose
-// the cancel button.
+// the cancel button, or the action when there is none.
 TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
     fw::MessageDialogSpec spec;
     spec.message = "Do you wish to save changes to this character?";
@@ -215,6 +215,19 @@ TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
         });
         EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), c.answer);
     }
+
+    // Without a cancel button Escape chooses the action, as the close box does.
+    spec.alternateVisible = false;
+    spec.cancelVisible = false;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->isVisible() && b->text() == "Don't Save") b->click();  // Escape did nothing
+        }
+    });
+    EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), fw::DialogButton::Action);
 }
 
 // The real file dialogs keep the platform's labels ("File name:", "Look in:"): the prompt is
