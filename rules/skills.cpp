@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,26 +36,29 @@ std::optional<QString> SkillClass::SubSkillListOf(QStringView line, QStringList*
     // Blanks or TABs after the ":" and at the end of the line part no names; TABs part them.
     const QStringView t = StringStuff::StripTrailingChars(
         StringStuff::StripLeading(p >= 0 ? line.sliced(p + 1) : line, kBlankTab), kBlankTab);
-    QString list;
-    if (t.isEmpty()) return list;
-    list.reserve(t.size());
+    if (t.isEmpty()) return QString();
+    // The list is no longer than the names with TABs between them: written in place.
+    QString list(t.size(), Qt::Uninitialized);
+    char16_t* const out = reinterpret_cast<char16_t*>(list.data());
+    qsizetype n = 0;
     Skills::SubSkillNameCheck check;
     for (qsizetype start = 0; start <= t.size();) {
         qsizetype end = IndexOfChar(t, u'\t', start);
         if (end < 0) end = t.size();
         // A name stands between apostrophes, which a hand-written line may leave out.
-        QStringView name = StringStuff::StripTrailingChars(
-            StringStuff::StripLeading(t.sliced(start, end - start), u" "), u" ");
+        QStringView name = Skills::TrimSubSkillName(t.sliced(start, end - start));
         if (name.startsWith(u'\'')) name = name.sliced(1);
         if (name.endsWith(u'\'')) name.chop(1);
         if (const std::optional<QStringView> taken = check.Take(name)) {
-            if (!list.isEmpty()) list += u';';
-            list += *taken;
+            if (n > 0) out[n++] = u';';
+            std::copy(taken->utf16(), taken->utf16() + taken->size(), out + n);
+            n += taken->size();
         } else if (leftOut) {
             *leftOut << name.toString();
         }
         start = end + 1;
     }
+    list.truncate(n);
     return list;
 }
 
@@ -667,26 +671,23 @@ bool IsBlank(QChar c) {
     return c == u' ' || (c.unicode() >= 0x80 && c.category() == QChar::Separator_Space);
 }
 
-// Whether c is one of the separators a sub-skill's name may not hold.
+// Each ASCII character as a sub-skill's name is compared (folded to lower case), or
+// kSeparator for the separators a name may not hold.
+constexpr char16_t kSeparator = 0xFFFF;
+constexpr std::array<char16_t, 128> kNameChars = [] {
+    std::array<char16_t, 128> chars{};
+    for (char16_t c = 0; c < 128; ++c) chars[c] = c >= u'A' && c <= u'Z' ? c + 32 : c;
+    for (const char c : std::string_view(";\t\r\n:[],=_'()"))
+        chars[static_cast<size_t>(c)] = kSeparator;
+    return chars;
+}();
+
 bool IsNameSeparator(QChar c) {
-    switch (c.unicode()) {
-        case u';':
-        case u'\t':
-        case u'\r':
-        case u'\n':
-        case u':':
-        case u'[':
-        case u']':
-        case u',':
-        case u'=':
-        case u'_':
-        case u'\'':
-        case u'(':
-        case u')':
-            return true;
-        default:
-            return false;
-    }
+    return c.unicode() < 128 && kNameChars[c.unicode()] == kSeparator;
+}
+
+bool FitsTrimmed(QStringView name) {
+    return !name.isEmpty() && std::none_of(name.begin(), name.end(), IsNameSeparator);
 }
 
 }  // namespace
@@ -698,8 +699,7 @@ QStringView TrimSubSkillName(QStringView name) {
 }
 
 bool SubSkillNameFits(QStringView name) {
-    name = TrimSubSkillName(name);
-    return !name.isEmpty() && std::none_of(name.begin(), name.end(), IsNameSeparator);
+    return FitsTrimmed(TrimSubSkillName(name));
 }
 
 QString SubSkillNameRule() {
@@ -708,35 +708,43 @@ QString SubSkillNameRule() {
         "break or any of ; : [ ] , = _ ' ( )");
 }
 
-std::optional<QStringView> SubSkillNameCheck::Take(QStringView name) {
-    name = TrimSubSkillName(name);
-    if (!SubSkillNameFits(name) || Repeats(name)) return std::nullopt;
-    taken_.push_back(name);
-    if (taken_.size() * 2 > slots_.size()) {
-        // Grown, the table places every name again.
-        slots_.assign(std::max<size_t>(16, slots_.size() * 2), 0);
-        for (size_t i = 0; i < taken_.size(); ++i) {
-            const size_t mask = slots_.size() - 1;
-            size_t slot = FoldedHash(taken_[i]) & mask;
-            while (slots_[slot] != 0) slot = (slot + 1) & mask;
-            slots_[slot] = static_cast<std::uint32_t>(i + 1);
-        }
-    } else {
-        const size_t mask = slots_.size() - 1;
-        size_t slot = FoldedHash(name) & mask;
+void SubSkillNameCheck::Grow(size_t size) {
+    slots_.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < taken_.size(); ++i) {
+        size_t slot = taken_[i].hash & mask;
         while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = static_cast<std::uint32_t>(taken_.size());
+        slots_[slot] = static_cast<std::uint32_t>(i + 1);
     }
-    return name;
 }
 
-bool SubSkillNameCheck::Repeats(QStringView name) const {
-    if (slots_.empty()) return false;
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = FoldedHash(name) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        if (taken_[slots_[slot] - 1].compare(name, Qt::CaseInsensitive) == 0) return true;
+std::optional<QStringView> SubSkillNameCheck::Take(QStringView name) {
+    name = TrimSubSkillName(name);
+    if (name.isEmpty()) return std::nullopt;
+    // An ASCII name, as most are, is checked and hashed in one pass.
+    std::uint32_t hash = 2166136261u;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            if (!FitsTrimmed(name)) return std::nullopt;
+            hash = FoldedHash(name);
+            break;
+        }
+        const char16_t folded = kNameChars[u];
+        if (folded == kSeparator) return std::nullopt;
+        hash = (hash ^ folded) * 16777619u;
     }
-    return false;
+    if ((taken_.size() + 1) * 2 > slots_.size()) Grow(std::max<size_t>(16, slots_.size() * 2));
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Taken& taken = taken_[slots_[slot] - 1];
+        if (taken.hash == hash && taken.name.compare(name, Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+    }
+    taken_.push_back({name, hash});
+    slots_[slot] = static_cast<std::uint32_t>(taken_.size());
+    return name;
 }
 
 qsizetype FirstUnfitSubSkill(const QStringList& subs) {

@@ -167,10 +167,14 @@ public:
     std::optional<QStringView> Take(QStringView name);
 
 private:
-    bool Repeats(QStringView name) const;
+    void Grow(size_t size);
 
-    std::vector<QStringView> taken_;
-    // The place + 1 of each taken name, by a case-free hash; the size a power of two.
+    struct Taken {
+        QStringView name;
+        std::uint32_t hash;  // case-free
+    };
+    std::vector<Taken> taken_;
+    // The place + 1 of each taken name, by its hash; the size a power of two.
     std::vector<std::uint32_t> slots_;
 };
 // The first of a skill's sub-skills that the rule refuses; -1 when all may be saved.

@@ -7,6 +7,7 @@
 #include "rulestesting.h"
 
 using namespace Skills;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -277,6 +278,10 @@ TEST(SubSkillNames, ThoseTheFilesCannotCarryBackDoNotFit) {
     EXPECT_EQ(FirstUnfitSubSkill({"Sing", "Lute", "Sing "}), 2);
     EXPECT_EQ(FirstUnfitSubSkill({"Sing", " LUTE", "lute"}), 2);
     EXPECT_EQ(FirstUnfitSubSkill({"Sing", "Lute"}), -1);
+    // Case is ignored beyond ASCII too, and across it (the Kelvin sign folds to "k").
+    EXPECT_EQ(FirstUnfitSubSkill({u"Ölmalerei"_s, u"ölmalerei"_s}), 1);
+    EXPECT_EQ(FirstUnfitSubSkill({"kelvin", u"\u212Aelvin"_s}), 1);
+    EXPECT_EQ(FirstUnfitSubSkill({u"\u212Aelvin"_s, "Kelvin"}), 1);
 }
 
 // The file is written first: when it cannot be, nothing changes, nobody is told, and the
