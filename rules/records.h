@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fw/dictionary.h"
+#include "fw/files.h"
 
 class RaceInfoClass {
 public:
@@ -37,7 +38,9 @@ class CharClassData {
 public:
     QString name;
     std::int32_t PointsPerLevel = 0;
-    QString classScript;
+    // The script file the class line names, read only when the script runs (it may be large,
+    // and many classes may name scripts); null when the class has none.
+    fw::FolderItem classScript;
     QString classSkillsAsString;  // each skill followed by ";"
     bool usesDomains = false;
 };
