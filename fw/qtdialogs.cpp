@@ -4,11 +4,16 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +43,46 @@ QString FileDialogTitle(const FileDialogSpec& spec) {
 // Palettes and drawers stay above documents; a dialog must stand above them, or they hide it.
 void KeepAboveFloatingWindows(QWidget& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+// A script's text in its box: plain text, never markup that could fetch or hide anything. All
+// of it shows where the screen has room; the rest scrolls (the box's largest size is the
+// screen's, ScriptBoxOnScreen), so that the box's buttons stay in reach whatever it shows.
+class ScriptText : public QScrollArea {
+public:
+    ScriptText(const QString& text, QWidget* parent) : QScrollArea(parent), label_(new QLabel) {
+        label_->setTextFormat(Qt::PlainText);
+        label_->setText(text);
+        label_->setWordWrap(true);
+        label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setWidget(label_);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+    }
+
+    QLabel* Label() const { return label_; }
+
+    QSize sizeHint() const override {
+        const QSize text = label_->sizeHint();
+        return {text.width() + verticalScrollBar()->sizeHint().width(),
+                std::max(text.height(), label_->heightForWidth(text.width()))};
+    }
+
+private:
+    QLabel* label_;
+};
+
+// A script's box is never larger than the screen, less room for the frame the window system
+// puts around it: centred, its title bar and its buttons are on the screen.
+void ScriptBoxOnScreen(QDialog& box) {
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const int frame =
+        2 * std::max(box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box),
+                     2 * box.fontMetrics().height());
+    box.setMaximumSize(std::max(area.width() - frame, 200), std::max(area.height() - frame, 100));
 }
 
 class QtDialogs : public DialogSeam, public WindowShowing {
@@ -130,40 +175,14 @@ public:
     void Beep() override { QApplication::beep(); }
 
     bool ScriptMsgBox(const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok);
-        // A script's text, shown as it is: never markup that could fetch or hide anything.
-        box.setTextFormat(Qt::PlainText);
-        QPushButton* stop = box.addButton("Stop Script", QMessageBox::ActionRole);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
-        RunScriptBox(box);
-        return box.clickedButton() == stop;
+        QDialog box;
+        return RunScriptBox(box, text, nullptr);
     }
 
     std::optional<QString> ScriptInputBox(const QString& prompt) override {
         QDialog box;
-        box.setWindowTitle(QApplication::applicationDisplayName());
-        auto* layout = new QVBoxLayout(&box);
-        auto* label = new QLabel(prompt, &box);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         auto* field = new QLineEdit(&box);
-        label->setBuddy(field);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-        QPushButton* stop = buttons->addButton("Stop Script", QDialogButtonBox::ActionRole);
-        layout->addWidget(label);
-        layout->addWidget(field);
-        layout->addWidget(buttons);
-        bool stopped = false;
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-        QObject::connect(stop, &QPushButton::clicked, &box, [&] {
-            stopped = true;
-            box.reject();
-        });
-        field->setFocus();
-        RunScriptBox(box);
-        if (stopped) return std::nullopt;
+        if (RunScriptBox(box, prompt, field)) return std::nullopt;
         return box.result() == QDialog::Accepted ? field->text() : QString();
     }
 
@@ -176,10 +195,37 @@ public:
     bool Visible(const Window& window) override { return window.Visible(); }
 
 private:
-    // Shows a script's box until it is answered. Not modal (a message box is, unless told),
-    // and not exec: a modal box would keep the user from Quit.
-    void RunScriptBox(QDialog& box) {
+    // Shows a script's box until it is answered: its text, the field if it asks for one, OK and
+    // Stop Script; true when the user chose Stop Script. Not modal, and not exec: a modal box
+    // would keep the user from Quit.
+    bool RunScriptBox(QDialog& box, const QString& text, QLineEdit* field) {
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        auto* layout = new QVBoxLayout(&box);
+        auto* shown = new ScriptText(text, &box);
+        layout->addWidget(shown);
+        if (field) {
+            shown->Label()->setBuddy(field);
+            layout->addWidget(field);
+        }
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+        QPushButton* stop = buttons->addButton("Stop Script", QDialogButtonBox::ActionRole);
+        layout->addWidget(buttons);
+        bool stopped = false;
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+        QObject::connect(stop, &QPushButton::clicked, &box, [&] {
+            stopped = true;
+            box.reject();
+        });
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        ok->setDefault(true);
+        if (field) {
+            field->setFocus();
+        } else {
+            ok->setFocus();
+        }
+
         KeepAboveFloatingWindows(box);
+        ScriptBoxOnScreen(box);
         box.setWindowModality(Qt::NonModal);
         QEventLoop loop;
         QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -188,6 +234,7 @@ private:
         box.activateWindow();
         if (box.isVisible()) loop.exec();
         scriptBoxes_.erase(std::find(scriptBoxes_.begin(), scriptBoxes_.end(), &box));
+        return stopped;
     }
 
     std::vector<QDialog*> scriptBoxes_;
