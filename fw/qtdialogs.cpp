@@ -5,13 +5,12 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -45,44 +44,68 @@ void KeepAboveFloatingWindows(QWidget& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-// A script's text in its box: plain text, never markup that could fetch or hide anything. All
-// of it shows where the screen has room; the rest scrolls (the box's largest size is the
-// screen's, ScriptBoxOnScreen), so that the box's buttons stay in reach whatever it shows.
-class ScriptText : public QScrollArea {
+// A script's text in its box: plain text, never markup that could fetch or hide anything,
+// wrapped, and laid out only where it shows. All of it shows where the screen has room; the
+// rest scrolls, as the box is never larger than the screen (ScriptBoxRoom), so that the
+// box's buttons stay in reach whatever the script shows.
+class ScriptText : public QPlainTextEdit {
 public:
-    ScriptText(const QString& text, QWidget* parent) : QScrollArea(parent), label_(new QLabel) {
-        label_->setTextFormat(Qt::PlainText);
-        label_->setText(text);
-        label_->setWordWrap(true);
-        label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setWidget(label_);
-        setWidgetResizable(true);
+    ScriptText(const QString& text, const QSize& room, QWidget* parent) : QPlainTextEdit(parent) {
+        setReadOnly(true);
         setFrameShape(QFrame::NoFrame);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // It reads as a message box's text, not as a field.
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+        setPalette(colours);
+        setPlainText(text);
+        hint_ = Measure(text, room);
+        // A scroll bar that came with the layout would lay out the text again, narrower.
+        if (hint_.height() >= room.height()) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
 
-    QLabel* Label() const { return label_; }
-
-    QSize sizeHint() const override {
-        const QSize text = label_->sizeHint();
-        return {text.width() + verticalScrollBar()->sizeHint().width(),
-                std::max(text.height(), label_->heightForWidth(text.width()))};
-    }
+    QSize sizeHint() const override { return hint_; }
 
 private:
-    QLabel* label_;
+    // The text's size at the width of a message box's text, estimated from the width of its
+    // characters and no taller than room: laying it out whole would take long for 64 KB.
+    QSize Measure(const QString& text, const QSize& room) const {
+        const QFontMetrics metrics(font());
+        const int most = std::min(60 * metrics.averageCharWidth(), room.width());
+        int width = 0;
+        qint64 lines = 0;
+        const qint64 roomLines = room.height() / metrics.lineSpacing() + 1;
+        for (qsizetype at = 0; at <= text.size() && lines < roomLines;) {
+            qsizetype end = text.indexOf(u'\n', at);
+            if (end < 0) end = text.size();
+            const QStringView line = QStringView(text).sliced(at, end - at);
+            // A long line is as wide as its characters, near enough.
+            const int advance =
+                line.size() > 240
+                    ? int(std::min<qsizetype>(line.size(), 1 << 20) * metrics.averageCharWidth())
+                    : metrics.horizontalAdvance(line.toString());
+            width = std::max(width, std::min(advance, most));
+            lines += std::max<qint64>(1, (advance + most - 1) / std::max(most, 1));
+            at = end + 1;
+        }
+        const int margins = int(2 * document()->documentMargin());
+        return {width + margins + verticalScrollBar()->sizeHint().width(),
+                int(std::min(lines, roomLines)) * metrics.lineSpacing() + margins};
+    }
+
+    QSize hint_;
 };
 
-// A script's box is never larger than the screen, less room for the frame the window system
-// puts around it: centred, its title bar and its buttons are on the screen.
-void ScriptBoxOnScreen(QDialog& box) {
+// The room a script's box has: the screen, less what the window system puts around the box
+// (centred, its title bar stays on the screen too).
+QSize ScriptBoxRoom(const QWidget& box) {
     const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
+    if (!screen) return {640, 480};
+    const QSize area = screen->availableGeometry().size();
     const int frame =
         2 * std::max(box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box),
                      2 * box.fontMetrics().height());
-    box.setMaximumSize(std::max(area.width() - frame, 200), std::max(area.height() - frame, 100));
+    return {std::max(area.width() - frame, 200), std::max(area.height() - frame, 100)};
 }
 
 class QtDialogs : public DialogSeam, public WindowShowing {
@@ -200,13 +223,11 @@ private:
     // would keep the user from Quit.
     bool RunScriptBox(QDialog& box, const QString& text, QLineEdit* field) {
         box.setWindowTitle(QApplication::applicationDisplayName());
+        const QSize room = ScriptBoxRoom(box);
+        box.setMaximumSize(room);
         auto* layout = new QVBoxLayout(&box);
-        auto* shown = new ScriptText(text, &box);
-        layout->addWidget(shown);
-        if (field) {
-            shown->Label()->setBuddy(field);
-            layout->addWidget(field);
-        }
+        layout->addWidget(new ScriptText(text, room, &box));
+        if (field) layout->addWidget(field);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
         QPushButton* stop = buttons->addButton("Stop Script", QDialogButtonBox::ActionRole);
         layout->addWidget(buttons);
@@ -225,7 +246,6 @@ private:
         }
 
         KeepAboveFloatingWindows(box);
-        ScriptBoxOnScreen(box);
         box.setWindowModality(Qt::NonModal);
         QEventLoop loop;
         QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);

@@ -5,9 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -271,6 +271,12 @@ std::string Place(const QRect& r) {
         .toStdString();
 }
 
+// The text a script's box shows, as plain text: a script's text is never markup.
+QString ShownText(QDialog* box) {
+    const auto* text = box->findChild<QPlainTextEdit*>();
+    return text ? text->toPlainText() : "(no text)";
+}
+
 void Press(QDialog* box, const QString& caption) {
     for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
         if (b->text().remove('&') == caption) b->click();
@@ -294,10 +300,7 @@ TEST(Dialogs, AScriptBoxBlocksNothingAndOffersStopScript) {
         QTimer::singleShot(0, [&] {
             QDialog* box = ShownScriptBox(false);
             ASSERT_TRUE(box);
-            const auto* label = box->findChild<QLabel*>();
-            ASSERT_TRUE(label);
-            EXPECT_EQ(label->text(), "print");
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);  // a script's text, never markup
+            EXPECT_EQ(ShownText(box), "print");
             modal = QApplication::activeModalWidget() != nullptr;
             for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
                 buttons << b->text().remove('&');
@@ -332,7 +335,7 @@ TEST(Dialogs, AScriptBoxFitsTheScreenWhateverItShows) {
                     EXPECT_TRUE(box->geometry().contains(place)) << Place(place);
                     EXPECT_TRUE(screen.contains(place)) << Place(place);
                 }
-                EXPECT_EQ(box->findChild<QLabel*>()->text(), text);  // the rest scrolls
+                EXPECT_EQ(ShownText(box), text);  // the rest scrolls
                 Press(box, "Stop Script");
             });
             if (input) {
@@ -368,10 +371,7 @@ TEST(Dialogs, AScriptInputBoxGivesWhatWasTyped) {
         QTimer::singleShot(0, [&] {
             QDialog* box = ShownScriptBox(true);
             ASSERT_TRUE(box);
-            const auto* label = box->findChild<QLabel*>();
-            ASSERT_TRUE(label);
-            prompt = label->text();
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            prompt = ShownText(box);
             modal = QApplication::activeModalWidget() != nullptr;
             box->findChild<QLineEdit*>()->setText("Evocation");
             c.answer(box);
