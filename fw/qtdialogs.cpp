@@ -65,6 +65,11 @@ public:
     }
 
     QSize sizeHint() const override { return hint_; }
+    // A line or two needs no room for scroll bars.
+    QSize minimumSizeHint() const override {
+        const QSize least = QPlainTextEdit::minimumSizeHint();
+        return {least.width(), std::min(least.height(), hint_.height())};
+    }
 
 private:
     // The text's size at the width of a message box's text, estimated from the width of its
