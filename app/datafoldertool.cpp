@@ -6,7 +6,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "fw/files.h"
+#include "fwcore/files.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication qapp(argc, argv);

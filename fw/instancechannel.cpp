@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "fw/descriptor.h"
+#include "fwcore/descriptor.h"
 
 namespace fw {
 

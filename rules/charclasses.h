@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "fw/files.h"
+#include "fwcore/files.h"
 #include "rules/records.h"
 
 namespace CharClasses {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "fw/dictionary.h"
-#include "fw/files.h"
+#include "fwcore/dictionary.h"
+#include "fwcore/files.h"
 
 class RaceInfoClass {
 public:

@@ -9,12 +9,13 @@
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "app/prefswdw.h"
+#include "app/subskillwindow.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
 #include "fw/listbox.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
-#include "fw/text.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/featmod.h"
@@ -22,7 +23,6 @@
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
-#include "skills/subskillwindow.h"
 #include "testsupport.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fw/scriptchannel.h"
+#include "scriptrunner/scriptchannel.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fw/syscallfilter.h"
+#include "scriptrunner/syscallfilter.h"
 
 int main() {
     const char* probe = std::getenv("TALLIVAR_PROBE");

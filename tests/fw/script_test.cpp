@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <csignal>
 
-#include "fw/exceptions.h"
+#include "fwcore/exceptions.h"
 #include "testsupport.h"
 
 using namespace fw;
