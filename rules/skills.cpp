@@ -99,12 +99,12 @@ std::uint32_t FoldedHash(QStringView text) {
 
 }  // namespace
 
-void SkillClass::IndexSubSkills(const SkillClass* sameList) {
-    if (sameList && sameList->subskillIndex_ &&
-        sameList->subskills.constData() == subskills.constData() &&
-        sameList->subskills.size() == subskills.size()) {
-        subskillIndex_ = sameList->subskillIndex_;
-        return;
+void SkillClass::IndexSubSkills(SubSkillIndexes* made) {
+    if (made) {
+        if (const auto it = made->constFind(subskills.constData()); it != made->cend()) {
+            subskillIndex_ = it->second;
+            return;
+        }
     }
     auto index = std::make_shared<std::vector<std::uint32_t>>();
     if (!subskills.isEmpty()) {
@@ -124,6 +124,7 @@ void SkillClass::IndexSubSkills(const SkillClass* sameList) {
         }
     }
     subskillIndex_ = std::move(index);
+    if (made) made->insert(subskills.constData(), {subskills, subskillIndex_});
 }
 
 bool SkillClass::HasSubSkill(QStringView sub) const {
@@ -187,9 +188,9 @@ std::int32_t Ability(QStringView s) {
     return -1;
 }
 
-// Skills that take the same sub-skills share their list and its order.
+// Skills that take the same sub-skills share their list and its index.
 void ParseSkill(QStringView line, const SubSkillLines& subLines, rules::SharedTexts& lists,
-                QHash<const QChar*, const SkillClass*>& ordered) {
+                SkillClass::SubSkillIndexes& indexes) {
     const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) return;
     auto r = std::make_shared<SkillClass>();
@@ -205,9 +206,7 @@ void ParseSkill(QStringView line, const SubSkillLines& subLines, rules::SharedTe
         if (const std::int32_t i = subLines.FindSubSkillIndex(r->name); i >= 0) {
             if (const std::optional<QString> list = subLines.ListOf(i, r->name))
                 r->subskills = lists.Get(*list);
-            const SkillClass*& first = ordered[r->subskills.constData()];
-            r->IndexSubSkills(first);
-            if (!first) first = r.get();
+            r->IndexSubSkills(&indexes);
         }
     }
     r->armourpenalty =
@@ -234,8 +233,8 @@ void ParseSkills(const std::vector<QStringView>& lines, const SubSkillLines& sub
     walk([&count](QStringView) { ++count; });
     skillData.Reserve(skillData.Count() + count);
     rules::SharedTexts lists;
-    QHash<const QChar*, const SkillClass*> ordered;
-    walk([&](QStringView line) { ParseSkill(line, subLines, lists, ordered); });
+    SkillClass::SubSkillIndexes indexes;
+    walk([&](QStringView line) { ParseSkill(line, subLines, lists, indexes); });
     subLines.ReportLeftOut();
 }
 
@@ -324,8 +323,8 @@ void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
 
 void ParseSkillLine(const QString& line) {
     rules::SharedTexts lists;
-    QHash<const QChar*, const SkillClass*> ordered;
-    ParseSkill(line, SubSkillLines(), lists, ordered);
+    SkillClass::SubSkillIndexes indexes;
+    ParseSkill(line, SubSkillLines(), lists, indexes);
 }
 
 std::int32_t GetConstForAbility(const QString& s) {
