@@ -37,12 +37,12 @@ QByteArray ReadBytes(const fw::FolderItem& file) {
 
 fw::FolderItem MakeNotReadable(const QString& path, NotReadable kind, qint64 bound) {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray native = QFile::encodeName(path);
     if (QFileInfo(path).isDir()) {
         QDir(path).removeRecursively();
     } else {
-        QFile::remove(path);
+        ::unlink(native.constData());
     }
-    const QByteArray native = QFile::encodeName(path);
     switch (kind) {
         case NotReadable::Folder:
             QDir().mkpath(path);
@@ -58,6 +58,10 @@ fw::FolderItem MakeNotReadable(const QString& path, NotReadable kind, qint64 bou
             if (f.open(QIODevice::WriteOnly)) f.resize(bound + 1);
             break;
         }
+        case NotReadable::LinkLoop:
+            (void)!::symlink(QFile::encodeName(QFileInfo(path).fileName()).constData(),
+                             native.constData());
+            break;
     }
     return fw::FolderItem(path);
 }
@@ -71,6 +75,8 @@ QString WhyNotReadable(NotReadable kind, qint64 bound) {
             return "it is not a regular file";
         case NotReadable::TooLarge:
             return QString("it is larger than %1 MB").arg(bound / (1024 * 1024));
+        case NotReadable::LinkLoop:
+            return "its symbolic links go round in a loop";
     }
     return QString();
 }

@@ -36,10 +36,11 @@ QByteArray ReadBytes(const fw::FolderItem& file);
 
 // What a file's name may stand for that no reader may read whole: a folder, a FIFO nobody
 // writes to, a link to /dev/zero, a file one byte longer than the reader's bound (holey, it
-// takes no room on disk).
-enum class NotReadable { Folder, Fifo, DevZero, TooLarge };
+// takes no room on disk), a link to itself.
+enum class NotReadable { Folder, Fifo, DevZero, TooLarge, LinkLoop };
 inline constexpr NotReadable kEveryNotReadable[] = {NotReadable::Folder, NotReadable::Fifo,
-                                                    NotReadable::DevZero, NotReadable::TooLarge};
+                                                    NotReadable::DevZero, NotReadable::TooLarge,
+                                                    NotReadable::LinkLoop};
 // Puts one at path, in place of what was there; bound is the reader's limit in bytes.
 fw::FolderItem MakeNotReadable(const QString& path, NotReadable kind, qint64 bound);
 // Why the reader refuses it, as its message ends: "it is not a regular file" ...

@@ -53,11 +53,12 @@ TEST_F(OpenChar, EveryFailureIsSaidAndLeavesNoSheet) {
         QString message;
     };
     const Case cases[] = {
-        {"an empty file", "", "Invalid Character File"},
+        {"an empty file", "", "Invalid Character File (bob.tlvc)"},
         {"an uppercase V", "Version:\tV0.9\nName:Bob\n",
-         "Tallivar cannot determine version of Character File"},
+         "Tallivar cannot determine version of Character File (bob.tlvc)"},
         {"another version", "Version:\tv1.0\nName:Bob\n",
-         "The version number of this Character File cannot be used by this version of Tallivar"},
+         "The version number of this Character File cannot be used by this version of Tallivar "
+         "(bob.tlvc)"},
         {"a type of no rules", "Version:\tv0.9\nName:Bob\nRace:\ttype=Fiend\trace=Imp\tHD=1\n",
          race + " (bob.tlvc, line 3)"},
         {"a race of no rules", Document("Bob", {"Race:\ttype=Humanoid\trace=Orc\tHD=1"}),
