@@ -88,6 +88,56 @@ TEST(Application, RunDeliversOpenThenDocumentsAndReturnsTheQuitStatus) {
     EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc", "b.tlvc"}));
 }
 
+// The documents of one hand-over give at most one message, however many there are: one
+// document's own message as it is, several documents' together (the first few, and how many
+// more); more documents than a hand-over carries are refused whole.
+TEST(Application, AHandOverGivesAtMostOneMessage) {
+    struct Opener : fw::Application {
+        int opened = 0;
+        void Event_OpenDocument(const fw::FolderItem& item) override {
+            ++opened;
+            if (item.Name().startsWith("good")) return;
+            fw::MsgBox("Cannot open " + item.Name());
+            if (item.Name().startsWith("two")) fw::MsgBox("Second message for " + item.Name());
+        }
+    };
+    const auto named = [](const QString& stem, int n) {
+        QStringList paths;
+        for (int i = 0; i < n; ++i) paths << QString("/tmp/%1%2.tlvc").arg(stem).arg(i);
+        return paths;
+    };
+    const struct {
+        const char* what;
+        QStringList paths;
+        std::vector<QString> messages;
+    } cases[] = {
+        {"one good", {"/tmp/good.tlvc"}, {}},
+        {"one bad", {"/tmp/bad.tlvc"}, {"Cannot open bad.tlvc"}},
+        {"300, 297 bad",
+         named("good", 3) + named("bad", 297),
+         {"Of the 300 documents, 297 could not be opened, or not in full:\nCannot open bad0.tlvc\n"
+          "Cannot open bad1.tlvc\nCannot open bad2.tlvc\nCannot open bad3.tlvc\n"
+          "Cannot open bad4.tlvc\n\u2026 and 292 more"}},
+        {"two messages of one document",
+         named("good", 1) + named("two", 1),
+         {"Of the 2 documents, 1 could not be opened, or not in full:\nCannot open two0.tlvc\n"
+          "Second message for two0.tlvc"}},
+        {"too many",
+         named("good", fw::Application::kMostHandedOver + 1),
+         {"None of the 1001 documents was opened: at most 1000 can be opened at once."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fw::ScriptedDialogs dialogs;
+        Opener app;
+        app.SetQuitAfterOpen(true);
+        EXPECT_EQ(app.Run(c.paths), 0);
+        EXPECT_EQ(dialogs.messages, c.messages);
+        EXPECT_EQ(app.opened,
+                  c.paths.size() > fw::Application::kMostHandedOver ? 0 : c.paths.size());
+    }
+}
+
 TEST(Application, QuitAfterOpenEndsTheRunOnceTheWindowsAreUp) {
     struct Opener : fw::Application {
         std::unique_ptr<HidingWindow> palette;
