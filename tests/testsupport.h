@@ -22,6 +22,11 @@ fw::FolderItem SampleData();
 class TempFolder {
 public:
     TempFolder();
+    // Empties the folder by the names' bytes: Qt's own removal misses names that are not
+    // UTF-8.
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     fw::FolderItem Folder() const { return fw::FolderItem(dir_.path()); }
     // Writes a file (UTF-8) into the folder and returns it.
     fw::FolderItem Write(const QString& name, const QString& text) const;
@@ -95,7 +100,8 @@ private:
 // open, a full disk at a write, an I/O error at the flush, a busy target at the rename.
 std::vector<WriteFault> EveryWriteFault(const std::function<void()>& save);
 
-// The names of the files in a folder, hidden ones too.
+// The names of the files in a folder, hidden ones too, sorted; as DecodeFileName gives
+// them.
 QStringList FilesIn(const QString& folder);
 
 // The process ids of this process's children, such as a script runner.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -264,6 +265,55 @@ TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
             }
         });
         EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), c.answer);
+    }
+}
+
+// A long path has nowhere to break: the real boxes wrap it all the same, each no wider than
+// the screen, and keep every character of it; a name's markup is shown as it is.
+TEST(Dialogs, ABoxWrapsALongPathWithinTheScreen) {
+    const QString path = "/home/someone/Documents/<b>" + QString(245, u'a') + ".tlvc";
+    const QString text = "Could not save the character to \"" + path + "\": File name too long";
+    const auto shownBox = [] {
+        if (auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            return modal;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) return box;
+        }
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+        {"message", [&] { fw::MsgBox(text); }},
+        {"notice", [&] { fw::Notice(text); }},
+        {"question",
+         [&] {
+             fw::MessageDialogSpec spec;
+             spec.message = text;
+             spec.explanation = path;
+             fw::Dialogs().ShowMessageDialog(spec, nullptr);
+         }},
+    };
+    for (const auto& [what, show] : boxes) {
+        SCOPED_TRACE(what);
+        int widest = 0, screen = 0;
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = shownBox();
+            ASSERT_TRUE(box);
+            widest = box->minimumSizeHint().width();
+            screen = box->screen()->availableGeometry().width();
+            shown = box->text();
+            format = box->textFormat();
+            box->done(0);
+        });
+        show();
+        QTest::qWait(0);
+        EXPECT_GT(screen, 0);
+        EXPECT_LE(widest, screen);
+        EXPECT_EQ(shown.remove(QChar(0x200B)), text);
+        EXPECT_EQ(format, Qt::PlainText);
     }
 }
 
