@@ -156,6 +156,20 @@ void Application::DeliverReceived() {
     delivering_ = false;
 }
 
+namespace {
+
+// The text, or its start and end around an ellipsis when it is longer than most characters.
+QString Shortened(const QString& text, qsizetype most) {
+    if (text.size() <= most) return text;
+    qsizetype head = most / 2, tail = most - head - 1;
+    // A character of two code units stays whole.
+    if (text[head].isLowSurrogate()) --head;
+    if (text[text.size() - tail].isLowSurrogate()) --tail;
+    return text.first(head) + u'\u2026' + text.last(tail);
+}
+
+}  // namespace
+
 void Application::OpenHandOver(const InstanceChannel::HandOver& handOver) {
     if (handOver.refused > 0) {
         Notice(QString("None of the %1 documents was opened: at most %2 can be opened at once.")
@@ -176,7 +190,10 @@ void Application::OpenHandOver(const InstanceChannel::HandOver& handOver) {
         if (shown.size() < kMessagesShown) shown << held.Texts().join(u'\n');
     }
     if (quitStatus_ || failed == 0) return;
-    if (handOver.paths.size() == 1) return Notice(shown.front());
+    // A path no file can have (thousands of characters, sent by anyone) must not make the box
+    // taller than the screen.
+    if (handOver.paths.size() == 1) return Notice(Shortened(shown.front(), kLongestMessage));
+    for (QString& message : shown) message = Shortened(message, kLongestMessage / 2);
     QString text = QString("Of the %1 documents, %2 could not be opened, or not in full:")
                        .arg(handOver.paths.size())
                        .arg(failed);

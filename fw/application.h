@@ -50,8 +50,10 @@ public:
     // more than kMostHandedOver paths opens none of them, with one Notice saying so.
     int Run(const QStringList& documentPaths);
     static constexpr qsizetype kMostHandedOver = HandOverReader::kMostPaths;
-    // The most messages of one hand-over's Notice that are shown in full.
+    // The most messages of one hand-over's Notice that are shown, and the most characters of
+    // one (of each, when there are several, half as many).
     static constexpr qsizetype kMessagesShown = 5;
+    static constexpr qsizetype kLongestMessage = 600;
     // The name of the socket through which runs keep to one instance (for the program:
     // InstanceChannel::PerUserName()); empty, the default, lets every run go its own way.
     void SetInstanceName(const QString& name) { instanceName_ = name; }

@@ -137,6 +137,22 @@ TEST(Application, AHandOverGivesAtMostOneMessage) {
         EXPECT_EQ(app.opened,
                   c.paths.size() > fw::Application::kMostHandedOver ? 0 : c.paths.size());
     }
+
+    // A path no file can have, as anyone may send it: its message is cut to fit a box, the
+    // start and the end kept.
+    for (const int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        fw::ScriptedDialogs dialogs;
+        Opener app;
+        app.SetQuitAfterOpen(true);
+        app.Run(QStringList(n, "/tmp/bad" + QString(4000, u'x') + ".tlvc"));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const QString& message = dialogs.messages.front();
+        EXPECT_LE(message.size(), fw::Application::kLongestMessage + 100);
+        EXPECT_TRUE(message.contains("Cannot open badxxx"));
+        EXPECT_TRUE(message.contains(QString(u'\u2026')));
+        EXPECT_TRUE(message.endsWith("xxx.tlvc"));
+    }
 }
 
 TEST(Application, QuitAfterOpenEndsTheRunOnceTheWindowsAreUp) {
