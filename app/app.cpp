@@ -8,14 +8,14 @@
 #include "app/charlistwindow.h"
 #include "app/menubar1.h"
 #include "app/prefswdw.h"
-#include "fw/dialogs.h"
+#include "app/subskillwindow.h"
 #include "fw/menus.h"
-#include "fw/text.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/allrules.h"
 #include "rules/datafolder.h"
 #include "rules/skills.h"
 #include "sheet/classwindow.h"
-#include "skills/subskillwindow.h"
 
 App::App() : menuBar_(MakeMenuBar1()) {
     fw::SetTheMenuBar(menuBar_.get());

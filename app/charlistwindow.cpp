@@ -1,17 +1,19 @@
 #include "app/charlistwindow.h"
 
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/renamewindow.h"
+#include "charactermodel/character.h"
+#include "charactermodel/characterdocument.h"
+#include "charactermodel/charrecords.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
-#include "fw/text.h"
 #include "fw/textcontrols.h"
-#include "rules/charrecords.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/rulesfile.h"
-#include "sheet/character.h"
-#include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 
@@ -47,6 +49,7 @@ CharListWindow::CharListWindow()
     StaticText1 = Make<fw::StaticText>("StaticText1", "Character");
     StaticText1->SetBounds(20, 8, 60, 16);
     charListCombo = Make<fw::ComboBox>("charListCombo");
+    charListCombo->SetAccessibleName(StaticText1->Text());
     charListCombo->SetBounds(82, 5, 146, 22);
     charListCombo->SetMaxLength(kNameLimit);
     newBtn = Make<fw::PushButton>("newBtn", "New");
@@ -308,6 +311,36 @@ bool CharListWindow::DeleteAllWindows() {
         if (!sheet->Close()) return false;
     }
     return true;
+}
+
+bool CharListWindow::AskToSaveAll() {
+    letGo_.clear();
+    for (const auto& sheet : charList.Values()) {
+        switch (sheet->AskToSave()) {
+            case CharacterWdw::SaveAnswer::Saved:
+                break;
+            case CharacterWdw::SaveAnswer::LetGo:
+                letGo_.push_back(sheet);
+                break;
+            case CharacterWdw::SaveAnswer::Kept:
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CharListWindow::DeleteAllWindowsAtSessionEnd() {
+    for (const auto& gone : letGo_) {
+        if (const auto sheet = gone.lock()) sheet->Model().ClearChanged();
+    }
+    letGo_.clear();
+    return DeleteAllWindows();
+}
+
+bool CharListWindow::AnyChanged() const {
+    const auto sheets = charList.Values();
+    return std::any_of(sheets.begin(), sheets.end(),
+                       [](const auto& sheet) { return sheet->Model().Changed(); });
 }
 
 bool CharListWindow::SaveAll() {

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "fw/files.h"
+#include "fwcore/files.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication qapp(argc, argv);

@@ -8,8 +8,8 @@
 
 #include "app/app.h"
 #include "fw/application.h"
-#include "fw/files.h"
 #include "fw/instancechannel.h"
+#include "fwcore/files.h"
 #include "rules/allrules.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "app/charlistwindow.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
-#include "fw/text.h"
 #include "fw/textcontrols.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 
 RenameWindow::RenameWindow(const QString& origName, const QString& proposed, const Names& names)
     : fw::Window(fw::WindowKind::Modal, "New Name"), existing(names) {

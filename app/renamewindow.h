@@ -5,8 +5,8 @@
 #include <QString>
 #include <memory>
 
-#include "fw/dictionary.h"
 #include "fw/window.h"
+#include "fwcore/dictionary.h"
 
 class CharacterWdw;
 

@@ -19,20 +19,20 @@
 #include <vector>
 
 #include "bench/benchdata.h"
+#include "childwindows/skilldrawer.h"
 #include "fw/application.h"
-#include "fw/dialogs.h"
-#include "fw/files.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
-#include "fw/text.h"
 #include "fw/textcontrols.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/files.h"
+#include "fwcore/text.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"
 #include "rules/rulesfile.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
-#include "skills/skilldrawer.h"
 
 namespace benchdata {
 

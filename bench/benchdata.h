@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fw/files.h"
+#include "fwcore/files.h"
 
 namespace benchdata {
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "bench/benchcharacter.h"
-#include "fw/files.h"
-#include "sheet/characterdocument.h"
+#include "charactermodel/characterdocument.h"
+#include "fwcore/files.h"
 #include "sheet/characterwdw.h"
 
 namespace {

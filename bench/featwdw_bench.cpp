@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "bench/benchcharacter.h"
+#include "childwindows/featwdw.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
-#include "optionsheets/featwdw.h"
+#include "fwcore/dialogs.h"
 #include "rules/featmod.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"

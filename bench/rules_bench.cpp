@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "bench/benchdata.h"
-#include "fw/dialogs.h"
-#include "fw/text.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "bench/benchdata.h"
-#include "fw/dialogs.h"
+#include "fwcore/dialogs.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"

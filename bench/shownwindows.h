@@ -25,13 +25,13 @@
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "bench/benchcharacter.h"
+#include "childwindows/copywindow.h"
+#include "childwindows/skilldrawer.h"
 #include "fw/buttons.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
-#include "optionsheets/copywindow.h"
 #include "sheet/characterwdw.h"
-#include "skills/skilldrawer.h"
 
 namespace shown {
 

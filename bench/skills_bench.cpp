@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/benchcharacter.h"
+#include "childwindows/copywindow.h"
+#include "childwindows/skilldrawer.h"
 #include "fw/buttons.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
-#include "optionsheets/copywindow.h"
 #include "sheet/characterwdw.h"
-#include "skills/skilldrawer.h"
 
 namespace {
 

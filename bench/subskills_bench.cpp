@@ -11,17 +11,17 @@
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
+#include "app/subskillwindow.h"
 #include "bench/benchcharacter.h"
+#include "childwindows/skilldrawer.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
+#include "fwcore/dialogs.h"
 #include "rules/allrules.h"
 #include "rules/datafolder.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
-#include "skills/skilldrawer.h"
-#include "skills/subskillwindow.h"
 
 namespace {
 

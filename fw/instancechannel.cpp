@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "fw/descriptor.h"
-#include "fw/files.h"
+#include "fwcore/descriptor.h"
+#include "fwcore/files.h"
 
 namespace fw {
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "fw/application.h"
-#include "fw/guard.h"
 #include "fw/window.h"
+#include "fwcore/guard.h"
 
 namespace fw {
 

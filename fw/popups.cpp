@@ -6,10 +6,10 @@
 #include <QStringListModel>
 #include <algorithm>
 
-#include "fw/dialogs.h"
-#include "fw/exceptions.h"
-#include "fw/text.h"
 #include "fw/window.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/exceptions.h"
+#include "fwcore/text.h"
 
 namespace fw {
 

@@ -15,8 +15,8 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "fw/dialogs.h"
 #include "fw/window.h"
+#include "fwcore/dialogs.h"
 
 namespace fw {
 

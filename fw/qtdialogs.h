@@ -1,6 +1,6 @@
 #pragma once
 
-// The message seam (fw/dialogs.h) as Qt dialogs.
+// The message seam (fwcore/dialogs.h) as Qt dialogs.
 
 namespace fw {
 

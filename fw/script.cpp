@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fw/scriptchannel.h"
+#include "scriptrunner/scriptchannel.h"
 
 namespace fw {
 

@@ -6,7 +6,7 @@
 #include <latch>
 #include <thread>
 
-#include "fw/dialogs.h"
+#include "fwcore/dialogs.h"
 #include "rules/charclasses.h"
 #include "rules/featmod.h"
 #include "rules/races.h"

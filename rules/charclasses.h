@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "fw/files.h"
+#include "fwcore/files.h"
 #include "rules/records.h"
 
 namespace CharClasses {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fw/files.h"
+#include "fwcore/files.h"
 
 // The data folder the rules are read from and the sub-skills file is written to. The
 // application sets it at start-up before any loader runs.

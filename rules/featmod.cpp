@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "fw/dialogs.h"
-#include "fw/text.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/datafolder.h"
 #include "rules/rulesfile.h"
 #include "rules/skills.h"

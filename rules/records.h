@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "fw/dictionary.h"
+#include "fwcore/dictionary.h"
 
 class RaceInfoClass {
 public:

@@ -1,6 +1,6 @@
 #include "rules/rulesfile.h"
 
-#include "fw/dialogs.h"
+#include "fwcore/dialogs.h"
 
 namespace rules {
 

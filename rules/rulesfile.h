@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "fw/files.h"
+#include "fwcore/files.h"
 
 namespace rules {
 

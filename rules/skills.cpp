@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "fw/dialogs.h"
-#include "fw/text.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/datafolder.h"
 #include "rules/rulesfile.h"
 #include "rules/stringstuff.h"

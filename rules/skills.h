@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "fw/dictionary.h"
+#include "fwcore/dictionary.h"
 #include "rules/records.h"
 #include "rules/rulesfile.h"
 

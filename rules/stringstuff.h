@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "fw/text.h"
+#include "fwcore/text.h"
 
 // Cutting values out of rules lines and document lines. Membership in a set ignores case.
 namespace StringStuff {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fast checks that need no build: the sources are formatted, and every include keeps to the
-# layers (fw's core <- rules <- the character model <- the character's windows <- app, and fw's
-# core <- fw <- the character's windows). Tests and benchmarks may include anything.
+# layers (fwcore <- rules <- charactermodel <- childwindows <- sheet <- app, and fwcore <- fw
+# <- childwindows; scriptrunner stands alone). Tests and benchmarks may include anything.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -17,37 +17,24 @@ if ! clang-format --dry-run -Werror "${sources[@]}"; then
     status=1
 fi
 
-# The files of the libraries that share a folder with another, as their CMakeLists.txt list
-# them: fw's core beside fw, the character model beside the character's windows.
-members() {
-    awk -v start="$2" -v dir="$(dirname "$1")" '
-        $0 ~ start { on = 1 }
-        on {
-            for (i = 1; i <= NF; i++) if ($i ~ /\.(h|cpp)$/) print dir "/" $i
-            if ($0 ~ /\)/) on = 0
-        }' "$1"
-}
-fwcore=$(members fw/CMakeLists.txt '^add_library\(fwcore ')
-model=$( (members sheet/CMakeLists.txt '^target_sources\(charactermodel '
-          members skills/CMakeLists.txt '^target_sources\(charactermodel ') | tr '\n' ' ')
-
 # An include that a layer may not see is refused, whether it is written "fw/window.h",
 # <fw/window.h> or "../fw/window.h": a quoted one is looked for beside its file first, as the
-# compiler looks. The layers under the windows include no Qt Gui or Widgets header by its
-# module either (<QtWidgets/QWidget>; the build refuses <QWidget> itself).
-if ! awk -v fwcore="$fwcore" -v model="$model" '
+# compiler looks. Each library is a folder of its own, so a file's folder is its layer. Only fw
+# includes Qt Widgets, however written (<QtWidgets/QWidget>; the build refuses <QWidget>
+# itself), and the layers without windows include no Qt Gui header either.
+if ! awk '
     BEGIN {
-        split(fwcore " " model, files, /[ \n]+/)
-        for (i in files) if (files[i] != "") member[files[i]] = 1
-        n = split(fwcore, list, /[ \n]+/)
-        for (i = 1; i <= n; i++) if (list[i] != "") core[list[i]] = 1
         # Which layers each layer may see.
         sees["fwcore"] = "fwcore"
-        sees["fw"] = "fwcore fw"
+        sees["scriptrunner"] = "scriptrunner"
+        sees["fw"] = "fwcore scriptrunner fw"
         sees["rules"] = "fwcore rules"
-        sees["model"] = "fwcore rules model"
-        sees["character"] = "fwcore fw rules model character"
-        sees["app"] = "fwcore fw rules model character app"
+        sees["charactermodel"] = "fwcore rules charactermodel"
+        sees["childwindows"] = "fwcore fw rules charactermodel childwindows"
+        sees["sheet"] = "fwcore fw rules charactermodel childwindows sheet"
+        sees["app"] = "fwcore fw rules charactermodel childwindows sheet app"
+        windowless["fwcore"] = windowless["scriptrunner"] = windowless["rules"] = 1
+        windowless["charactermodel"] = 1
     }
     # A path without "." and ".." steps.
     function normal(path,    parts, n, i, out, k) {
@@ -62,18 +49,10 @@ if ! awk -v fwcore="$fwcore" -v model="$model" '
         for (i = 1; i <= k; i++) path = path (i > 1 ? "/" : "") out[i]
         return path
     }
-    function layer(path,    top, stem) {
+    function layer(path,    top) {
         top = path
         sub(/\/.*/, "", top)
-        stem = path
-        sub(/\.(h|cpp)$/, "", stem)
-        if (top == "fw") return ((stem ".h") in core || (stem ".cpp") in core) ? "fwcore" : "fw"
-        if (top == "rules") return "rules"
-        if (top == "sheet" || top == "skills" || top == "optionsheets") {
-            return ((stem ".h") in member || (stem ".cpp") in member) ? "model" : "character"
-        }
-        if (top == "app") return "app"
-        return ""
+        return (top in sees) ? top : ""
     }
     function exists(path,    line, found) {
         found = (getline line < path) >= 0
@@ -100,8 +79,11 @@ if ! awk -v fwcore="$fwcore" -v model="$model" '
                    FILENAME, FNR, (quoted ? "\"" inc "\"" : "<" inc ">"), to, from
             bad = 1
         }
-        if (!quoted && (from == "fwcore" || from == "rules" || from == "model") &&
-            inc ~ /^Qt(Gui|Widgets)\//) {
+        if (!quoted && from != "fw" && inc ~ /^QtWidgets\//) {
+            printf "%s:%d: includes <%s>: only fw uses Qt Widgets\n", FILENAME, FNR, inc
+            bad = 1
+        }
+        if (!quoted && (from in windowless) && inc ~ /^QtGui\//) {
             printf "%s:%d: includes <%s>: %s has no windows\n", FILENAME, FNR, inc, from
             bad = 1
         }

@@ -1,9 +1,9 @@
 // Saving the sheet's character: the save dialog and SaveChar. The document is written from
 // the character (CharacterDocument).
 
-#include "fw/dialogs.h"
-#include "fw/text.h"
-#include "sheet/characterdocument.h"
+#include "charactermodel/characterdocument.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "sheet/characterwdw.h"
 #include "sheet/sheethost.h"
 

@@ -1,10 +1,10 @@
 // The classes of the character and their skill points. The character keeps and computes them;
 // the sheet shows them in its class list and total, and tells the palette of removed classes.
 
-#include "fw/dialogs.h"
 #include "fw/listbox.h"
-#include "fw/text.h"
 #include "fw/textcontrols.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
 

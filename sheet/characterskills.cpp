@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <numeric>
 
+#include "charactermodel/skilltotals.h"
 #include "fw/listbox.h"
-#include "fw/text.h"
+#include "fwcore/text.h"
 #include "sheet/characterwdw.h"
-#include "sheet/skilltotals.h"
 
 void CharacterWdw::UpdateBtn_Action() {
     std::vector<Character::Total> lines = character_->Totals();

@@ -1,17 +1,17 @@
 #include "sheet/characterwdw.h"
 
+#include "childwindows/copywindow.h"
+#include "childwindows/domainwindow.h"
+#include "childwindows/expertskillswindow.h"
+#include "childwindows/featwdw.h"
+#include "childwindows/skilldrawer.h"
 #include "fw/application.h"
-#include "fw/dialogs.h"
 #include "fw/menus.h"
-#include "fw/text.h"
-#include "optionsheets/copywindow.h"
-#include "optionsheets/domainwindow.h"
-#include "optionsheets/expertskillswindow.h"
-#include "optionsheets/featwdw.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/races.h"
 #include "sheet/classwindow.h"
 #include "sheet/sheethost.h"
-#include "skills/skilldrawer.h"
 
 CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& col,
                            const fw::FolderItem& f)
@@ -219,6 +219,7 @@ void CharacterWdw::CreateControls() {
     SkillPointMod->TextChange = [this] { SkillPointMod_TextChange(); };
     SizePopup->Change = [this] { SizePopup_Change(); };
     BindFieldFilters();
+    NameFieldsByLabels();
     UpdateBtn->Action = [this] { UpdateBtn_Action(); };
     SkillDisclosure->Action = [this] { SkillDisclosure_Action(); };
     FeatBtn->Action = [this] { FeatBtn_Action(); };
@@ -270,7 +271,12 @@ void CharacterWdw::Event_EnableMenuItems() {
 
 bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     (void)appQuitting;
-    if (!character_->Changed()) return false;
+    // A save the user chose that did not complete keeps the window, and stops a quit.
+    return AskToSave() == SaveAnswer::Kept;
+}
+
+CharacterWdw::SaveAnswer CharacterWdw::AskToSave() {
+    if (!character_->Changed()) return SaveAnswer::Saved;
 
     fw::MessageDialogSpec spec;
     spec.title = "Save Character";
@@ -288,22 +294,20 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
 
     // The prompt is about this character: it must stand over it, not over another sheet.
     Show();
-    bool closes = true;
+    bool saved = false;
     switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
         case fw::DialogButton::Action:
-            closes = hasFile ? SaveChar(charDocLocation) : SaveCharAs();
+            saved = hasFile ? SaveChar(charDocLocation) : SaveCharAs();
             break;
         case fw::DialogButton::Alternate:
-            closes = SaveCharAs();
+            saved = SaveCharAs();
             break;
         case fw::DialogButton::Discard:
-            break;
+            return SaveAnswer::LetGo;
         case fw::DialogButton::Cancel:
-            closes = false;
             break;
     }
-    // A save the user chose that did not complete keeps the window, and stops a quit.
-    return !closes;
+    return saved ? SaveAnswer::Saved : SaveAnswer::Kept;
 }
 
 void CharacterWdw::Event_Close() {

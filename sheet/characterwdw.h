@@ -15,15 +15,15 @@
 #include <optional>
 #include <vector>
 
+#include "charactermodel/character.h"
+#include "charactermodel/charrecords.h"
 #include "fw/buttons.h"
 #include "fw/decor.h"
-#include "fw/files.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
 #include "fw/window.h"
-#include "rules/charrecords.h"
-#include "sheet/character.h"
+#include "fwcore/files.h"
 
 class ClassWindow;
 class SkillDrawer;
@@ -146,6 +146,12 @@ public:
     // Asks for the file; it becomes the sheet's once the document is written there.
     virtual bool SaveCharAs();
     fw::FolderItem GetDocLocation() const { return charDocLocation; }
+    // What the user answered when asked, over the sheet, whether to save the changed
+    // character: saved (or nothing to save), let go unsaved (Don't Save), or kept as it is
+    // (Cancel, or a save that did not complete).
+    enum class SaveAnswer { Saved, LetGo, Kept };
+    // The question closing the sheet asks; the sheet stays open whatever the answer.
+    SaveAnswer AskToSave();
 
     // A sub-skill edit reached the character list: the character takes it.
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
@@ -169,6 +175,8 @@ private:
     void CreateControls();
     // Holds pasted and dropped text in the numeric fields to what their keys accept.
     void BindFieldFilters();
+    // Screen readers name each field by the label beside it.
+    void NameFieldsByLabels();
     void AddMenuHandlers();
     // Shows one of the option sheets modal on this window, the drawer out of the way.
     void ShowSheet(fw::Window& sheet);

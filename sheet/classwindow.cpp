@@ -1,8 +1,8 @@
 #include "sheet/classwindow.h"
 
-#include "fw/dialogs.h"
-#include "fw/exceptions.h"
-#include "fw/text.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/exceptions.h"
+#include "fwcore/text.h"
 #include "rules/charclasses.h"
 #include "sheet/characterwdw.h"
 #include "sheet/numberfields.h"
@@ -19,6 +19,8 @@ ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     StaticText2->SetBounds(20, 46, 37, 20);
     LevelEdit = Make<fw::EditField>("LevelEdit");
     LevelEdit->SetBounds(69, 46, 36, 20);
+    ClassPopup->SetAccessibleName(StaticText1->Text());
+    LevelEdit->SetAccessibleName(StaticText2->Text());
     AddBtn = Make<fw::PushButton>("AddBtn", "Add");
     AddBtn->SetBounds(20, 78, 60, 16);
     RemoveBtn = Make<fw::PushButton>("RemoveBtn", "Remove");

@@ -1,6 +1,6 @@
 #include "sheet/numberfields.h"
 
-#include "fw/text.h"
+#include "fwcore/text.h"
 #include "sheet/sheethost.h"
 
 namespace numberfields {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "fw/files.h"
+#include "fwcore/files.h"
 
 namespace testsupport {
 

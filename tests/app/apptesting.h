@@ -10,11 +10,11 @@
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
+#include "charactermodel/samplerules.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
 #include "fw/popups.h"
+#include "fwcore/dialogs.h"
 #include "sheet/characterwdw.h"
-#include "sheet/samplerules.h"
 
 namespace apptesting {
 

@@ -11,13 +11,13 @@
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
+#include "charactermodel/samplerules.h"
 #include "fw/application.h"
-#include "fw/dialogs.h"
-#include "fw/files.h"
-#include "fw/guard.h"
 #include "fw/instancechannel.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/files.h"
+#include "fwcore/guard.h"
 #include "sheet/characterwdw.h"
-#include "sheet/samplerules.h"
 #include "testsupport.h"
 
 namespace {

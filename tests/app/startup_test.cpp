@@ -7,11 +7,12 @@
 #include "app/app.h"
 #include "app/charlistwindow.h"
 #include "app/prefswdw.h"
+#include "app/subskillwindow.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
 #include "fw/listbox.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
+#include "fwcore/dialogs.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/featmod.h"
@@ -19,7 +20,6 @@
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
-#include "skills/subskillwindow.h"
 #include "testsupport.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <QString>
 #include <cstdlib>
 
-#include "fw/dialogs.h"
-#include "fw/files.h"
+#include "charactermodel/character.h"
+#include "charactermodel/characterdocument.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/files.h"
 #include "rules/allrules.h"
 #include "rules/datafolder.h"
-#include "sheet/character.h"
-#include "sheet/characterdocument.h"
 
 inline void LoadSampleRulesOnce() {
     static fw::ScriptedDialogs dialogs;  // a missing file would say so here, not in a box

@@ -6,7 +6,7 @@
 
 #include "characterinput.h"
 #include "fuzzinput.h"
-#include "fw/exceptions.h"
+#include "fwcore/exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LoadSampleRulesOnce();

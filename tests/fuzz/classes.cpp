@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "fuzzinput.h"
-#include "fw/dialogs.h"
-#include "fw/text.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/charclasses.h"
 #include "rules/datafolder.h"
 #include "rules/skills.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fw/files.h"
+#include "fwcore/files.h"
 #include "rules/rulesfile.h"
 
 inline QByteArray FuzzBytes(const std::uint8_t* data, std::size_t size) {

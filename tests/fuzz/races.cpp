@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fuzzinput.h"
-#include "fw/dialogs.h"
-#include "fw/text.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/races.h"
 #include "rules/skills.h"
 

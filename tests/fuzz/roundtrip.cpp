@@ -8,7 +8,7 @@
 
 #include "characterinput.h"
 #include "fuzzinput.h"
-#include "fw/exceptions.h"
+#include "fwcore/exceptions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "fuzzinput.h"
-#include "fw/dialogs.h"
+#include "fwcore/dialogs.h"
 #include "rules/datafolder.h"
 #include "rules/skills.h"
 

@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "fw/application.h"
-#include "fw/dialogs.h"
-#include "fw/guard.h"
 #include "fw/window.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/guard.h"
 #include "testsupport.h"
 
 namespace {

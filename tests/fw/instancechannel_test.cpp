@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "fw/application.h"
-#include "fw/files.h"
 #include "fw/instancechannel.h"
+#include "fwcore/files.h"
 #include "testsupport.h"
 
 using fw::InstanceChannel;

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 
 #include "fw/listbox.h"
-#include "fw/text.h"
+#include "fwcore/text.h"
 #include "testwindow.h"
 
 using namespace fw;

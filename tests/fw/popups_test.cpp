@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 
-#include "fw/exceptions.h"
 #include "fw/popups.h"
+#include "fwcore/exceptions.h"
 #include "testwindow.h"
 
 using namespace fw;

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "fw/exceptions.h"
+#include "fwcore/exceptions.h"
 #include "testsupport.h"
 
 using namespace fw;

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "fw/text.h"
 #include "fw/textcontrols.h"
+#include "fwcore/text.h"
 #include "testwindow.h"
 
 using namespace fw;

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-#include "fw/dialogs.h"
+#include "fwcore/dialogs.h"
 #include "rules/datafolder.h"
 #include "rules/skills.h"
 #include "testsupport.h"

@@ -5,12 +5,12 @@
 
 #include <QFile>
 
-#include "failingsaves.h"
+#include "charactermodel/characterdocument.h"
+#include "charactermodel/failingsaves.h"
+#include "charactermodel/skillline.h"
+#include "childwindows/skilldrawer.h"
 #include "fw/popups.h"
-#include "sheet/characterdocument.h"
 #include "sheettesting.h"
-#include "skills/skilldrawer.h"
-#include "skills/skillline.h"
 #include "testsupport.h"
 
 using sheettesting::Column;

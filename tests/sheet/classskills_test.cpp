@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fw/dialogs.h"
+#include "fwcore/dialogs.h"
 #include "rules/charclasses.h"
 #include "sheet/characterwdw.h"
 #include "sheettesting.h"

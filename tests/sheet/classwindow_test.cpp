@@ -8,13 +8,13 @@
 #include <deque>
 #include <optional>
 
+#include "charactermodel/characterdocument.h"
+#include "childwindows/domainwindow.h"
 #include "fw/buttons.h"
 #include "fw/popups.h"
-#include "fw/text.h"
 #include "fw/textcontrols.h"
-#include "optionsheets/domainwindow.h"
+#include "fwcore/text.h"
 #include "pasting.h"
-#include "sheet/characterdocument.h"
 #include "sheet/classwindow.h"
 #include "sheettesting.h"
 #include "testsupport.h"

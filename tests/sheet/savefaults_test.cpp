@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "largecharacter.h"
-#include "sheet/characterdocument.h"
+#include "charactermodel/characterdocument.h"
+#include "charactermodel/largecharacter.h"
 #include "sheettesting.h"
 #include "testsupport.h"
 

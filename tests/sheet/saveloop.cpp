@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fw/dialogs.h"
-#include "largecharacter.h"
-#include "sheet/characterdocument.h"
+#include "charactermodel/characterdocument.h"
+#include "charactermodel/largecharacter.h"
+#include "fwcore/dialogs.h"
 #include "testsupport.h"
 
 namespace {

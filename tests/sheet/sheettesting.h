@@ -12,19 +12,19 @@
 #include <memory>
 #include <optional>
 
+#include "charactermodel/characterdocument.h"
+#include "charactermodel/samplerules.h"
 #include "fw/application.h"
 #include "fw/buttons.h"
-#include "fw/dialogs.h"
 #include "fw/listbox.h"
 #include "fw/popups.h"
-#include "fw/text.h"
 #include "fw/textcontrols.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/charclasses.h"
 #include "rules/featmod.h"
 #include "rules/races.h"
 #include "rules/skills.h"
-#include "samplerules.h"
-#include "sheet/characterdocument.h"
 #include "sheet/characterwdw.h"
 #include "sheet/sheethost.h"
 

@@ -1,0 +1,208 @@
+#include "app/subskillwindow.h"
+
+#include <algorithm>
+
+#include <vector>
+
+#include "fw/menus.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
+
+SubSkillWindow::SubSkillWindow() : fw::Window(fw::WindowKind::Document, "SubSkills") {
+    if (fw::MenuBar* bar = fw::TheMenuBar()) bar->Install(*this);
+    Resize(348, 320);
+
+    SkillList = Make<fw::Listbox>("SkillList", 1);
+    SkillList->SetBounds(20, 14, 132, 128);
+    SkillList->SetLocks(fw::LockLeft | fw::LockTop | fw::LockBottom);
+    SkillList->SetHeadings({"Skill"});
+    SkillList->SetHeadingVisible(true);
+    SubSkillList = Make<fw::Listbox>("SubSkillList", 1);
+    SubSkillList->SetBounds(164, 14, 164, 286);
+    SubSkillList->SetLocks(fw::LockLeft | fw::LockTop | fw::LockRight | fw::LockBottom);
+    SubSkillList->SetHeadings({"Subskill"});
+    SubSkillList->SetHeadingVisible(true);
+    SubSkillList->SetEnabled(false);
+    NewBtn = Make<fw::PushButton>("NewBtn", "New");
+    NewBtn->SetBounds(20, 154, 80, 20);
+    NewBtn->SetLocks(fw::LockLeft | fw::LockBottom);
+    NewBtn->SetEnabled(false);
+    RemoveBtn = Make<fw::PushButton>("RemoveBtn", "Remove");
+    RemoveBtn->SetBounds(20, 186, 80, 20);
+    RemoveBtn->SetLocks(fw::LockLeft | fw::LockBottom);
+    RemoveBtn->SetEnabled(false);
+    AutoUpdateRadio = Make<fw::CheckBox>("AutoUpdateRadio", "Auto Update");
+    AutoUpdateRadio->SetBounds(20, 248, 104, 20);
+    AutoUpdateRadio->SetLocks(fw::LockNone);
+    UpdateBtn = Make<fw::PushButton>("UpdateBtn", "Update");
+    UpdateBtn->SetBounds(20, 280, 80, 20);
+    UpdateBtn->SetLocks(fw::LockLeft | fw::LockBottom);
+    UpdateBtn->SetEnabled(false);
+    SetResizable(340, 320, 600, 600);
+
+    SkillList->Change = [this] { SkillList_Change(); };
+    SubSkillList->Change = [this] { SubSkillList_Change(); };
+    SubSkillList->KeyDown = [this](const QString& key) { return SubSkillList_KeyDown(key); };
+    SubSkillList->CellTextChange = [this](int row, int column) {
+        SubSkillList_CellTextChange(row, column);
+    };
+    NewBtn->Action = [this] { NewBtn_Action(); };
+    RemoveBtn->Action = [this] { RemoveBtn_Action(); };
+    UpdateBtn->Action = [this] { UpdateBtn_Action(); };
+    AddMenuHandlers();
+
+    Move(Left(), 120);
+    SubSkillList->SetColumnEditable(0, true);
+    Show();
+}
+
+SubSkillWindow::~SubSkillWindow() = default;
+
+void SubSkillWindow::AddMenuHandlers() {
+    BindMenuHandler("SkillsNewSubSkill", [this](int) { return SkillsNewSubSkill_MenuAction(); });
+    BindMenuHandler("SkillsUpdate", [this](int) { return SkillsUpdate_MenuAction(); });
+    BindMenuHandler("SkillsAutoUpdate", [this](int) { return SkillsAutoUpdate_MenuAction(); });
+}
+
+void SubSkillWindow::Relist() {
+    // One insertion for the whole list: the rules may name many skills with sub-skills.
+    std::vector<QStringList> rows;
+    for (const QString& skill : Skills::GetSubSkillList("")) rows.push_back({skill});
+    if (!rows.empty()) SkillList->AddRows(rows);
+}
+
+void SubSkillWindow::SkillList_Change() {
+    if (keepingPrevious_) return;
+    if (updated && AutoUpdateRadio->Value() && !DoUpdate(prevMother)) {
+        KeepPreviousSkill();
+        return;
+    }
+    SubSkillList->DeleteAllRows();
+    const int row = SkillList->ListIndex();
+    if (row < 0) {
+        SubSkillList->SetEnabled(false);
+        NewBtn->SetEnabled(false);
+        prevMother = "";
+    } else {
+        SubSkillList->SetEnabled(true);
+        NewBtn->SetEnabled(true);
+        prevMother = SkillList->List(row);
+        for (const QString& sub : Skills::GetSubSkillList(prevMother)) SubSkillList->AddRow(sub);
+    }
+    updated = false;
+    UpdateBtn->SetEnabled(false);
+}
+
+void SubSkillWindow::KeepPreviousSkill() {
+    for (int row = 0; row < SkillList->ListCount(); ++row) {
+        if (SkillList->List(row) != prevMother) continue;
+        keepingPrevious_ = true;
+        SkillList->SetListIndex(row);
+        keepingPrevious_ = false;
+        return;
+    }
+}
+
+void SubSkillWindow::SubSkillList_Change() {
+    RemoveBtn->SetEnabled(SubSkillList->ListIndex() >= 0);
+}
+
+bool SubSkillWindow::SubSkillList_KeyDown(const QString& key) {
+    if (key == fw::Chr(8)) {
+        if (const int row = SubSkillList->ListIndex(); row >= 0) {
+            SubSkillList->RemoveRow(row);
+            MarkPending();
+            // The next row (the last, when the last went) takes its place, so that Backspace
+            // can go on removing.
+            if (SubSkillList->ListCount() > 0)
+                SubSkillList->SetListIndex(std::min(row, SubSkillList->LastIndex()));
+        }
+    }
+    return false;
+}
+
+void SubSkillWindow::SubSkillList_CellTextChange(int row, int column) {
+    (void)row;
+    (void)column;
+    MarkPending();
+}
+
+void SubSkillWindow::MarkPending() {
+    updated = true;
+    UpdateBtn->SetEnabled(true);
+}
+
+void SubSkillWindow::NewSubSkill() {
+    if (SkillList->ListIndex() < 0) return;
+    const QString text = "subskill " + fw::Str(NewItemInteger);
+    ++NewItemInteger;
+    SubSkillList->AddRow(text);
+    SubSkillList->EditCell(SubSkillList->LastIndex(), 0);
+    MarkPending();
+}
+
+void SubSkillWindow::NewBtn_Action() {
+    NewSubSkill();
+}
+
+void SubSkillWindow::RemoveBtn_Action() {
+    const int row = SubSkillList->ListIndex();
+    if (row < 0) return;
+    SubSkillList->RemoveRow(row);
+    MarkPending();
+}
+
+void SubSkillWindow::UpdateBtn_Action() {
+    const int row = SkillList->ListIndex();
+    DoUpdate(row < 0 ? QString() : SkillList->List(row));
+}
+
+bool SubSkillWindow::DoUpdate(const QString& mother) {
+    if (mother.isEmpty()) return true;
+    QStringList subs;
+    for (int row = 0; row < SubSkillList->ListCount(); ++row) subs << SubSkillList->List(row);
+    // The file or a character document would give such a name back changed, or not at all.
+    if (const qsizetype row = Skills::FirstUnfitSubSkill(subs); row >= 0) {
+        SubSkillList->SetListIndex(static_cast<int>(row));
+        fw::MsgBox("The sub-skill \"" + subs[row] +
+                   "\" cannot be saved: a sub-skill's name may not be empty, be another's of its "
+                   "skill, or hold a TAB, a line break or any of ; : [ ] , = _ ' ( )");
+        return false;
+    }
+    bool written = true;
+    Skills::UpdateSubSkills(mother, subs, &written);
+    // The file could not be rewritten (the user has been told): Update stays on to try again.
+    if (!written) return false;
+    updated = false;
+    UpdateBtn->SetEnabled(false);
+    return true;
+}
+
+bool SubSkillWindow::SkillsNewSubSkill_MenuAction() {
+    NewSubSkill();
+    return false;
+}
+
+bool SubSkillWindow::SkillsUpdate_MenuAction() {
+    UpdateBtn_Action();
+    return false;
+}
+
+bool SubSkillWindow::SkillsAutoUpdate_MenuAction() {
+    AutoUpdateRadio->SetValue(!AutoUpdateRadio->Value());
+    return false;
+}
+
+void SubSkillWindow::Event_EnableMenuItems() {
+    fw::MenuBar* bar = fw::TheMenuBar();
+    if (!bar) return;
+    if (fw::MenuItem* item = bar->Item("SkillsNewSubSkill")) {
+        item->SetEnabled(SkillList->ListIndex() >= 0);
+    }
+    if (fw::MenuItem* item = bar->Item("SkillsUpdate")) item->SetEnabled(updated);
+}
+
+bool SubSkillWindow::Event_CancelClose(bool appQuitting) {
+    Hide();
+    return !appQuitting;
+}

@@ -1,0 +1,319 @@
+#include "childwindows/featwdw.h"
+
+#include <algorithm>
+
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
+#include "rules/skills.h"
+
+namespace {
+
+// What an Artist choice offers, in this order.
+const QStringList& ArtistCrafts() {
+    static const QStringList crafts = {"Craft(Calligraphy)", "Craft(Painting)", "Craft(Sculpture)",
+                                       "Craft(Weaving)"};
+    return crafts;
+}
+
+// What an Education choice offers: every Knowledge sub-skill of the rules.
+QStringList EducationCandidates() {
+    QStringList names;
+    for (const QString& sub : Skills::GetSubSkillList("Knowledge")) {
+        if (!sub.isEmpty()) names << "Knowledge(" + sub + ")";
+    }
+    return names;
+}
+
+}  // namespace
+
+featWdw::featWdw(Character& c)
+    : fw::Window(fw::WindowKind::Sheet, "Feats"),
+      character(c),
+      FocusSkills(c.Feats().FocusSkills),
+      featValue(c.Feats().featValue),
+      mercantileFeatSkill(c.Feats().mercantileFeatSkill),
+      artistFeatSkill(c.Feats().artistFeatSkill),
+      EducationFeatSkillOne(c.Feats().EducationFeatSkillOne),
+      EducationFeatSkillTwo(c.Feats().EducationFeatSkillTwo),
+      sourcesBool(c.Feats().sourcesBool) {
+    SetCloseBox(false);
+    Resize(300, 444);
+
+    featList = Make<fw::Listbox>("featList", 2);
+    featList->SetBounds(20, 14, 260, 301);
+    featList->SetLocks(fw::LockLeft | fw::LockTop | fw::LockRight);
+    featList->SetHeadings({"Feat", " "});
+    featList->SetHeadingVisible(true);
+    featList->SetColumnWidths("75%, *");
+    featList->CellClick = [this](int row, int column, int x, int y) {
+        return featList_CellClick(row, column, x, y);
+    };
+    featList->MouseMove = [this](int row, int x, int y) { featList_MouseMove(row, x, y); };
+    featList->KeyDown = [this](const QString& key) { return featList_KeyDown(key); };
+    SkillListPop = Make<fw::PopupMenu>("SkillListPop");
+    SkillListPop->SetBounds(20, 330, 143, 17);
+    SkillListPop->SetHelpTag("Skills for (Epic) Skill Focus");
+    SkillListPop->Change = [this] { SkillListPop_Change(); };
+    AddBtn = Make<fw::PushButton>("AddBtn", "Add");
+    AddBtn->SetBounds(200, 330, 80, 20);
+    AddBtn->SetLocks(fw::LockRight | fw::LockTop);
+    AddBtn->SetHelpTag("Add (Epic) Skill Focus");
+    CloseBtn = Make<fw::PushButton>("CloseBtn", "Close");
+    CloseBtn->SetBounds(200, 368, 80, 20);
+    // Empty until there is something to say: a placeholder would read as a message.
+    MsgText = Make<fw::StaticText>("MsgText", "");
+    MsgText->SetBounds(20, 362, 168, 26);
+    MsgText->SetMultiline(true);
+    MsgText->SetTextColor(QColor(0xFF, 0, 0));
+    MsgText->SetLayoutFontSize(10);
+    Separator1 = Make<fw::Separator>("Separator1");
+    Separator1->SetBounds(20, 407, 260, 3);
+    auto* first = Make<fw::CheckBox>("WorldFeats", "World Feats", 0);
+    first->SetBounds(20, 420, 130, 13);
+    first->SetLayoutFontSize(10);
+    first->SetHelpTag("World specific feats");
+    first->SetVisible(false);
+    first->Action = [this, first] { WorldFeats_Action(first); };
+    WorldFeats.Add(first);
+    SetResizable(300, 64, 300, 32000);
+
+    AddBtn->Action = [this] { AddBtn_Action(); };
+    CloseBtn->Action = [this] { CloseBtn_Action(); };
+
+    // A failure leaves the sheet partly filled; the character is still built.
+    try {
+        // The separator and the template lie below the window until a source needs them.
+        Resize(300, Separator1->Top());
+        // The record has entered the sources as shown or hidden; the sheet gives each a box.
+        sources = Model().sources;
+        for (const QString& source : sources) AddSource(source);
+        ShowFeats();
+        UpdateSkillList();
+    } catch (const fw::RuntimeException&) {
+    }
+    // Edits made elsewhere (a sub-skill gone with its Skill Focus rows) show at once.
+    watching_ = QObject::connect(&character, &Character::changed, [this](Character::Parts parts) {
+        if (!editing_ && (parts & Character::Part::Feats)) ShowFeats();
+    });
+}
+
+featWdw::~featWdw() {
+    QObject::disconnect(watching_);
+}
+
+void featWdw::Edit(const std::function<void(CharacterFeats&)>& edit, bool unsaved) {
+    editing_ = true;
+    character.EditFeats(edit, unsaved);
+    editing_ = false;
+}
+
+void featWdw::ShowFeats() {
+    for (fw::CheckBox* box : WFC) {
+        const bool shown = sourcesBool.Lookup(box->Caption(), false);
+        if (box->Value() != shown) box->SetValue(shown);
+    }
+    UpdateFeatList();
+}
+
+void featWdw::AddSource(const QString& name) {
+    if (name.isEmpty()) return;
+    try {
+        const fw::CheckBox* tpl = WorldFeats(0);
+        auto* box = Make<fw::CheckBox>("WorldFeats", name, worldFeatCheckCount + 1);
+        // Two columns of the template's size, row by row, left column first.
+        const int n = worldFeatCheckCount;
+        box->SetBounds(tpl->Left() + (n % 2) * tpl->Width(),
+                       tpl->Top() + (tpl->Height() + 6) * (n / 2), tpl->Width(), tpl->Height());
+        box->SetLayoutFontSize(10);
+        box->SetHelpTag("World specific feats");
+        box->Action = [this, box] { WorldFeats_Action(box); };
+        WorldFeats.Add(box);
+        Resize(Width(), box->Top() + box->Height() + 20);
+        ++worldFeatCheckCount;
+        WFC.push_back(box);
+    } catch (const fw::RuntimeException&) {
+    }
+}
+
+void featWdw::WorldFeats_Action(fw::CheckBox* box) {
+    // Which sources are shown is not saved: no change to save.
+    if (sourcesBool.Lookup(box->Caption(), false) != box->Value()) {
+        Edit([box](CharacterFeats& f) { f.SetSourceShown(box->Caption(), box->Value()); }, false);
+    }
+    UpdateFeatList();
+}
+
+void featWdw::UpdateFeatList() {
+    std::vector<CharacterFeats::Row> rows = Model().ListRows();
+    // Added in the order the list sorts its names in, in one go with their check boxes, the
+    // rows are where Sort puts them and it need only check.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
+    std::vector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const CharacterFeats::Row& r : rows) cells.push_back({r.text});
+    featList->DeleteAllRows();
+    featList->AddRows(cells, {fw::Listbox::CellType::Normal, fw::Listbox::CellType::CheckBox});
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].ticked) featList->SetCellCheck(static_cast<int>(row), 1, true);
+    }
+    featList->SetSortedColumn(0, true);
+    featList->Sort();
+}
+
+void featWdw::UpdateSkillList() {
+    QStringList names;
+    Skills::GetSkillStringArray(names);
+    SkillListPop->DeleteAllRows();
+    SkillListPop->AddRows(names);
+    if (SkillListPop->ListCount() > 0) SkillListPop->SetListIndex(0);
+}
+
+void featWdw::AddFocusSkill(const QString& skill) {
+    if (skill.isEmpty() || FocusSkills.HasKey(skill)) return;
+    Edit([&skill](CharacterFeats& f) { f.AddFocusSkill(skill); });
+    // At the end, unsorted, until the list is next rebuilt.
+    for (const QString& text :
+         {CharacterFeats::FocusRow(skill), CharacterFeats::EpicFocusRow(skill)}) {
+        featList->SetCellCheck(featList->AddRow(text), 1, false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers
+
+bool featWdw::featList_CellClick(int row, int column, int x, int y) {
+    (void)x;
+    (void)y;
+    const QString text = featList->Cell(row, 0);
+    const bool ticking = column == 1 && !featList->CellCheck(row, 1);
+    if (ticking && fw::Same(text, "Artist")) {
+        SetForArtistFeat();
+    } else if (ticking && fw::Same(text, "Education")) {
+        // Two different Knowledge skills must be pickable, or the sheet could not be closed.
+        // Many desktops play no beep: the message says why.
+        if (EducationCandidates().size() < 2) {
+            fw::Beep();
+            fw::MsgBox(
+                "Education needs two Knowledge sub-skills to choose from; add them in the "
+                "SubSkills window.");
+            return true;
+        }
+        SetForEducationFeat();
+    }
+    // Every click counts as a change, in either column; the drawer shows at once the Knowledge
+    // skills that Education makes class skills.
+    Edit([&](CharacterFeats& f) {
+        if (column == 1) f.SetRowTicked(text, ticking);
+    });
+    return false;
+}
+
+bool featWdw::featList_KeyDown(const QString& key) {
+    const int row = featList->ListIndex();
+    if (key != " " || row < 0) return false;
+    // As a click on the row's tick box, so that a choice the feat needs is asked for too.
+    featList->ClickCell(row, 1);
+    return true;
+}
+
+void featWdw::featList_MouseMove(int row, int x, int y) {
+    (void)x;
+    (void)y;
+    if (row < 0) return;
+    const QString text = featList->Cell(row, 0);
+    if (fw::Same(text, "Artist")) {
+        MsgText->SetText(artistFeatSkill);
+    } else if (fw::Same(text, "Mercantile Background")) {
+        MsgText->SetText(mercantileFeatSkill);
+    }
+}
+
+void featWdw::SetForArtistFeat() {
+    StartChoice(2, "Select one Craft skill for the +2 feat bonus");
+    for (const QString& craft : ArtistCrafts()) SkillListPop->AddRow(craft);
+    // Its notification is the one an Artist choice lets pass.
+    SkillListPop->SetListIndex(-1);
+    Edit([](CharacterFeats& f) { f.artistFeatSkill.clear(); });
+}
+
+void featWdw::SetForEducationFeat() {
+    StartChoice(3, "Select two Knowledge skills for the +2 feat bonus");
+    for (const QString& name : EducationCandidates()) SkillListPop->AddRow(name);
+    Edit([](CharacterFeats& f) {
+        f.EducationFeatSkillOne.clear();
+        f.EducationFeatSkillTwo.clear();
+    });
+    SkillListPop->SetListIndex(-1);
+}
+
+void featWdw::StartChoice(std::int32_t use, const QString& message) {
+    flag = false;
+    PopupUse = use;
+    SkillListPop->DeleteAllRows();
+    featList->SetEnabled(false);
+    AddBtn->SetEnabled(false);
+    CloseBtn->SetEnabled(false);
+    fw::Beep();
+    MsgText->SetText(message);
+}
+
+void featWdw::SkillListPop_Change() {
+    if (PopupUse == 2) {
+        if (!flag) {
+            flag = true;
+            return;
+        }
+        const QString picked = SkillListPop->Text();
+        Edit([&picked](CharacterFeats& f) { f.artistFeatSkill = picked; });
+        EndChoice();
+    } else if (PopupUse == 3) {
+        const int picked = SkillListPop->ListIndex();
+        if (picked < 0) return;
+        const QString pick = SkillListPop->Text();
+        if (EducationFeatSkillOne.isEmpty()) {
+            Edit([&pick](CharacterFeats& f) { f.EducationFeatSkillOne = pick; });
+            // The second pick must be another skill.
+            SkillListPop->RemoveRow(picked);
+            SkillListPop->SetListIndex(-1);
+            MsgText->SetText("Select second skill for Education feat");
+            return;
+        }
+        Edit([&pick](CharacterFeats& f) { f.EducationFeatSkillTwo = pick; });
+        EndChoice();
+    }
+}
+
+void featWdw::EndChoice() {
+    AddBtn->SetEnabled(true);
+    CloseBtn->SetEnabled(true);
+    PopupUse = 0;
+    UpdateSkillList();
+    featList->SetEnabled(true);
+    MsgText->SetText("");
+}
+
+void featWdw::AddBtn_Action() {
+    const QString skill = SkillListPop->Text();
+    if (!skill.isEmpty()) AddFocusSkill(skill);
+}
+
+void featWdw::CloseBtn_Action() {
+    Hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries and the "Feat:" line
+
+std::int32_t featWdw::GetModiferForSkill(const QString& skill) const {
+    return Model().GetModiferForSkill(skill);
+}
+
+QStringList featWdw::GetSelectedFeats() const {
+    return Model().GetSelectedFeats();
+}
+
+QString featWdw::GetFeatsStringForSave() const {
+    return Model().FeatLineBody();
+}

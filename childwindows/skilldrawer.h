@@ -1,0 +1,118 @@
+#pragma once
+
+// The skill drawer: a floating window beside its character sheet that spends the race's and
+// each class's skill points as ranks. It shows a character's pools, one at a time, and hands
+// the arrows' steps to the character; whatever changes the character, it shows again.
+
+#include <QColor>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "charactermodel/character.h"
+#include "charactermodel/charrecords.h"
+#include "charactermodel/skillallocation.h"
+#include "fw/buttons.h"
+#include "fw/listbox.h"
+#include "fw/popups.h"
+#include "fw/textcontrols.h"
+#include "fw/window.h"
+#include "fwcore/dictionary.h"
+#include "rules/records.h"
+
+class SkillDrawer : public fw::Window {
+public:
+    // Built hidden, in the character's colour, with every skill of the rules listed.
+    SkillDrawer(Character& character, const QColor& colour);
+    ~SkillDrawer() override;
+
+    Character& character;
+    // Every skill of the rules by name, as listed; a skill that takes sub-skills once.
+    fw::Dictionary<SkillPtr> masterSkillList;
+    // The name of every skill that takes sub-skills, each followed by ";".
+    QString FolderNames;
+    // The character cap of the selected skill, as last worked out.
+    double maxRanks = 0.0;
+
+    fw::Listbox* SkillList = nullptr;
+    fw::StaticText* StaticText1 = nullptr;
+    fw::PopupMenu* ClassPopup = nullptr;
+    fw::StaticText* PointsText = nullptr;
+    fw::LittleArrows* PointsModifiers = nullptr;
+    fw::PushButton* ZeroBtn = nullptr;
+
+    // --- Controls --------------------------------------------------------------------------
+    void SkillList_Change();
+    void SkillList_ExpandRow(int row);
+    // On the selected skill, + or = and Right spend a point as the up arrow does, - and Left
+    // take one back; Shift moves five. True when the key stepped.
+    bool SkillList_KeyDown(const QString& key);
+    bool SkillList_CompareRows(int row1, int row2, int column, int& result);
+    void ClassPopup_Change();
+    // One point, or five with Alt or Shift held at the click.
+    void PointsModifiers_Up();
+    void PointsModifiers_Down();
+    // Takes back every point of every pool.
+    void ZeroBtn_Action();
+
+    void ShowMyself(bool show);
+
+    // --- Ranks -----------------------------------------------------------------------------
+    // Sets maxRanks for the selected skill; 0 when that fails, which refuses every Up step.
+    void CalcMaxRanks();
+
+    // --- Display ---------------------------------------------------------------------------
+    // Brings the list up to date for the pool the pop-up shows; with none shown, disables it.
+    void Relist();
+    // "Points left = " and what the shown pool has not spent.
+    void ShowPointsLeft();
+    // The ranks the shown pool bought of the row's skill, full or halved.
+    void DisplayRanksForClass(int row, const QString& skill, bool full);
+    // The row's total ranks over every pool.
+    void DisplayRanksForChar(int row, const QString& skill);
+
+protected:
+    void Event_Showing() override;
+
+private:
+    void LoadAllSkills();
+    // Widens the name column to the longest name the list can show, and the drawer with it.
+    void FitNameColumn();
+    // The pop-up's rows again from the character's race and classes, the shown pool kept.
+    void ShowPools();
+    // Shows what the character's change touched; a hidden drawer lists its rows once shown.
+    void ShowCharacter(Character::Parts parts);
+    // Lists the rows again if a change came while the drawer was hidden.
+    void CatchUp();
+    void SkillList_Open();
+    // The pool the pop-up shows: its record, null for none.
+    CharSkillDataPtr ShownRecord() const;
+    // The pool the pop-up shows, as the steps see it.
+    SkillAllocation::Shown ShownPool() const;
+    // The shown pool's points on the skill; kNoEntry when it has no entry for it.
+    static constexpr double kNoEntry = std::numeric_limits<double>::quiet_NaN();
+    double ShownPoints(const QString& skill) const;
+    // DisplayRanksForClass given the points, and for one row of a relist, given the shown
+    // pool and its record.
+    void ShowRanksForClass(int row, double points, bool full);
+    void DisplayRowRanksForClass(int row, const QString& skill, const SkillAllocation::Shown& pool,
+                                 const charSkillData& record);
+    // The arrows act on a selected skill of an enabled list.
+    void EnableArrows();
+    void StepPoints(bool up);
+    // Relist, the character's ranks in every row worked out again only when ranks is true.
+    void RelistRows(bool ranks);
+
+    QMetaObject::Connection watching_;
+    bool relistPending_ = false;
+    // The rows show the character's ranks as they are: showing another pool need not work
+    // them out again. Any change told but the drawer's own steps (which show their row) may
+    // have changed them.
+    bool ranksShown_ = false;
+    // A step of the drawer's own: it shows its row itself.
+    bool stepping_ = false;
+    bool showingPools_ = false;
+};

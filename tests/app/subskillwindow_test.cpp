@@ -1,0 +1,362 @@
+// The sub-skills editor, driven as the user drives it, on a scratch copy of the sample rules
+// (saving rewrites the folder's sub-skills file).
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cerrno>
+
+#include "app/subskillwindow.h"
+#include "fw/application.h"
+#include "fwcore/dialogs.h"
+#include "fwcore/text.h"
+#include "rules/allrules.h"
+#include "rules/datafolder.h"
+#include "rules/skills.h"
+#include "testsupport.h"
+
+namespace {
+
+struct Announcement {
+    QStringList added;
+    QStringList removed;
+    bool operator==(const Announcement&) const = default;
+};
+
+void PrintTo(const Announcement& a, std::ostream* os) {
+    *os << "added {" << a.added.join(", ").toStdString() << "} removed {"
+        << a.removed.join(", ").toStdString() << "}";
+}
+
+class SubSkillEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QDir sample(testsupport::SampleData().AbsolutePath());
+        for (const QString& name : sample.entryList(QDir::Files)) {
+            tmp.WriteBytes(name, testsupport::ReadBytes(fw::FolderItem(sample.filePath(name))));
+        }
+        rules::SetDataFolder(tmp.Folder());
+        Skills::SetSubSkillsViewFactory([] { return std::make_shared<SubSkillWindow>(); });
+        Skills::SetSubSkillsListener([this](const QStringList& added, const QStringList& removed) {
+            announcements.push_back({added, removed});
+        });
+        rules::InitAll();
+        ASSERT_EQ(rules::LoadAll(), 0);
+        w = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
+        ASSERT_TRUE(w);
+        sampleFile = File();
+        kCraft = Skills::GetSubSkillList("Craft");
+    }
+    void TearDown() override {
+        Skills::SetSubSkillsListener(nullptr);
+        Skills::SetSubSkillsViewFactory(nullptr);
+        rules::ReleaseAll();
+        rules::SetDataFolder(fw::FolderItem());
+    }
+
+    // Clicks the skill's row in the left list.
+    void Choose(const QString& skill) {
+        for (int r = 0; r < w->SkillList->ListCount(); ++r) {
+            if (w->SkillList->List(r) == skill) return w->SkillList->ClickCell(r, 0);
+        }
+        FAIL() << "no row " << skill.toStdString();
+    }
+    QStringList Rows() const {
+        QStringList rows;
+        for (int r = 0; r < w->SubSkillList->ListCount(); ++r) rows << w->SubSkillList->List(r);
+        return rows;
+    }
+    QByteArray File() const { return testsupport::ReadBytes(tmp.Folder().Child("SubSkills.txt")); }
+    // The sub-skills file's line of the skill.
+    QString FileLine(const QString& skill) const {
+        for (const QString& line : QString::fromUtf8(File()).split('\n')) {
+            if (line.startsWith(skill + ":")) return line;
+        }
+        return QString();
+    }
+    bool Pending() const { return w->updated && w->UpdateBtn->Enabled(); }
+    bool Clean() const { return !w->updated && !w->UpdateBtn->Enabled(); }
+
+    fw::ScriptedDialogs dialogs;
+    fw::Application app;
+    testsupport::TempFolder tmp;
+    std::vector<Announcement> announcements;
+    SubSkillWindow* w = nullptr;
+    QByteArray sampleFile;
+    QStringList kCraft;  // Craft's sub-skills in the sample
+};
+
+}  // namespace
+
+TEST_F(SubSkillEditor, StartsVisibleWithTheSkillsThatTakeSubSkills) {
+    EXPECT_EQ(w->Title(), "SubSkills");
+    EXPECT_EQ(w->Kind(), fw::WindowKind::Document);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Top(), 120);
+    EXPECT_EQ(w->Width(), 348);
+    EXPECT_EQ(w->Height(), 320);
+    EXPECT_TRUE(w->Resizable());
+    EXPECT_TRUE(w->HasCloseBox());
+
+    ASSERT_EQ(w->SkillList->ListCount(), 5);
+    EXPECT_EQ(w->SkillList->List(0), "Craft");
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(w->SkillList->List(r), Skills::GetSubSkillList("").value(r));
+    }
+    EXPECT_EQ(w->SkillList->ListIndex(), -1);
+    EXPECT_EQ(w->SubSkillList->ListCount(), 0);
+    EXPECT_FALSE(w->SubSkillList->Enabled());
+    EXPECT_FALSE(w->NewBtn->Enabled());
+    EXPECT_FALSE(w->RemoveBtn->Enabled());
+    EXPECT_TRUE(w->AutoUpdateRadio->Enabled());
+    EXPECT_FALSE(w->AutoUpdateRadio->Value());
+    EXPECT_TRUE(Clean());
+    EXPECT_EQ(w->prevMother, "");
+    EXPECT_EQ(w->NewItemInteger, 0);
+
+    // The right list follows the window's right and bottom edges; the buttons its bottom.
+    w->Resize(348, 320);
+    w->Resize(448, 420);
+    EXPECT_EQ(w->SubSkillList->Width(), 264);
+    EXPECT_EQ(w->SubSkillList->Height(), 386);
+    EXPECT_EQ(w->SkillList->Height(), 228);
+    EXPECT_EQ(w->UpdateBtn->Top(), 380);
+    EXPECT_EQ(w->AutoUpdateRadio->Top(), 248);
+}
+
+TEST_F(SubSkillEditor, TheRightListFollowsTheChosenSkill) {
+    Choose("Craft");
+    ASSERT_FALSE(kCraft.isEmpty());
+    EXPECT_EQ(Rows(), Skills::GetSubSkillList("Craft"));
+    EXPECT_EQ(w->prevMother, "Craft");
+    EXPECT_TRUE(w->SubSkillList->Enabled());
+    EXPECT_TRUE(w->NewBtn->Enabled());
+    EXPECT_FALSE(w->RemoveBtn->Enabled());
+
+    w->SubSkillList->ClickCell(2, 0);
+    EXPECT_TRUE(w->RemoveBtn->Enabled());
+
+    Choose("Perform");
+    EXPECT_EQ(Rows(), Skills::GetSubSkillList("Perform"));
+    EXPECT_FALSE(w->RemoveBtn->Enabled());
+
+    w->SkillList->SetListIndex(-1);
+    EXPECT_EQ(w->SubSkillList->ListCount(), 0);
+    EXPECT_FALSE(w->SubSkillList->Enabled());
+    EXPECT_FALSE(w->NewBtn->Enabled());
+    EXPECT_EQ(w->prevMother, "");
+    w->NewSubSkill();  // nothing chosen: no row
+    EXPECT_EQ(w->SubSkillList->ListCount(), 0);
+    EXPECT_TRUE(announcements.empty());
+}
+
+TEST_F(SubSkillEditor, NewRowsAreNumberedAcrossSkillsAndOpenForEditing) {
+    Choose("Craft");
+    for (int i = 0; i < 3; ++i) w->NewBtn->Push();
+    EXPECT_EQ(Rows().mid(kCraft.size()), (QStringList{"subskill 0", "subskill 1", "subskill 2"}));
+    EXPECT_TRUE(Pending());
+    auto* tree = static_cast<QTreeWidget*>(w->SubSkillList->Widget());
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(w->SubSkillList->LastIndex()));
+    EXPECT_NE(tree->indexWidget(tree->currentIndex()), nullptr) << "the new row is not edited";
+
+    w->UpdateBtn->Push();
+    EXPECT_TRUE(Clean());
+    Choose("Knowledge");
+    w->SkillsNewSubSkill_MenuAction();
+    EXPECT_EQ(Rows().last(), "subskill 3");
+    EXPECT_EQ(w->NewItemInteger, 4);
+}
+
+// Add, rename in place, remove by button and by Backspace: each is pending until Update, which
+// saves the rows in order, rewrites the file and announces what came and went.
+TEST_F(SubSkillEditor, EditsArePendingUntilUpdateSavesAndAnnouncesThem) {
+    Choose("Craft");
+    w->NewBtn->Push();
+    w->SubSkillList->TypeInCell(w->SubSkillList->LastIndex(), 0, "Glassblowing");
+    EXPECT_TRUE(Pending());
+    EXPECT_EQ(File(), sampleFile);
+    w->UpdateBtn->Push();
+    EXPECT_TRUE(Clean());
+    EXPECT_EQ(Skills::GetSubSkillList("Craft"), kCraft + QStringList{"Glassblowing"});
+    EXPECT_TRUE(FileLine("Craft").endsWith("\t'Weaving'\t'Glassblowing'"))
+        << FileLine("Craft").toStdString();
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements.back(), (Announcement{{"Craft(Glassblowing)"}, {}}));
+
+    // Renamed in place: the old name goes, the new one comes.
+    ASSERT_EQ(w->SubSkillList->List(0), "Alchemy");
+    w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
+    EXPECT_TRUE(Pending());
+    w->SkillsUpdate_MenuAction();
+    EXPECT_TRUE(Clean());
+    EXPECT_EQ(announcements.back(), (Announcement{{"Craft(Alchemistry)"}, {"Craft(Alchemy)"}}));
+
+    // Removed with the button, and with Backspace on the selected row.
+    w->SubSkillList->ClickCell(1, 0);
+    ASSERT_EQ(w->SubSkillList->List(1), "Armorsmithing");
+    w->RemoveBtn->Push();
+    EXPECT_TRUE(Pending());
+    EXPECT_FALSE(w->RemoveBtn->Enabled());
+    w->SubSkillList->ClickCell(0, 0);
+    w->SubSkillList->TypeKey(fw::Chr(8));
+    EXPECT_EQ(Rows().mid(0, 2), (QStringList{"Basketweaving", "Blacksmithing"}));
+    w->SubSkillList->TypeKey("x");  // any other key removes nothing
+    EXPECT_EQ(Rows().size(), kCraft.size() - 1);
+    w->UpdateBtn->Push();
+    EXPECT_EQ(announcements.back(),
+              (Announcement{{}, {"Craft(Alchemistry)", "Craft(Armorsmithing)"}}));
+    EXPECT_EQ(Skills::GetSubSkillList("Craft"), Rows());
+    EXPECT_EQ(announcements.size(), 3u);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// After Backspace the next row is selected (the last when the last went), so Backspace can
+// be pressed again until the list is empty.
+TEST_F(SubSkillEditor, BackspaceLeavesTheNextRowSelected) {
+    Choose("Knowledge");
+    QStringList rows = Rows();
+    ASSERT_GE(rows.size(), 3);
+    w->SubSkillList->ClickCell(rows.size() - 2, 0);
+    while (!rows.isEmpty()) {
+        const int selected = w->SubSkillList->ListIndex();
+        ASSERT_GE(selected, 0);
+        SCOPED_TRACE(rows[selected].toStdString());
+        EXPECT_TRUE(w->RemoveBtn->Enabled());
+        rows.removeAt(selected);
+        w->SubSkillList->TypeKey(fw::Chr(8));
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(w->SubSkillList->ListIndex(),
+                  rows.isEmpty() ? -1 : std::min<int>(selected, rows.size() - 1));
+    }
+    EXPECT_FALSE(w->RemoveBtn->Enabled());
+    EXPECT_TRUE(Pending());
+}
+
+TEST_F(SubSkillEditor, ChoosingAnotherSkillDropsOrSavesThePendingEdits) {
+    // Without Auto Update the edits are dropped without a word.
+    Choose("Craft");
+    w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
+    Choose("Knowledge");
+    EXPECT_TRUE(Clean());
+    EXPECT_TRUE(announcements.empty());
+    EXPECT_EQ(File(), sampleFile);
+    Choose("Craft");
+    EXPECT_EQ(Rows(), kCraft);
+
+    // With it (ticked by the menu command) they are saved for the skill they belong to.
+    w->SkillsAutoUpdate_MenuAction();
+    EXPECT_TRUE(w->AutoUpdateRadio->Value());
+    w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
+    Choose("Knowledge");
+    EXPECT_TRUE(Clean());
+    EXPECT_EQ(Rows(), Skills::GetSubSkillList("Knowledge"));
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Alchemistry)"}, {"Craft(Alchemy)"}}));
+    EXPECT_TRUE(FileLine("Craft").startsWith("Craft:\t'Alchemistry'\t"))
+        << FileLine("Craft").toStdString();
+
+    // Nothing pending: choosing saves nothing. The menu command unticks the box again.
+    Choose("Perform");
+    EXPECT_EQ(announcements.size(), 1u);
+    w->SkillsAutoUpdate_MenuAction();
+    EXPECT_FALSE(w->AutoUpdateRadio->Value());
+}
+
+// The sub-skills file and the "Skill:" line of a document use these characters as separators
+// (the line writes a blank as "_"), a sub-skill stands in parentheses, and a document names it
+// by its name alone: such a name, an empty one or a second one of the same name would come
+// back changed, or not at all.
+TEST_F(SubSkillEditor, NamesTheFilesCannotCarryBackAreRefusedAndStayPending) {
+    Choose("Craft");
+    const int row = kCraft.indexOf("Cobbling");
+    ASSERT_GE(row, 0);
+    for (const char* name :
+         {"Glass;Stone", "A:B", "Ship[s]", "Ships]", "Glass,Stone", "A=B", "Glass_blowing",
+          "Ship's", "", "Sing)", "(Sing", "alchemy", "Tab\tbed"}) {
+        SCOPED_TRACE(name);
+        dialogs.messages.clear();
+        w->SubSkillList->SetCell(row, 0, "Cobbling");
+        w->SubSkillList->TypeInCell(row, 0, name);
+        if (w->SubSkillList->List(row) != name)
+            w->SubSkillList->SetCell(row, 0, name);  // no TAB typed
+        w->UpdateBtn->Push();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0],
+                  "The sub-skill \"" + QString(name) +
+                      "\" cannot be saved: a sub-skill's name may not be empty, be another's of "
+                      "its skill, or hold a TAB, a line break or any of ; : [ ] , = _ ' ( )");
+        EXPECT_TRUE(Pending());
+        EXPECT_EQ(w->SubSkillList->ListIndex(), row);
+        EXPECT_EQ(Skills::GetSubSkillList("Craft"), kCraft);
+    }
+
+    // Auto Update refuses it too, and keeps the skill chosen with the edit still shown.
+    w->AutoUpdateRadio->SetValue(true);
+    dialogs.messages.clear();
+    Choose("Knowledge");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(w->SkillList->List(w->SkillList->ListIndex()), "Craft");
+    EXPECT_EQ(w->prevMother, "Craft");
+    EXPECT_EQ(w->SubSkillList->List(row), "Tab\tbed");
+    EXPECT_TRUE(Pending());
+    EXPECT_TRUE(announcements.empty());
+    EXPECT_EQ(File(), sampleFile);
+
+    // Mended, it saves.
+    w->SubSkillList->TypeInCell(row, 0, "Glassblowing");
+    Choose("Knowledge");
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Glassblowing)"}, {"Craft(Cobbling)"}}));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(SubSkillEditor, ClosingOnlyHidesItAndKeepsThePendingEdits) {
+    Choose("Craft");
+    w->AutoUpdateRadio->SetValue(true);
+    w->NewBtn->Push();
+    EXPECT_FALSE(w->Close());
+    EXPECT_FALSE(w->Visible());
+    EXPECT_FALSE(w->IsClosed());
+    w->Show();
+    EXPECT_TRUE(w->Visible());
+    EXPECT_TRUE(Pending());
+    EXPECT_EQ(Rows().last(), "subskill 0");
+    EXPECT_TRUE(w->AutoUpdateRadio->Value());
+    EXPECT_TRUE(announcements.empty());
+}
+
+// The rules take the edit and the characters are told, but the file keeps the old list: the
+// edit stays pending, so Update can write it once the disk lets it.
+TEST_F(SubSkillEditor, AnEditTheFileCannotTakeStaysPending) {
+    const testsupport::WriteFault full{fw::WriteStep::Write, 1, ENOSPC};
+    Choose("Craft");
+    w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
+    {
+        const testsupport::FailingWrites failing(full);
+        w->UpdateBtn->Push();
+    }
+    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
+    EXPECT_TRUE(Pending());
+    EXPECT_EQ(File(), sampleFile);
+    EXPECT_EQ(Skills::GetSubSkillList("Craft").value(0), "Alchemistry");
+    ASSERT_EQ(announcements.size(), 1u);
+
+    // Auto Update keeps the skill chosen while the file refuses the edit.
+    w->AutoUpdateRadio->SetValue(true);
+    {
+        const testsupport::FailingWrites failing(full);
+        Choose("Knowledge");
+    }
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(w->prevMother, "Craft");
+    EXPECT_TRUE(Pending());
+    EXPECT_EQ(File(), sampleFile);
+
+    w->UpdateBtn->Push();
+    EXPECT_TRUE(Clean());
+    EXPECT_TRUE(FileLine("Craft").startsWith("Craft:\t'Alchemistry'\t"))
+        << FileLine("Craft").toStdString();
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
