@@ -37,7 +37,7 @@ public:
     // The message that carries paths.
     static QByteArray Frame(const QList<QByteArray>& paths);
 
-    // Reads the next bytes on from where the last ones ended.
+    // Reads the next piece of the message, going on from where the last piece ended.
     State Take(QByteArrayView bytes);
     State GetState() const { return state_; }
     // The bytes read so far.
