@@ -84,12 +84,12 @@ std::uint32_t FoldedHash(QStringView text) {
 
 }  // namespace
 
-void SkillClass::IndexSubSkills(const SkillClass* sameList) {
-    if (sameList && sameList->subskillIndex_ &&
-        sameList->subskills.constData() == subskills.constData() &&
-        sameList->subskills.size() == subskills.size()) {
-        subskillIndex_ = sameList->subskillIndex_;
-        return;
+void SkillClass::IndexSubSkills(SubSkillIndexes* made) {
+    if (made) {
+        if (const auto it = made->constFind(subskills.constData()); it != made->cend()) {
+            subskillIndex_ = it->second;
+            return;
+        }
     }
     auto index = std::make_shared<std::vector<std::uint32_t>>();
     if (!subskills.isEmpty()) {
@@ -109,6 +109,7 @@ void SkillClass::IndexSubSkills(const SkillClass* sameList) {
         }
     }
     subskillIndex_ = std::move(index);
+    if (made) made->insert(subskills.constData(), {subskills, subskillIndex_});
 }
 
 bool SkillClass::HasSubSkill(QStringView sub) const {
@@ -172,9 +173,9 @@ std::int32_t Ability(QStringView s) {
     return -1;
 }
 
-// Skills that take the same sub-skills share their list and its order.
+// Skills that take the same sub-skills share their list and its index.
 void ParseSkill(QStringView line, const SubSkillLines& subLines, rules::SharedTexts& lists,
-                QHash<const QChar*, const SkillClass*>& ordered) {
+                SkillClass::SubSkillIndexes& indexes) {
     const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) return;
     auto r = std::make_shared<SkillClass>();
@@ -190,9 +191,7 @@ void ParseSkill(QStringView line, const SubSkillLines& subLines, rules::SharedTe
         if (const std::int32_t i = subLines.FindSubSkillIndex(r->name); i >= 0) {
             if (const std::optional<QString> list = SkillClass::SubSkillListOf(subLines.Line(i)))
                 r->subskills = lists.Get(*list);
-            const SkillClass*& first = ordered[r->subskills.constData()];
-            r->IndexSubSkills(first);
-            if (!first) first = r.get();
+            r->IndexSubSkills(&indexes);
         }
     }
     r->armourpenalty =
@@ -219,8 +218,8 @@ void ParseSkills(const std::vector<QStringView>& lines, const SubSkillLines& sub
     walk([&count](QStringView) { ++count; });
     skillData.Reserve(skillData.Count() + count);
     rules::SharedTexts lists;
-    QHash<const QChar*, const SkillClass*> ordered;
-    walk([&](QStringView line) { ParseSkill(line, subLines, lists, ordered); });
+    SkillClass::SubSkillIndexes indexes;
+    walk([&](QStringView line) { ParseSkill(line, subLines, lists, indexes); });
 }
 
 // The skill's sub-skill names, as "Skill(sub)", in list order.
@@ -307,8 +306,8 @@ void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
 
 void ParseSkillLine(const QString& line) {
     rules::SharedTexts lists;
-    QHash<const QChar*, const SkillClass*> ordered;
-    ParseSkill(line, SubSkillLines(), lists, ordered);
+    SkillClass::SubSkillIndexes indexes;
+    ParseSkill(line, SubSkillLines(), lists, indexes);
 }
 
 std::int32_t GetConstForAbility(const QString& s) {

@@ -106,7 +106,7 @@ void ClassWindow::SheetClosed(const CharacterWdw* w) {
 void ClassWindow::ClassPopup_Change() {
     CharClassPtr data = std::make_shared<CharClassData>();
     if (CharClasses::GetClassData(ClassPopup->Text(), data)) {
-        EditBtn->SetEnabled(!data->classScript.isEmpty());
+        EditBtn->SetEnabled(!data->classScript.IsNull());
     } else {
         EditBtn->SetEnabled(false);
     }
@@ -141,9 +141,20 @@ void ClassWindow::ClassRemoved(const QString& className) {
 }
 
 void ClassWindow::EditBtn_Action() {
-    if (CCDScript.Running()) return;
+    if (CCDScript.Running() || !currentCCD || currentCCD->classScript.IsNull()) return;
+    // Read afresh for each run and let go of after it: no script is held between runs.
+    QString error;
+    const std::optional<QString> source = CharClasses::LoadScript(currentCCD->classScript, &error);
+    if (!source) {
+        fw::MsgBox(error);
+        return;
+    }
+    struct LetGo {
+        fw::VextScript& script;
+        ~LetGo() { script.SetSource(QString()); }
+    } letGo{CCDScript};
     try {
-        CCDScript.SetSource(currentCCD ? currentCCD->classScript : QString());
+        CCDScript.SetSource(*source);
         CCDScript.Run();
     } catch (const fw::QuitRequested&) {
         throw;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include "fw/menus.h"
 #include "fw/popups.h"
 #include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/featmod.h"
@@ -159,7 +162,7 @@ TEST_F(Startup, TheSampleFolderLoads) {
     EXPECT_NE(CharClasses::GetClassList(), "");
     CharClassPtr wizard;
     ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
-    EXPECT_NE(wizard->classScript, "");
+    EXPECT_FALSE(wizard->classScript.IsNull());
     EXPECT_TRUE(Skills::SkillExists("Hide"));
     EXPECT_FALSE(Skills::GetSubSkillList("Craft").isEmpty());
     EXPECT_FALSE(FeatMod::Feats().Count() == 0);
@@ -170,6 +173,83 @@ TEST_F(Startup, TheSampleFolderLoads) {
     for (int r = 0; r < subSkills->SkillList->ListCount(); ++r)
         listed << subSkills->SkillList->List(r);
     EXPECT_EQ(listed, Skills::GetSubSkillList(""));
+}
+
+namespace {
+
+// The names of the files of a folder that are opened or read while it lives, as the kernel
+// tells them (the folder itself, listed, has no name).
+class FilesOpened {
+public:
+    explicit FilesOpened(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(
+            inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS), 0);
+    }
+    ~FilesOpened() { close(fd_); }
+    FilesOpened(const FilesOpened&) = delete;
+    FilesOpened& operator=(const FilesOpened&) = delete;
+
+    QStringList Names() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                EXPECT_FALSE(event->mask & IN_Q_OVERFLOW);
+                if (event->len > 0 && !names_.contains(event->name)) names_ << event->name;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return names_;
+    }
+
+private:
+    int fd_;
+    QStringList names_;
+};
+
+}  // namespace
+
+// Class lines may name any number of scripts, of any size: start-up reads none of them, and a
+// class with a script still offers it. Here 40 scripts of 63 MB each (sparse, so they take no
+// room), half of them links to one file, beside the sample's own.
+TEST_F(Startup, StartUpReadsNoScript) {
+    InstallSample();
+    const QDir rules(QDir(documents_).filePath("QV_Files"));
+    const auto sparse = [&rules](const QString& name) {
+        QFile f(rules.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(63) << 20));
+    };
+    sparse("shared.lua");
+    QFile classes(rules.filePath("Class_Skills.txt"));
+    ASSERT_TRUE(classes.open(QIODevice::Append));
+    classes.write("\n#class_skills\n");
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QString("script%1.lua").arg(i);
+        if (i % 2 == 0) {
+            sparse(name);
+        } else {
+            ASSERT_TRUE(QFile::link(rules.filePath("shared.lua"), rules.filePath(name)));
+        }
+        classes.write(QString("Class%1:\tPerLevel=2\tscriptFile=%2\n").arg(i).arg(name).toUtf8());
+    }
+    classes.close();
+
+    FilesOpened opened(rules.path());
+    App app;
+    EXPECT_EQ(Open(app), std::nullopt);
+    EXPECT_EQ(dialogs_.messages, std::vector<QString>());
+    const QStringList names = opened.Names();
+    EXPECT_TRUE(names.contains("Class_Skills.txt")) << names.join(" ").toStdString();
+    EXPECT_TRUE(names.filter(".lua").isEmpty()) << names.join(" ").toStdString();
+    for (const QString cls : {"Wizard", "Class0", "Class39"}) {
+        CharClassPtr data;
+        ASSERT_TRUE(CharClasses::GetClassData(cls, data)) << cls.toStdString();
+        EXPECT_FALSE(data->classScript.IsNull()) << cls.toStdString();
+    }
+    const QStringList shown = fw::Split(CharClasses::GetClassList(), ";");
+    app.classWindowMain->ClassPopup->SetListIndex(int(shown.indexOf("Class39")));
+    EXPECT_TRUE(app.classWindowMain->EditBtn->Enabled());
 }
 
 // It is made before the palette and the character list, and shown; closed, it only hides,
