@@ -271,7 +271,8 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
     } catch (const fw::QuitRequested&) {
         throw;
     } catch (const fw::UnsupportedFormatException& e) {
-        fw::MsgBox(QString::fromUtf8(e.what()));
+        // Which file it is matters once several are opened together.
+        fw::MsgBox(rules::LineMessage(QString::fromUtf8(e.what()), f.Name(), 0));
     } catch (const fw::UnreadableFileException& e) {
         fw::MsgBox(QString::fromUtf8(e.what()));
     } catch (const InvalidRaceException& e) {
@@ -280,7 +281,7 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         fw::MsgBox(rules::LineMessage(
             "Character file format is invalid or contains an invalid line", f.Name(), e.line));
     } catch (...) {
-        fw::MsgBox("Could not create Character");
+        fw::MsgBox(rules::LineMessage("Could not create Character", f.Name(), 0));
     }
 }
 

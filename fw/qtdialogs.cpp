@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -42,6 +43,34 @@ QString FileDialogTitle(const FileDialogSpec& spec) {
 // Palettes and drawers stay above documents; a dialog must stand above them, or they hide it.
 void KeepAboveFloatingWindows(QWidget& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+// A box wraps its text only where a line may break: a long path has no such place, and the
+// box would be as wide as the path, or cut it off at its widest. A zero-width space after
+// every few characters of a long run gives it places to break.
+QString Wrappable(const QString& text) {
+    constexpr int kRun = 20;
+    QString out;
+    out.reserve(text.size() + text.size() / kRun);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    int run = 0;
+    for (qsizetype at = 0, next; (next = characters.toNextBoundary()) > 0; at = next) {
+        const QStringView character = QStringView(text).sliced(at, next - at);
+        out += character;
+        if (character.front().isSpace()) {
+            run = 0;
+        } else if (++run == kRun) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return out;
+}
+
+// A message box's text, which names files: plain text, never markup a name could hold.
+void SetMessage(QMessageBox& box, const QString& text) {
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Wrappable(text));
 }
 
 // A script's text in its box: plain text, never markup that could fetch or hide anything,
@@ -116,17 +145,31 @@ QSize ScriptBoxRoom(const QWidget& box) {
 class QtDialogs : public DialogSeam, public WindowShowing {
 public:
     void MsgBox(const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QString(),
                         QMessageBox::Ok);
+        SetMessage(box, text);
         KeepAboveFloatingWindows(box);
         box.exec();
+    }
+
+    void Notice(const QString& text) override {
+        auto* box = new QMessageBox(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                                    QString(), QMessageBox::Ok);
+        SetMessage(*box, text);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        KeepAboveFloatingWindows(*box);
+        // The end of the program takes it down.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, box,
+                         &QObject::deleteLater);
+        box->show();
     }
 
     DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) override {
         QMessageBox box(parent ? parent->Widget() : nullptr);
         box.setWindowTitle(spec.title);
-        box.setText(spec.message);
-        box.setInformativeText(spec.explanation);
+        SetMessage(box, spec.message);
+        box.setInformativeText(Wrappable(spec.explanation));
         box.setIcon(QMessageBox::Warning);
         if (parent) box.setWindowModality(Qt::WindowModal);
         QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);

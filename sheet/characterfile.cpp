@@ -18,7 +18,8 @@ bool CharacterWdw::SaveChar(const fw::FolderItem& f) {
         character_->ClearChanged();
         return true;
     }
-    fw::MsgBox(QString("Could not save the character to \"%1\": %2").arg(f.AbsolutePath(), error));
+    fw::MsgBox(QString("Could not save the character to \"%1\": %2")
+                   .arg(fw::ShownFileName(f.AbsolutePath()), error));
     return false;
 }
 

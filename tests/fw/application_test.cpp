@@ -90,6 +90,72 @@ TEST(Application, RunDeliversOpenThenDocumentsAndReturnsTheQuitStatus) {
     EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc", "b.tlvc"}));
 }
 
+// The documents of one hand-over give at most one message, however many there are: one
+// document's own message as it is, several documents' together (the first few, and how many
+// more); more documents than a hand-over carries are refused whole.
+TEST(Application, AHandOverGivesAtMostOneMessage) {
+    struct Opener : fw::Application {
+        int opened = 0;
+        void Event_OpenDocument(const fw::FolderItem& item) override {
+            ++opened;
+            if (item.Name().startsWith("good")) return;
+            fw::MsgBox("Cannot open " + item.Name());
+            if (item.Name().startsWith("two")) fw::MsgBox("Second message for " + item.Name());
+        }
+    };
+    const auto named = [](const QString& stem, int n) {
+        QStringList paths;
+        for (int i = 0; i < n; ++i) paths << QString("/tmp/%1%2.tlvc").arg(stem).arg(i);
+        return paths;
+    };
+    const struct {
+        const char* what;
+        QStringList paths;
+        std::vector<QString> messages;
+    } cases[] = {
+        {"one good", {"/tmp/good.tlvc"}, {}},
+        {"one bad", {"/tmp/bad.tlvc"}, {"Cannot open bad.tlvc"}},
+        {"300, 297 bad",
+         named("good", 3) + named("bad", 297),
+         {"Of the 300 documents, 297 could not be opened, or not in full:\nCannot open bad0.tlvc\n"
+          "Cannot open bad1.tlvc\nCannot open bad2.tlvc\nCannot open bad3.tlvc\n"
+          "Cannot open bad4.tlvc\n\u2026 and 292 more"}},
+        {"two messages of one document",
+         named("good", 1) + named("two", 1),
+         {"Of the 2 documents, 1 could not be opened, or not in full:\nCannot open two0.tlvc\n"
+          "Second message for two0.tlvc"}},
+        {"too many",
+         named("good", fw::Application::kMostHandedOver + 1),
+         {"None of the 1001 documents was opened: at most 1000 can be opened at once."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fw::ScriptedDialogs dialogs;
+        Opener app;
+        app.SetQuitAfterOpen(true);
+        EXPECT_EQ(app.Run(c.paths), 0);
+        EXPECT_EQ(dialogs.messages, c.messages);
+        EXPECT_EQ(app.opened,
+                  c.paths.size() > fw::Application::kMostHandedOver ? 0 : c.paths.size());
+    }
+
+    // A path no file can have, as anyone may send it: its message is cut to fit a box, the
+    // start and the end kept.
+    for (const int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        fw::ScriptedDialogs dialogs;
+        Opener app;
+        app.SetQuitAfterOpen(true);
+        app.Run(QStringList(n, "/tmp/bad" + QString(4000, u'x') + ".tlvc"));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const QString& message = dialogs.messages.front();
+        EXPECT_LE(message.size(), fw::Application::kLongestMessage + 100);
+        EXPECT_TRUE(message.contains("Cannot open badxxx"));
+        EXPECT_TRUE(message.contains(QString(u'\u2026')));
+        EXPECT_TRUE(message.endsWith("xxx.tlvc"));
+    }
+}
+
 TEST(Application, QuitAfterOpenEndsTheRunOnceTheWindowsAreUp) {
     struct Opener : fw::Application {
         std::unique_ptr<HidingWindow> palette;
@@ -230,6 +296,55 @@ TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
         }
     });
     EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), fw::DialogButton::Action);
+}
+
+// A long path has nowhere to break: the real boxes wrap it all the same, each no wider than
+// the screen, and keep every character of it; a name's markup is shown as it is.
+TEST(Dialogs, ABoxWrapsALongPathWithinTheScreen) {
+    const QString path = "/home/someone/Documents/<b>" + QString(245, u'a') + ".tlvc";
+    const QString text = "Could not save the character to \"" + path + "\": File name too long";
+    const auto shownBox = [] {
+        if (auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            return modal;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) return box;
+        }
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+        {"message", [&] { fw::MsgBox(text); }},
+        {"notice", [&] { fw::Notice(text); }},
+        {"question",
+         [&] {
+             fw::MessageDialogSpec spec;
+             spec.message = text;
+             spec.explanation = path;
+             fw::Dialogs().ShowMessageDialog(spec, nullptr);
+         }},
+    };
+    for (const auto& [what, show] : boxes) {
+        SCOPED_TRACE(what);
+        int widest = 0, screen = 0;
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = shownBox();
+            ASSERT_TRUE(box);
+            widest = box->minimumSizeHint().width();
+            screen = box->screen()->availableGeometry().width();
+            shown = box->text();
+            format = box->textFormat();
+            box->done(0);
+        });
+        show();
+        QTest::qWait(0);
+        EXPECT_GT(screen, 0);
+        EXPECT_LE(widest, screen);
+        EXPECT_EQ(shown.remove(QChar(0x200B)), text);
+        EXPECT_EQ(format, Qt::PlainText);
+    }
 }
 
 // The real file dialogs keep the platform's labels ("File name:", "Look in:"): the prompt is
