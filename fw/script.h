@@ -1,7 +1,8 @@
 #pragma once
 
-// The script engine: runs a script's source text (Lua 5.4) in a sandbox (scriptrunner/scriptsandbox.h),
-// in a process of its own, the script runner (tallivar-script, beside the program).
+// The script engine: runs a script's source text (Lua 5.4) in a sandbox
+// (scriptrunner/scriptsandbox.h), in a process of its own, the script runner (tallivar-script,
+// beside the program).
 //
 // A script comes from a rules folder that anyone may have handed the user, so nothing it does
 // may crash, freeze or fill the program. The runner is held to limits the kernel enforces
