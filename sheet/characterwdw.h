@@ -43,7 +43,6 @@ public:
     // --- Properties --------------------------------------------------------------------------
     Character& Model() { return *character_; }
     const Character& Model() const { return *character_; }
-    const std::shared_ptr<Character>& SharedModel() const { return character_; }
     QColor charCol;
     fw::FolderItem charDocLocation;
 
