@@ -61,8 +61,8 @@ featWdw& CharacterWdw::FeatsSheet() {
 }
 
 ExpertSkillsWindow& CharacterWdw::ExpertSheet() {
-    if (!esw_) esw_ = std::make_shared<ExpertSkillsWindow>(*character_);
-    return *esw_;
+    if (!expertSheet_) expertSheet_ = std::make_shared<ExpertSkillsWindow>(*character_);
+    return *expertSheet_;
 }
 
 CopyWindow& CharacterWdw::CopySheet() {
@@ -71,13 +71,13 @@ CopyWindow& CharacterWdw::CopySheet() {
 }
 
 DomainWindow& CharacterWdw::DomainsSheet() {
-    if (!dw_) {
-        dw_ = std::make_shared<DomainWindow>(*character_);
+    if (!domainsSheet_) {
+        domainsSheet_ = std::make_shared<DomainWindow>(*character_);
         // It shows the class selected in the class list, as it would have all along.
         if (const int row = ClassList->ListIndex(); row >= 0)
-            dw_->SetClass(ClassList->Cell(row, 0));
+            domainsSheet_->SetClass(ClassList->Cell(row, 0));
     }
-    return *dw_;
+    return *domainsSheet_;
 }
 
 ClassWindow* CharacterWdw::Palette() {
@@ -309,7 +309,7 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
 void CharacterWdw::Event_Close() {
     // The expert-skills sheet goes too: nothing could ever show it again.
     for (const std::shared_ptr<fw::Window>& w : std::initializer_list<std::shared_ptr<fw::Window>>{
-             skillWdwDrawer_, copyWdw_, featsSheet_, dw_, esw_}) {
+             skillWdwDrawer_, copyWdw_, featsSheet_, domainsSheet_, expertSheet_}) {
         if (w) w->Close();
     }
     // The palette must never act on a closed sheet, even while others stay open.
@@ -383,7 +383,7 @@ void CharacterWdw::ClassList_Change() {
     }
     const QString cls = ClassList->Cell(row, 0);
     DomainBtn->SetEnabled(character_->Domains().HasKey(cls));
-    if (dw_) dw_->SetClass(cls);
+    if (domainsSheet_) domainsSheet_->SetClass(cls);
 }
 
 void CharacterWdw::ClassList_DoubleClick() {

@@ -186,9 +186,9 @@ private:
     QMetaObject::Connection watching_;
     std::shared_ptr<SkillDrawer> skillWdwDrawer_;
     std::shared_ptr<featWdw> featsSheet_;
-    std::shared_ptr<ExpertSkillsWindow> esw_;
+    std::shared_ptr<ExpertSkillsWindow> expertSheet_;
     std::shared_ptr<CopyWindow> copyWdw_;
-    std::shared_ptr<DomainWindow> dw_;
+    std::shared_ptr<DomainWindow> domainsSheet_;
     bool showing_ = false;
     // The line of shownTotals_ a row of the skill list shows, or null: the lines by name are
     // indexed when first asked for after an Update, which a sort by name or no sort never does.
