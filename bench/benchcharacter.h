@@ -99,7 +99,7 @@ inline QString MakeCharacter(CharacterWdw& sheet) {
     const qsizetype bonus = names.size() / (kClasses * kLevel) + 2;
     sheet.StatEdit(3)->SetText(QString::number(std::max<qsizetype>(80, 10 + 2 * bonus)));
     for (const QString& cls : CharClasses::Classes().Keys().mid(0, kClasses)) {
-        sheet.AddClass(cls, kLevel);
+        sheet.Model().AddClass(cls, kLevel);
     }
     SkillDrawer& drawer = sheet.Drawer();
     Character& character = sheet.Model();

@@ -39,7 +39,7 @@ CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& c
 CharacterWdw::~CharacterWdw() {
     QObject::disconnect(watching_);
     // A sheet released without a close must not stay bound either.
-    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+    if (ClassWindow* palette = Palette()) palette->CharacterClosed(*character_);
 }
 
 SkillDrawer& CharacterWdw::Drawer() {
@@ -251,7 +251,11 @@ void CharacterWdw::Event_Moved() {
 }
 
 void CharacterWdw::Event_Activate() {
-    if (ClassWindow* palette = Palette()) palette->CurrentCharacter(character_->Name(), this);
+    if (ClassWindow* palette = Palette()) {
+        ClassWindow::Binding binding;
+        binding.confirmRemoval = [this](const QString& cls) { return ConfirmRemoveClass(cls); };
+        palette->CurrentCharacter(character_->Name(), character_, std::move(binding));
+    }
     if (!SkillDisclosure->Value()) Drawer().Show();
 }
 
@@ -313,7 +317,7 @@ void CharacterWdw::Event_Close() {
         if (w) w->Close();
     }
     // The palette must never act on a closed sheet, even while others stay open.
-    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+    if (ClassWindow* palette = Palette()) palette->CharacterClosed(*character_);
     if (SheetHost* host = TheSheetHost()) host->SheetClosed(character_->Name());
 }
 
@@ -364,7 +368,8 @@ bool CharacterWdw::SkillList_CompareRows(int row1, int row2, int column, int& re
 bool CharacterWdw::ClassList_KeyDown(const QString& key) {
     if (key == fw::Chr(8)) {
         const int row = ClassList->ListIndex();
-        AskRemoveClass(row >= 0 ? ClassList->Cell(row, 0) : QString());
+        const QString cls = row >= 0 ? ClassList->Cell(row, 0) : QString();
+        if (character_->HasClass(cls) && ConfirmRemoveClass(cls)) character_->RemoveClass(cls);
         return false;
     }
     // Digit k selects row k, counting from 0.

@@ -118,17 +118,10 @@ public:
     void SizePopup_Change();
 
     // --- Classes -----------------------------------------------------------------------------
-    bool HasClass(const QString& cls) const { return character_->HasClass(cls); }
-    // Adds the class at level, or sets the level of a class the character has.
-    void AddClass(const QString& cls, std::int32_t level);
-    void RemoveClass(const QString& cls);
-    // RemoveClass as the user asks it: a class with points spent from its pool goes only once
-    // the user agrees to lose them. False when the class stays.
-    bool AskRemoveClass(const QString& cls);
-    // The class's row in ClassList; -1 when absent.
-    std::int32_t GetIndexForClass(const QString& cls) const {
-        return character_->IndexOfClass(cls);
-    }
+    // Asks, over this window, whether a class with points spent from its pool may go with
+    // them ("Remove Rogue and the 3 skill points spent from it?"); true at once for a class
+    // with none spent. The class list's Backspace and the palette's Remove ask it.
+    bool ConfirmRemoveClass(const QString& cls);
     QString GetName() const { return character_->Name(); }
 
     // --- Skill totals ------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 
-// What a character sheet needs of the application around it: the Classes palette it binds
-// and tells of removed classes, the character list it keeps below and tells when it closes,
-// and the arrow keys its numeric fields take. The shell implements it and installs it with
+// What a character sheet needs of the application around it: the Classes palette it binds to
+// its character, the character list it keeps below and tells when it closes, and the arrow
+// keys its numeric fields take. The shell implements it and installs it with
 // SetSheetHost; without a host a sheet binds nothing and tells no one.
 
 #include <QPoint>

@@ -27,8 +27,9 @@ namespace {
 // A palette that records what it is told.
 struct RecordingPalette : ClassWindow {
     QStringList bound;
-    void CurrentCharacter(const QString& name, CharacterWdw* w) override {
-        bound << (w ? name : "(none)");
+    void CurrentCharacter(const QString& name, const std::shared_ptr<Character>& character,
+                          Binding) override {
+        bound << (character ? name : "(none)");
     }
 };
 
@@ -246,7 +247,7 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
 // leaves the character; the script ends without a message.
 TEST_F(CharList, QuitEndsARunningScriptFirst) {
     New("Aldo");
-    list->Registry().Value("Aldo")->AddClass("Fighter", 1);
+    list->Registry().Value("Aldo")->Model().AddClass("Fighter", 1);
     CharClassPtr wizard;
     ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
     wizard->classScript = "table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)";
