@@ -13,11 +13,10 @@
 #include "sheet/classwindow.h"
 #include "sheet/sheethost.h"
 
-CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& col,
-                           const fw::FolderItem& f)
+CharacterWdw::CharacterWdw(std::shared_ptr<OpenDocument> document, const QColor& col)
     : fw::Window(fw::WindowKind::Document, "Untitled"),
-      charDocLocation(f),
-      character_(std::move(character)) {
+      document_(std::move(document)),
+      character_(document_->SharedModel()) {
     charCol = col;
     SetBackColor(col);
     Move(3, 55);
@@ -50,7 +49,7 @@ SkillDrawer& CharacterWdw::Drawer() {
         skillWdwDrawer_->Resize(skillWdwDrawer_->Width(), Height());
         skillWdwDrawer_->Move(Left() + Width() + 2, Top());
         // A character read from a document shows its race's points first.
-        if (!charDocLocation.IsNull()) skillWdwDrawer_->ClassPopup->SetListIndex(0);
+        if (!GetDocLocation().IsNull()) skillWdwDrawer_->ClassPopup->SetListIndex(0);
     }
     return *skillWdwDrawer_;
 }
@@ -268,7 +267,7 @@ void CharacterWdw::Event_EnableMenuItems() {
     if (!bar) return;
     // A character that was never saved can always be saved.
     if (fw::MenuItem* item = bar->Item("FileSave")) {
-        item->SetEnabled(character_->Changed() || charDocLocation.IsNull());
+        item->SetEnabled(character_->Changed() || GetDocLocation().IsNull());
     }
 }
 
@@ -279,7 +278,8 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     fw::MessageDialogSpec spec;
     spec.title = "Save Character";
     spec.message = "Do you wish to save changes to this character?";
-    const bool hasFile = !charDocLocation.IsNull();
+    const fw::FolderItem file = GetDocLocation();
+    const bool hasFile = !file.IsNull();
     spec.actionCaption = hasFile ? "Save" : "Save As...";
     if (hasFile) {
         spec.alternateCaption = "Save As...";
@@ -295,7 +295,7 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     bool closes = true;
     switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
         case fw::DialogButton::Action:
-            closes = hasFile ? SaveChar(charDocLocation) : SaveCharAs();
+            closes = hasFile ? SaveChar(file) : SaveCharAs();
             break;
         case fw::DialogButton::Alternate:
             closes = SaveCharAs();
@@ -318,6 +318,8 @@ void CharacterWdw::Event_Close() {
     }
     // The palette must never act on a closed sheet, even while others stay open.
     if (ClassWindow* palette = Palette()) palette->CharacterClosed(*character_);
+    // Its file is free for the other characters.
+    document_->Close();
     if (SheetHost* host = TheSheetHost()) host->SheetClosed(character_->Name());
 }
 
@@ -325,10 +327,11 @@ void CharacterWdw::Event_Close() {
 // Menu handlers
 
 bool CharacterWdw::FileSave_MenuAction() {
-    if (charDocLocation.IsNull()) {
+    const fw::FolderItem file = GetDocLocation();
+    if (file.IsNull()) {
         SaveCharAs();
     } else {
-        SaveChar(charDocLocation);
+        SaveChar(file);
     }
     return true;
 }

@@ -135,10 +135,10 @@ TEST_F(CharList, NewRefusesATakenOrEmptyNameWithoutTakingAColour) {
 }
 
 TEST_F(CharList, AFailedNewLeavesNothingBehind) {
-    list->SetSheetFactory([](const std::shared_ptr<Character>&, const QColor&,
-                             const fw::FolderItem&) -> std::shared_ptr<CharacterWdw> {
-        throw fw::RuntimeException();
-    });
+    list->SetSheetFactory(
+        [](const std::shared_ptr<OpenDocument>&, const QColor&) -> std::shared_ptr<CharacterWdw> {
+            throw fw::RuntimeException();
+        });
     const size_t windowsBefore = app.Windows().size();
     New("Frodo");
     EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not create new character"});
@@ -221,10 +221,9 @@ TEST_F(CharList, WindowMenuEntriesSelectTheirSheet) {
 
 TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
     std::shared_ptr<StubbornSheet> stubborn;
-    list->SetSheetFactory([&](const std::shared_ptr<Character>& character, const QColor& colour,
-                              const fw::FolderItem& f) {
-        auto sheet = std::make_shared<StubbornSheet>(character, colour, f);
-        if (character->Name() == "Boromir") stubborn = sheet;
+    list->SetSheetFactory([&](const std::shared_ptr<OpenDocument>& document, const QColor& colour) {
+        auto sheet = std::make_shared<StubbornSheet>(document, colour);
+        if (document->Model().Name() == "Boromir") stubborn = sheet;
         return std::shared_ptr<CharacterWdw>(sheet);
     });
     for (const char* name : {"Aragorn", "Boromir", "Celeborn"}) New(name);

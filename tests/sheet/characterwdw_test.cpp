@@ -27,7 +27,8 @@ namespace {
 class RecordingSheet : public CharacterWdw {
 public:
     explicit RecordingSheet(const fw::FolderItem& f)
-        : CharacterWdw(sheettesting::NewCharacter("Bree"), QColor(255, 255, 255), f) {}
+        : CharacterWdw(sheettesting::Documents().Add(sheettesting::NewCharacter("Bree"), f),
+                       QColor(255, 255, 255)) {}
     bool SaveChar(const fw::FolderItem& f) override {
         saves << "Save " + f.Name();
         return true;
@@ -144,7 +145,7 @@ TEST_F(SheetTest, EveryControlStandsInItsPlace) {
 TEST_F(SheetTest, AFreshSheetIsUnchangedAndItsWindowsShowItsCharacter) {
     const auto sheet = NewSheet();
     EXPECT_FALSE(sheet->Model().Changed());
-    EXPECT_TRUE(sheet->charDocLocation.IsNull());
+    EXPECT_TRUE(sheet->GetDocLocation().IsNull());
     EXPECT_EQ(sheet->GetName(), "Aldo");
 
     // None of its own windows is made before it is needed.
