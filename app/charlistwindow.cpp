@@ -1,5 +1,7 @@
 #include "app/charlistwindow.h"
 
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/renamewindow.h"
 #include "charactermodel/character.h"
@@ -46,6 +48,7 @@ CharListWindow::CharListWindow()
     StaticText1 = Make<fw::StaticText>("StaticText1", "Character");
     StaticText1->SetBounds(20, 8, 60, 16);
     charListCombo = Make<fw::ComboBox>("charListCombo");
+    charListCombo->SetAccessibleName(StaticText1->Text());
     charListCombo->SetBounds(82, 5, 146, 22);
     charListCombo->SetMaxLength(kNameLimit);
     newBtn = Make<fw::PushButton>("newBtn", "New");
@@ -295,6 +298,36 @@ bool CharListWindow::DeleteAllWindows() {
         if (!sheet->Close()) return false;
     }
     return true;
+}
+
+bool CharListWindow::AskToSaveAll() {
+    letGo_.clear();
+    for (const auto& sheet : charList.Values()) {
+        switch (sheet->AskToSave()) {
+            case CharacterWdw::SaveAnswer::Saved:
+                break;
+            case CharacterWdw::SaveAnswer::LetGo:
+                letGo_.push_back(sheet);
+                break;
+            case CharacterWdw::SaveAnswer::Kept:
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CharListWindow::DeleteAllWindowsAtSessionEnd() {
+    for (const auto& gone : letGo_) {
+        if (const auto sheet = gone.lock()) sheet->Model().ClearChanged();
+    }
+    letGo_.clear();
+    return DeleteAllWindows();
+}
+
+bool CharListWindow::AnyChanged() const {
+    const auto sheets = charList.Values();
+    return std::any_of(sheets.begin(), sheets.end(),
+                       [](const auto& sheet) { return sheet->Model().Changed(); });
 }
 
 bool CharListWindow::SaveAll() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "charactermodel/opendocuments.h"
 #include "fw/window.h"
@@ -68,6 +69,15 @@ public:
     // Saves every changed character, asking for a file only for one that has none, and stops
     // at the first save that does not complete (false).
     bool SaveAll();
+    // Asks over each changed character in turn whether to save it, as closing it would, and
+    // closes none; those let go unsaved are noted for the end of the session. False at the
+    // first Cancel or save that does not complete: the characters after it stay unasked.
+    bool AskToSaveAll();
+    // The end of the session: the characters let go at the last AskToSaveAll close without
+    // being asked again, the others as DeleteAllWindows closes them.
+    bool DeleteAllWindowsAtSessionEnd();
+    // Whether any open character has changes not saved.
+    bool AnyChanged() const;
     // Where a new sheet of that outer size opens, its whole top left corner: a step right and
     // down from the last sheet opened, or at the first place (the left edge, 20 pixels below
     // the strip) when none is open or the step would take it out of the screen's available
@@ -118,6 +128,8 @@ private:
     fw::Dictionary<fw::MenuItem*> charMenuItem;
     // Where the last sheet registered opened.
     std::optional<QPoint> lastPlace_;
+    // The sheets the user let go unsaved at the last AskToSaveAll.
+    std::vector<std::weak_ptr<CharacterWdw>> letGo_;
     std::int32_t untitledValue = 0;
     std::int32_t colourIndex = 0;
     SheetFactory makeSheet_;

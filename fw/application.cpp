@@ -31,11 +31,34 @@ private:
     QSessionManager& manager_;
 };
 
+// The platform's request that the program end (Qt sends the application a Quit event for the
+// session manager's Die) goes to the application object, not to Qt's closing of every window,
+// which stops at the first window that only hides.
+class QuitFilter : public QObject {
+public:
+    explicit QuitFilter(Application& app) : app_(app) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit) return false;
+        Guard("Event_QuitRequested", [this] { app_.Event_QuitRequested(); });
+        if (!app_.QuitStatus()) event->ignore();
+        return true;
+    }
+
+private:
+    Application& app_;
+};
+
 }  // namespace
 
 Application::Application() : timerContext_(std::make_unique<QObject>()) {
     g_current = this;
     UseQtDialogs();
+    if (QCoreApplication* core = QCoreApplication::instance()) {
+        quitFilter_ = std::make_unique<QuitFilter>(*this);
+        core->installEventFilter(quitFilter_.get());
+    }
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(
             gui, &QGuiApplication::commitDataRequest, timerContext_.get(),
@@ -48,6 +71,7 @@ Application::Application() : timerContext_(std::make_unique<QObject>()) {
 }
 
 Application::~Application() {
+    quitFilter_.reset();
     channel_.reset();
     ReleasePending();
     if (g_current == this) g_current = nullptr;

@@ -16,8 +16,9 @@ namespace fw {
 class InstanceChannel;
 class Window;
 
-// The session manager's request, as the session is about to end (a logout, a shutdown), that
-// the program keep what it must.
+// The session manager's request that the program keep what it must: before a logout or a
+// shutdown, and when the session is saved while it goes on. The request does not say which:
+// a logout's Die follows it, and reaches the program as Event_QuitRequested.
 class SessionCommit {
 public:
     virtual ~SessionCommit() = default;
@@ -25,7 +26,8 @@ public:
     virtual bool AllowsInteraction() = 0;
     // The program asks the user no more.
     virtual void Release() = 0;
-    // Calls the end of the session off; only once the user has asked for that.
+    // Reports that the program did not keep everything: calls a logout off, and a save of the
+    // session goes on without it.
     virtual void Cancel() = 0;
 };
 
@@ -76,9 +78,12 @@ public:
     virtual void Event_OpenDocument(const FolderItem& item) { (void)item; }
     // Sets the state of the menu items the application decides; runs before a menu opens.
     virtual void Event_EnableMenuItems() {}
-    // The session is ending: the platform's commit-data request. Unanswered, the program ends
+    // The platform's commit-data request (see SessionCommit). Unanswered, the program ends
     // with the session and what it did not keep is lost.
     virtual void Event_CommitData(SessionCommit& session) { (void)session; }
+    // The platform asks the program to end: the session manager's Die once a logout has been
+    // agreed to. Unless the program quits here, it goes on running.
+    virtual void Event_QuitRequested() { Quit(0); }
 
     // Menu commands the application handles when the active document window does not.
     void BindMenuHandler(const QString& itemName, MenuHandler handler);
@@ -106,6 +111,8 @@ private:
     bool deliveryScheduled_ = false;
     // Keeps delivery timers from outliving the application object.
     std::unique_ptr<QObject> timerContext_;
+    // Takes the platform's quit to Event_QuitRequested.
+    std::unique_ptr<QObject> quitFilter_;
 };
 
 }  // namespace fw

@@ -35,6 +35,10 @@ void PushButton::SetDefault(bool isDefault) {
     if (isDefault) PushOnKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 }
 
+void PushButton::SetCancel(bool isCancel) {
+    if (isCancel) PushOnKeys({QKeySequence(Qt::Key_Escape)});
+}
+
 void PushButton::PushOnKeys(const QList<QKeySequence>& keys) {
     auto* shortcut = new QAction(button_);
     shortcut->setShortcuts(keys);

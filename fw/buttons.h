@@ -22,8 +22,9 @@ public:
     PushButton(Window& window, const QString& name, const QString& caption, int index = -1);
     QString Caption() const;
     void SetCaption(const QString& caption);
-    // Return presses the default button.
+    // Return presses the default button, Escape the cancel button.
     void SetDefault(bool isDefault);
+    void SetCancel(bool isCancel);
     // As a click by the user.
     void Push();
 

@@ -84,8 +84,10 @@ protected:
                 return true;
             case QEvent::KeyPress: {
                 if (watched != tree || !list_->KeyDown) return false;
-                const QString key = KeyText(static_cast<QKeyEvent*>(event));
+                const auto* keyEvent = static_cast<QKeyEvent*>(event);
+                const QString key = KeyText(keyEvent);
                 if (key.isEmpty()) return false;
+                const KeyEventKeys held(keyEvent);
                 bool drop = false;
                 Guard([&] { drop = list_->KeyDown(key); });
                 return drop;
@@ -289,6 +291,8 @@ void Listbox::ClickedRow(int row) {
     } else {
         tree_->clearSelection();
         r.item->setSelected(true);
+        // As a click does: the keys then act from this row.
+        tree_->setCurrentItem(r.item, 0, QItemSelectionModel::NoUpdate);
     }
     --updating_;
     SelectionChanged(true);

@@ -1,5 +1,6 @@
 #include "fw/window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -344,6 +345,15 @@ void Window::ShowModalWithin(Window& parent) {
 
 void Window::ShowModal() {
     Dialogs().RunModal(*this, nullptr);
+}
+
+void Window::CloseOnEscape() {
+    auto* escape = new QAction(widget_);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QAction::triggered, widget_,
+                     [this] { Guard("Escape", [this] { HandleCloseRequest(); }); });
+    widget_->addAction(escape);
 }
 
 void Window::SetCloseBox(bool has) {

@@ -101,6 +101,8 @@ public:
 
     // Without a close box the user cannot close the window; code still can.
     void SetCloseBox(bool has);
+    // Escape then closes the window as its close box does.
+    void CloseOnEscape();
     bool HasCloseBox() const { return closeBox_; }
 
     // Shows the window and brings it to the front, restored when it was minimised.

@@ -218,6 +218,7 @@ void CharacterWdw::CreateControls() {
     SkillPointMod->TextChange = [this] { SkillPointMod_TextChange(); };
     SizePopup->Change = [this] { SizePopup_Change(); };
     BindFieldFilters();
+    NameFieldsByLabels();
     UpdateBtn->Action = [this] { UpdateBtn_Action(); };
     SkillDisclosure->Action = [this] { SkillDisclosure_Action(); };
     FeatBtn->Action = [this] { FeatBtn_Action(); };
@@ -273,7 +274,12 @@ void CharacterWdw::Event_EnableMenuItems() {
 
 bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     (void)appQuitting;
-    if (!character_->Changed()) return false;
+    // A save the user chose that did not complete keeps the window, and stops a quit.
+    return AskToSave() == SaveAnswer::Kept;
+}
+
+CharacterWdw::SaveAnswer CharacterWdw::AskToSave() {
+    if (!character_->Changed()) return SaveAnswer::Saved;
 
     fw::MessageDialogSpec spec;
     spec.title = "Save Character";
@@ -292,22 +298,20 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
 
     // The prompt is about this character: it must stand over it, not over another sheet.
     Show();
-    bool closes = true;
+    bool saved = false;
     switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
         case fw::DialogButton::Action:
-            closes = hasFile ? SaveChar(file) : SaveCharAs();
+            saved = hasFile ? SaveChar(file) : SaveCharAs();
             break;
         case fw::DialogButton::Alternate:
-            closes = SaveCharAs();
+            saved = SaveCharAs();
             break;
         case fw::DialogButton::Discard:
-            break;
+            return SaveAnswer::LetGo;
         case fw::DialogButton::Cancel:
-            closes = false;
             break;
     }
-    // A save the user chose that did not complete keeps the window, and stops a quit.
-    return !closes;
+    return saved ? SaveAnswer::Saved : SaveAnswer::Kept;
 }
 
 void CharacterWdw::Event_Close() {

@@ -141,6 +141,12 @@ public:
     virtual bool SaveCharAs();
     // The character's file; null for one never saved.
     fw::FolderItem GetDocLocation() const { return document_->File(); }
+    // What the user answered when asked, over the sheet, whether to save the changed
+    // character: saved (or nothing to save), let go unsaved (Don't Save), or kept as it is
+    // (Cancel, or a save that did not complete).
+    enum class SaveAnswer { Saved, LetGo, Kept };
+    // The question closing the sheet asks; the sheet stays open whatever the answer.
+    SaveAnswer AskToSave();
 
     // A sub-skill edit reached the character list: the character takes it.
     void SubSkillsChanged(const QStringList& added, const QStringList& removed);
@@ -164,6 +170,8 @@ private:
     void CreateControls();
     // Holds pasted and dropped text in the numeric fields to what their keys accept.
     void BindFieldFilters();
+    // Screen readers name each field by the label beside it.
+    void NameFieldsByLabels();
     void AddMenuHandlers();
     // Shows one of the option sheets modal on this window, the drawer out of the way.
     void ShowSheet(fw::Window& sheet);

@@ -19,6 +19,8 @@ ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     StaticText2->SetBounds(20, 46, 37, 20);
     LevelEdit = Make<fw::EditField>("LevelEdit");
     LevelEdit->SetBounds(69, 46, 36, 20);
+    ClassPopup->SetAccessibleName(StaticText1->Text());
+    LevelEdit->SetAccessibleName(StaticText2->Text());
     AddBtn = Make<fw::PushButton>("AddBtn", "Add");
     AddBtn->SetBounds(20, 78, 60, 16);
     RemoveBtn = Make<fw::PushButton>("RemoveBtn", "Remove");

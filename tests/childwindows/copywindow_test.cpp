@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <vector>
 
 #include "charactermodel/skilltotals.h"
@@ -178,4 +179,16 @@ TEST_F(SheetTest, CopyHandsTheListAsShownAndTheTakenFeats) {
     });
     sheet->CopyBtn->Push();
     EXPECT_FALSE(sheet->CopySheet().Visible());
+}
+
+// Escape closes the copy sheet as its Close button does, from the text too.
+TEST_F(SheetTest, EscapeClosesTheCopySheet) {
+    CopyWindow copy;
+    copy.Lists(Lines({{"Bluff", 4, 6}}), {});
+    copy.Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(copy.Widget()));
+    copy.CopyEdit->Widget()->setFocus();
+    QTest::keyClick(copy.CopyEdit->Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(copy.Visible());
+    EXPECT_FALSE(copy.IsClosed());
 }

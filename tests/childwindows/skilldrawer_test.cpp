@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
+#include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 #include <optional>
@@ -312,6 +314,51 @@ TEST_F(Drawer, AltOrShiftStepsFive) {
         drawer.PointsModifiers->ClickDown();
         EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 0);
     }
+}
+
+// The keyboard spends points where the arrows do, from the list: Right, + or = up and Left or
+// - down, five with Shift. On a folder no key spends anything, and Right and Left open and
+// close it; Up and Down only move the selection.
+TEST_F(Drawer, KeysOnTheSelectedSkillStepAsTheArrowsDo) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Rogue", 5}});
+    Choose(*d.ClassPopup, "Rogue");
+    fw::Listbox& list = *d.SkillList;
+    QWidget* tree = list.Widget();
+    tree->setFocus();
+    list.ClickCell(RowOf(list, "Climb"), 0);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        int spent;
+    } steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, 1},   {Qt::Key_Plus, Qt::NoModifier, 2},
+        {Qt::Key_Equal, Qt::NoModifier, 3},   {Qt::Key_Right, Qt::ShiftModifier, 8},
+        {Qt::Key_Right, Qt::NoModifier, 8},  // over the cap: refused
+        {Qt::Key_Left, Qt::ShiftModifier, 3}, {Qt::Key_Minus, Qt::NoModifier, 2},
+        {Qt::Key_Left, Qt::NoModifier, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key | s.held).toString().toStdString());
+        QTest::keyClick(tree, s.key, s.held);
+        EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, s.spent);
+        EXPECT_EQ(list.List(list.ListIndex()), "Climb");
+    }
+    EXPECT_EQ(Cells(list, "Climb"), (QStringList{"1", "1"}));
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 71");
+
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_NE(list.List(list.ListIndex()), "Climb");
+    EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 1);
+
+    const int knowledge = RowOf(list, "Knowledge");
+    list.ClickCell(knowledge, 0);
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Right})
+        QTest::keyClick(tree, key);
+    EXPECT_TRUE(list.Expanded(knowledge));
+    EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 1);
+    QTest::keyClick(tree, Qt::Key_Left);
+    EXPECT_FALSE(list.Expanded(knowledge));
 }
 
 TEST_F(SheetTest, ASkillNamedInsideAFoldersNameStillTakesPoints) {

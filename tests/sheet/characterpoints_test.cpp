@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <limits>
 
@@ -14,6 +18,7 @@
 #include "fwcore/text.h"
 #include "pasting.h"
 #include "sheettesting.h"
+#include "testsupport.h"
 
 using sheettesting::PasteOver;
 using sheettesting::SheetTest;
@@ -203,6 +208,71 @@ TEST_F(SheetTest, PastedTextObeysTheKeyFilters) {
     EXPECT_EQ(sheet->SkillPointMod->Text(), "-3");
 }
 
+// The modifier field takes one minus sign, first, then digits, however they come: typed
+// anywhere in the field or pasted. The text saved is the number that counts, and a document's
+// text reads as the number it counts as.
+TEST_F(SheetTest, TheModifierTakesOneMinusSignFirstThenDigits) {
+    const testsupport::TempFolder folder;
+    const auto sheet = NewSheet();
+    sheet->Show();
+    ChooseRace(*sheet, "Elemental", "Air Elemental");  // 8 points of its own
+    auto* line = static_cast<QLineEdit*>(sheet->SkillPointMod->Widget());
+    line->setFocus();
+    // Keys: "<" Home, ">" End, "*" the whole text selected; any other character is typed.
+    const auto keys = [&](const QString& script) {
+        for (const QChar c : script) {
+            if (c == u'<') {
+                QTest::keyClick(line, Qt::Key_Home);
+            } else if (c == u'>') {
+                QTest::keyClick(line, Qt::Key_End);
+            } else if (c == u'*') {
+                line->selectAll();
+            } else {
+                QTest::keyClicks(line, QString(c));
+            }
+        }
+    };
+    const struct {
+        const char *before, *keys, *pasted, *after;
+    } cases[] = {
+        {"", "--3", "", "-3"},     {"", "3-", "", "3"},       {"", "3-4-", "", "34"},
+        {"3", "<-", "", "-3"},     {"-3", "<-", "", "-3"},    {"-3", "<5", "", "-3"},
+        {"-3", "<>-", "", "-3"},   {"-3", "*-", "", "-"},     {"-", "7", "", "-7"},
+        {"12", "<", "-", "-12"},   {"12", "", "-", "12"},     {"12", "*", "--3", "12"},
+        {"12", "*", "3-4-", "12"}, {"12", "*", "-40", "-40"}, {"-4", "<", "5", "-4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " | " + c.keys + " | " + c.pasted);
+        sheet->SkillPointMod->SetText(c.before);
+        line->setCursorPosition(line->text().size());
+        keys(c.keys);
+        if (*c.pasted) {
+            QApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(sheet->SkillPointMod->Text(), c.after);
+        EXPECT_EQ(sheet->Model().ModifierText(), c.after);
+    }
+
+    sheet->SkillPointMod->SetText("");
+    keys("-3");
+    EXPECT_EQ(sheet->TotalPtText->Text(), "5");
+    const fw::FolderItem file = folder.Folder().Child("Aldo.tlvc");
+    ASSERT_TRUE(sheet->SaveChar(file));
+    QByteArray saved = testsupport::ReadBytes(file);
+    EXPECT_TRUE(saved.contains("SkillPointMod:\t-3\n"));
+    EXPECT_EQ(sheettesting::OpenSheet(file)->TotalPtText->Text(), "5");
+
+    // Written by hand: the number it counts as, saved as that number.
+    saved.replace("SkillPointMod:\t-3", "SkillPointMod:\t3-4-");
+    const fw::FolderItem edited = folder.WriteBytes("Edited.tlvc", saved);
+    const auto reopened = sheettesting::OpenSheet(edited);
+    EXPECT_EQ(reopened->SkillPointMod->Text(), "3");
+    EXPECT_EQ(reopened->TotalPtText->Text(), "11");
+    ASSERT_TRUE(reopened->SaveChar(edited));
+    EXPECT_TRUE(testsupport::ReadBytes(edited).contains("SkillPointMod:\t3\n"));
+}
+
 // The worked examples of the rules, on the sample races and classes.
 TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
     const struct Case {
@@ -271,7 +341,8 @@ TEST_F(SheetTest, IntelligenceAndModifierChangeEveryPointAtOnce) {
     EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, -4);
     EXPECT_EQ(sheet->TotalPtText->Text(), "17");
-    sheet->SkillPointMod->SetText("5-");  // the leading number counts
+    sheet->SkillPointMod->SetText("5-");  // the leading number is what the character keeps
+    EXPECT_EQ(sheet->SkillPointMod->Text(), "5");
     EXPECT_EQ(sheet->TotalPtText->Text(), "26");
 }
 

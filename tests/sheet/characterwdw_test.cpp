@@ -15,6 +15,7 @@
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
 #include "fwcore/text.h"
+#include "sheet/classwindow.h"
 #include "sheettesting.h"
 
 using sheettesting::CaptionOf;
@@ -140,6 +141,30 @@ TEST_F(SheetTest, EveryControlStandsInItsPlace) {
     EXPECT_EQ(sheet->TypePopup->ListCount(), fw::CountFields(racesModule::GetRaceTypeList(), ";"));
     EXPECT_EQ(sheet->TypePopup->ListIndex(), 0);
     EXPECT_EQ(sheet->TypePopup->Text(), "Aberration");
+}
+
+// Screen readers name each field by the label beside it, in the sheet, its drawer and the
+// Classes palette.
+TEST_F(SheetTest, FieldsAreNamedByTheirLabels) {
+    const auto sheet = NewSheet();
+    ClassWindow palette;
+    const std::pair<const fw::Control*, const char*> fields[] = {
+        {sheet->TypePopup, "Type"},
+        {sheet->RacePopup, "Race"},
+        {sheet->SizePopup, "Size"},
+        {sheet->HDEdit, "HD"},
+        {sheet->StatEdit(0), "Str"},
+        {sheet->StatEdit(1), "Dex"},
+        {sheet->StatEdit(2), "Con"},
+        {sheet->StatEdit(3), "Int"},
+        {sheet->StatEdit(4), "Wis"},
+        {sheet->StatEdit(5), "Cha"},
+        {sheet->SkillPointMod, "Modified by"},
+        {sheet->Drawer().ClassPopup, "Class"},
+        {palette.ClassPopup, "Class"},
+        {palette.LevelEdit, "Level"},
+    };
+    for (const auto& [field, name] : fields) EXPECT_EQ(field->AccessibleName(), name);
 }
 
 TEST_F(SheetTest, AFreshSheetIsUnchangedAndItsWindowsShowItsCharacter) {
