@@ -2,7 +2,6 @@
 
 #include "charactermodel/character.h"
 #include "fwcore/dialogs.h"
-#include "fwcore/exceptions.h"
 #include "fwcore/text.h"
 #include "rules/charclasses.h"
 #include "sheet/numberfields.h"
@@ -149,13 +148,9 @@ void ClassWindow::RemoveBtn_Action() {
 
 void ClassWindow::EditBtn_Action() {
     if (CCDScript.Running()) return;
-    try {
-        CCDScript.SetSource(currentCCD ? currentCCD->classScript : QString());
-        CCDScript.Run();
-    } catch (const fw::QuitRequested&) {
-        throw;
-    } catch (...) {
-    }
+    // A failing script ends in its error events, not here; a quit from its boxes passes on.
+    CCDScript.SetSource(currentCCD ? currentCCD->classScript : QString());
+    CCDScript.Run();
 }
 
 void ClassWindow::EndScript() {
