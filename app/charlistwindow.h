@@ -93,8 +93,6 @@ public:
     void ColorPrefChanged(bool useColour);
 
     const fw::Dictionary<std::shared_ptr<CharacterWdw>>& Registry() const { return charList; }
-    // The documents of the open characters, and which file each lives in.
-    const OpenDocuments& Documents() const { return documents_; }
 
     // How sheets are built; tests put in sheets of their own.
     using SheetFactory = std::function<std::shared_ptr<CharacterWdw>(

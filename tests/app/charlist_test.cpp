@@ -583,10 +583,15 @@ TEST_F(CharList, NoCharacterSavesOverTheFileOfAnotherOpenOne) {
         EXPECT_TRUE(tam->GetDocLocation().IsNull());
         EXPECT_TRUE(tam->Model().Changed());
     }
-    // Its own file it may save again.
+    // Its own file it may save again; once its sheet has closed, the file is free.
     const auto pip = list->Registry().Value("Pip");
     pip->MarkAsChanged();
     EXPECT_TRUE(pip->SaveChar(pipFile));
+    EXPECT_TRUE(pip->Close());
+    dialogs.fileAnswers = {pipFile};
+    EXPECT_TRUE(tam->SaveCharAs());
+    EXPECT_EQ(tam->GetDocLocation(), pipFile);
+    EXPECT_TRUE(testsupport::ReadBytes(pipFile).contains("Name:Tam\n"));
 }
 
 // File > Save As... saves the front character to a new file, which is then its own; Save All
