@@ -67,7 +67,6 @@ public:
     // link, ".."); null for none. Two names that differ only in case are two files.
     const OpenDocument* UsingFile(const fw::FolderItem& file,
                                   const OpenDocument* except = nullptr) const;
-    int Count() const { return static_cast<int>(open_.size()); }
 
 private:
     friend class OpenDocument;

@@ -109,7 +109,6 @@ TEST_F(Documents, NoSaveGoesIntoTheFileOfAnotherOpenCharacter) {
     EXPECT_FALSE(tam->SaveAs(upper, nullptr));
     bo.reset();
     EXPECT_TRUE(tam->SaveAs(upper, nullptr));
-    EXPECT_EQ(documents.Count(), 1);
 }
 
 TEST_F(Documents, ADocumentOutlivesItsList) {
