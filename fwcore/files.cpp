@@ -261,6 +261,12 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) con
     // A link is followed: the file it names is the one replaced, the link stays.
     const QFileInfo info(path_);
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path_;
+    // A file the user may not write is kept, though the folder would let a new one take its
+    // place.
+    const QByteArray targetName = QFile::encodeName(target);
+    if (::faccessat(AT_FDCWD, targetName.constData(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0)
+        return fail(qt_error_string(errno));
     RemoveLeftoverSaves(target);
     const QFileInfo targetInfo(target);
     QByteArray temporary = QFile::encodeName(targetInfo.absolutePath() + u'/' +
@@ -269,9 +275,8 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) con
     if (fd < 0) return fail(qt_error_string(errno));
     // The new file keeps the old one's permissions; a new one gets the usual ones.
     struct stat st;
-    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &st) == 0
-                            ? (st.st_mode & 07777)
-                            : NewFileMode();
+    const mode_t mode =
+        ::stat(targetName.constData(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
     ::fchmod(fd, mode);
     return std::make_unique<TextOutputStream>(fd, QFile::encodeName(target), temporary);
 }

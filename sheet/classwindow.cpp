@@ -1,5 +1,7 @@
 #include "sheet/classwindow.h"
 
+#include <optional>
+
 #include "charactermodel/character.h"
 #include "fwcore/dialogs.h"
 #include "fwcore/text.h"
@@ -116,7 +118,7 @@ void ClassWindow::ShowRemovable() {
 void ClassWindow::ClassPopup_Change() {
     CharClassPtr data = std::make_shared<CharClassData>();
     if (CharClasses::GetClassData(ClassPopup->Text(), data)) {
-        EditBtn->SetEnabled(!data->classScript.isEmpty());
+        EditBtn->SetEnabled(!data->classScript.IsNull());
     } else {
         EditBtn->SetEnabled(false);
     }
@@ -147,9 +149,20 @@ void ClassWindow::RemoveBtn_Action() {
 }
 
 void ClassWindow::EditBtn_Action() {
-    if (CCDScript.Running()) return;
+    if (CCDScript.Running() || !currentCCD || currentCCD->classScript.IsNull()) return;
+    // Read afresh for each run and let go of after it: no script is held between runs.
+    QString error;
+    const std::optional<QString> source = CharClasses::LoadScript(currentCCD->classScript, &error);
+    if (!source) {
+        fw::MsgBox(error);
+        return;
+    }
+    struct LetGo {
+        fw::VextScript& script;
+        ~LetGo() { script.SetSource(QString()); }
+    } letGo{CCDScript};
     // A failing script ends in its error events, not here; a quit from its boxes passes on.
-    CCDScript.SetSource(currentCCD ? currentCCD->classScript : QString());
+    CCDScript.SetSource(*source);
     CCDScript.Run();
 }
 

@@ -249,7 +249,9 @@ TEST_F(CharList, QuitEndsARunningScriptFirst) {
     list->Registry().Value("Aldo")->Model().AddClass("Fighter", 1);
     CharClassPtr wizard;
     ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
-    wizard->classScript = "table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)";
+    const testsupport::TempFolder scripts;
+    wizard->classScript = scripts.Write(
+        "wizard.lua", "table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)");
     palette->ClassPopup->SetListIndex(
         fw::Split(CharClasses::GetClassList(), ";").indexOf("Wizard"));
 

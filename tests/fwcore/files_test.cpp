@@ -220,6 +220,25 @@ TEST(Files, AWriteTheDiskRefusesSaysWhy) {
     }
 }
 
+// A file that may not be written is not replaced, though its folder would let a new file take
+// its place; root may write anything, so it writes as nobody.
+TEST(Files, AFileThatMayNotBeWrittenIsKept) {
+    TempFolder tmp;
+    const FolderItem f = tmp.Write("SubSkills.txt", "old\n");
+    QFile::setPermissions(f.AbsolutePath(), QFile::ReadOwner | QFile::ReadOther);
+    // Nobody's group is root's: the folder is open to the group and to others.
+    QFile::setPermissions(tmp.Path(), QFile::permissions(tmp.Path()) | QFile::WriteGroup |
+                                          QFile::ExeGroup | QFile::WriteOther | QFile::ExeOther);
+    const bool asNobody = ::geteuid() == 0 && ::seteuid(65534) == 0;
+    QString error;
+    const auto out = f.CreateTextFile(&error);
+    if (asNobody) (void)!::seteuid(0);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(error.toStdString(), qt_error_string(EACCES).toStdString());
+    EXPECT_EQ(testsupport::ReadBytes(f), "old\n");
+    EXPECT_EQ(testsupport::FilesIn(tmp.Path()), QStringList{"SubSkills.txt"});
+}
+
 // Only a regular file within the bound is read, at once whatever it is; the message names
 // the file and says why.
 TEST(Files, OnlyARegularFileWithinTheBoundIsRead) {

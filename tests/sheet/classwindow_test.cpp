@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -92,7 +94,7 @@ TEST_F(ClassPalette, StartsUnboundAtTheBottomOfTheScreenWithEveryClass) {
     EXPECT_FALSE(palette->EditBtn->Enabled());
     Show("Wizard");
     EXPECT_TRUE(palette->EditBtn->Enabled());
-    EXPECT_FALSE(palette->currentCCD->classScript.isEmpty());
+    EXPECT_FALSE(palette->currentCCD->classScript.IsNull());
     EXPECT_EQ(palette->currentCCD->name, "Wizard");
     Show("Fighter");
     EXPECT_FALSE(palette->EditBtn->Enabled());
@@ -435,9 +437,11 @@ protected:
         ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
         Show("Wizard");
     }
+    // Makes the script the Wizard's, in a file of its own.
+    void Use(const QString& script) { wizard->classScript = scripts.Write("wizard.lua", script); }
     // Runs the script as a press of Edit does; what it showed.
     std::vector<QString> Run(const QString& script) {
-        wizard->classScript = script;
+        Use(script);
         shown.messages.clear();
         shown.stopAnswers.clear();
         shown.beeps = 0;
@@ -448,6 +452,7 @@ protected:
 
     HookedDialogs shown;
     CharClassPtr wizard;
+    testsupport::TempFolder scripts;
 };
 
 using Messages = std::vector<QString>;
@@ -493,7 +498,8 @@ TEST_F(ClassScripts, EachEventShowsItsMessageAndTestBeepBeeps) {
 }
 
 TEST_F(ClassScripts, TheSampleWizardScriptRunsFromItsStartEachTime) {
-    const QString script = wizard->classScript;  // Wizard.lua of the sample folder
+    // Wizard.lua of the sample folder
+    const QString script = CharClasses::LoadScript(wizard->classScript).value_or(QString());
     ASSERT_FALSE(script.isEmpty());
     const QString prompt = "Which school of magic does the wizard favour?";
     const struct {
@@ -513,6 +519,31 @@ TEST_F(ClassScripts, TheSampleWizardScriptRunsFromItsStartEachTime) {
     EXPECT_EQ(palette->ClassPopup->Text(), "Wizard");
 }
 
+// The script is read from its file at each press of Edit: a change shows at the next run, and
+// a file that can no longer be read is named, with why, and nothing runs.
+TEST_F(ClassScripts, EachRunReadsTheScriptFileThen) {
+    EXPECT_EQ(Run("print('first')"), Messages{"first"});
+    EXPECT_EQ(Run("print('second')"), Messages{"second"});
+
+    using testsupport::NotReadable;
+    const qint64 bound = fw::FolderItem::kMaxTextFileBytes;
+    for (const NotReadable kind : {NotReadable::Folder, NotReadable::TooLarge}) {
+        Use("print('not run')");
+        testsupport::MakeNotReadable(wizard->classScript.AbsolutePath(), kind, bound);
+        shown.messages.clear();
+        palette->EditBtn->Push();
+        EXPECT_EQ(shown.messages, Messages{"The 'wizard.lua' file could not be read: " +
+                                           testsupport::WhyNotReadable(kind, bound)});
+    }
+    QDir(wizard->classScript.AbsolutePath()).removeRecursively();
+    QFile::remove(wizard->classScript.AbsolutePath());
+    shown.messages.clear();
+    palette->EditBtn->Push();
+    EXPECT_EQ(shown.messages,
+              Messages{"The 'wizard.lua' file could not be read: it does not exist"});
+    EXPECT_TRUE(palette->CCDScript.Source().isEmpty());  // nothing held between runs
+}
+
 TEST_F(ClassScripts, EditIsIgnoredWhileAScriptRuns) {
     int presses = 0;
     shown.onMessage = [&](const QString&) {
@@ -523,7 +554,7 @@ TEST_F(ClassScripts, EditIsIgnoredWhileAScriptRuns) {
 }
 
 TEST_F(ClassScripts, AQuitFromAMessageBoxGoesThroughEdit) {
-    wizard->classScript = "input('?') TestBeep()";
+    Use("input('?') TestBeep()");
     shown.onMessage = [](const QString&) { throw fw::QuitRequested(0); };
     EXPECT_THROW(palette->EditBtn_Action(), fw::QuitRequested);
     EXPECT_EQ(shown.messages, Messages{"?"});
@@ -552,7 +583,7 @@ TEST_F(ClassScripts, ARunEndsWhenTheUserStopsItOrAfterTwentyBoxes) {
         ASSERT_EQ(twenty.size(), 21u) << c.script;
         EXPECT_EQ(twenty.back(), "RT error") << c.script;
         // Stop Script in the third box.
-        wizard->classScript = c.script;
+        Use(c.script);
         shown.messages.clear();
         if (c.input) {
             shown.inputAnswers = {"", "", std::nullopt};
