@@ -41,9 +41,8 @@ QString CharListWindow::ProposedName(const QString& name) const {
 
 CharListWindow::CharListWindow()
     : fw::Window(fw::WindowKind::Floating, "Characters"),
-      makeSheet_([](const std::shared_ptr<Character>& character, const QColor& colour,
-                    const fw::FolderItem& f) {
-          return std::make_shared<CharacterWdw>(character, colour, f);
+      makeSheet_([](const std::shared_ptr<OpenDocument>& document, const QColor& colour) {
+          return std::make_shared<CharacterWdw>(document, colour);
       }) {
     Resize(800, 32);
     StaticText1 = Make<fw::StaticText>("StaticText1", "Character");
@@ -119,7 +118,7 @@ void CharListWindow::newBtn_Action() {
     try {
         auto character = std::make_shared<Character>();
         character->StartNew(name);
-        sheet = makeSheet_(character, colour, fw::FolderItem());
+        sheet = makeSheet_(documents_.Add(character), colour);
         Register(name, sheet);
     } catch (...) {
         fw::Beep();
@@ -212,22 +211,10 @@ std::int32_t CharListWindow::GetCharCount() const {
     return charList.Count();
 }
 
-QString CharListWindow::NameOfSheetUsing(const fw::FolderItem& file,
-                                         const CharacterWdw* except) const {
-    // The same file under another name (a link, "..") is the same document; two names that
-    // differ only in case are two documents.
-    const QString path = file.CanonicalPath();
-    for (const auto& [name, sheet] : charList) {
-        if (sheet.get() == except) continue;
-        const fw::FolderItem doc = sheet->GetDocLocation();
-        if (!doc.IsNull() && doc.CanonicalPath() == path) return name;
-    }
-    return QString();
-}
-
 void CharListWindow::OpenChar(const fw::FolderItem& f) {
-    if (const QString open = NameOfSheetUsing(f, nullptr); !open.isEmpty()) {
-        charList.Value(open)->Show();
+    // A character registers under its own name, so its name finds its sheet.
+    if (const OpenDocument* open = documents_.UsingFile(f)) {
+        SelectCharWindow(open->Model().Name());
         return;
     }
 
@@ -262,7 +249,8 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         // Its document still carries the old name.
         if (renamed) character->MarkAsChanged();
         const QColor colour = GetACharColour();
-        const std::shared_ptr<CharacterWdw> sheet = makeSheet_(character, colour, f);
+        const std::shared_ptr<CharacterWdw> sheet =
+            makeSheet_(documents_.Add(character, f), colour);
         Register(name, sheet);
         if (replaced) {
             fw::MsgBox("Some characters in the '" + f.Name() +

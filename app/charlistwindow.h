@@ -15,11 +15,11 @@
 #include <optional>
 #include <vector>
 
+#include "charactermodel/opendocuments.h"
 #include "fw/window.h"
 #include "fwcore/dictionary.h"
 #include "fwcore/files.h"
 
-class Character;
 class CharacterWdw;
 
 namespace fw {
@@ -90,17 +90,13 @@ public:
 
     // The sheet in front of the others; null when none is open.
     std::shared_ptr<CharacterWdw> FrontSheet() const;
-    // The registered name of an open character other than except whose document is file (the
-    // same file under another path too); "" for none.
-    QString NameOfSheetUsing(const fw::FolderItem& file, const CharacterWdw* except) const;
     void ColorPrefChanged(bool useColour);
 
     const fw::Dictionary<std::shared_ptr<CharacterWdw>>& Registry() const { return charList; }
 
     // How sheets are built; tests put in sheets of their own.
-    using SheetFactory =
-        std::function<std::shared_ptr<CharacterWdw>(const std::shared_ptr<Character>& character,
-                                                    const QColor& colour, const fw::FolderItem& f)>;
+    using SheetFactory = std::function<std::shared_ptr<CharacterWdw>(
+        const std::shared_ptr<OpenDocument>& document, const QColor& colour)>;
     void SetSheetFactory(SheetFactory factory) { makeSheet_ = std::move(factory); }
 
     fw::StaticText* StaticText1;
@@ -125,6 +121,7 @@ private:
     // The rename dialog's proposal for name: on one line, cut to fit with the number after it.
     QString ProposedName(const QString& name) const;
 
+    OpenDocuments documents_;
     fw::Dictionary<std::shared_ptr<CharacterWdw>> charList;
     fw::Dictionary<fw::MenuItem*> charMenuItem;
     // Where the last sheet registered opened.

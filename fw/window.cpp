@@ -321,10 +321,6 @@ bool Window::Visible() const {
     return !closed_ && widget_->isVisible();
 }
 
-bool Window::IsActive() const {
-    return widget_->isActiveWindow();
-}
-
 bool Window::Close() {
     if (closed_) return true;
     // A second close while the first still asks (its prompt runs the event loop) would free

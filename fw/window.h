@@ -110,7 +110,6 @@ public:
     void Hide();
     bool Visible() const;
     bool IsClosed() const { return closed_; }
-    bool IsActive() const;
     // Shows the window in front and gives it the keyboard, floating windows included.
     void Activate();
 

@@ -55,7 +55,6 @@ public:
     bool sizemod = false;
     bool untrained = false;
 
-    bool IsSubSkill() const { return subskill; }
     // Sets subskills from one line of the sub-skills file; an empty line changes nothing.
     void LoadSubSkills(const QString& line);
     void LoadSubSkills(QStringView line);

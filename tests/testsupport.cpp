@@ -118,7 +118,8 @@ ScopedEnv::~ScopedEnv() {
 std::string Describe(const WriteFault& fault) {
     static const char* const kNames[] = {"open", "write", "flush", "commit"};
     std::string text = kNames[static_cast<int>(fault.step)];
-    if (fault.step == fw::WriteStep::Write) text += " " + std::to_string(fault.nth);
+    // Appended piece by piece: GCC's -Wrestrict takes " " + a temporary for an overlapping copy.
+    if (fault.step == fw::WriteStep::Write) text.append(" ").append(std::to_string(fault.nth));
     return text + ": " + qt_error_string(fault.error).toStdString();
 }
 

@@ -27,8 +27,9 @@ namespace {
 // A palette that records what it is told.
 struct RecordingPalette : ClassWindow {
     QStringList bound;
-    void CurrentCharacter(const QString& name, CharacterWdw* w) override {
-        bound << (w ? name : "(none)");
+    void CurrentCharacter(const QString& name, const std::shared_ptr<Character>& character,
+                          Binding) override {
+        bound << (character ? name : "(none)");
     }
 };
 
@@ -134,10 +135,10 @@ TEST_F(CharList, NewRefusesATakenOrEmptyNameWithoutTakingAColour) {
 }
 
 TEST_F(CharList, AFailedNewLeavesNothingBehind) {
-    list->SetSheetFactory([](const std::shared_ptr<Character>&, const QColor&,
-                             const fw::FolderItem&) -> std::shared_ptr<CharacterWdw> {
-        throw fw::RuntimeException();
-    });
+    list->SetSheetFactory(
+        [](const std::shared_ptr<OpenDocument>&, const QColor&) -> std::shared_ptr<CharacterWdw> {
+            throw fw::RuntimeException();
+        });
     const size_t windowsBefore = app.Windows().size();
     New("Frodo");
     EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not create new character"});
@@ -220,10 +221,9 @@ TEST_F(CharList, WindowMenuEntriesSelectTheirSheet) {
 
 TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
     std::shared_ptr<StubbornSheet> stubborn;
-    list->SetSheetFactory([&](const std::shared_ptr<Character>& character, const QColor& colour,
-                              const fw::FolderItem& f) {
-        auto sheet = std::make_shared<StubbornSheet>(character, colour, f);
-        if (character->Name() == "Boromir") stubborn = sheet;
+    list->SetSheetFactory([&](const std::shared_ptr<OpenDocument>& document, const QColor& colour) {
+        auto sheet = std::make_shared<StubbornSheet>(document, colour);
+        if (document->Model().Name() == "Boromir") stubborn = sheet;
         return std::shared_ptr<CharacterWdw>(sheet);
     });
     for (const char* name : {"Aragorn", "Boromir", "Celeborn"}) New(name);
@@ -246,7 +246,7 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
 // leaves the character; the script ends without a message.
 TEST_F(CharList, QuitEndsARunningScriptFirst) {
     New("Aldo");
-    list->Registry().Value("Aldo")->AddClass("Fighter", 1);
+    list->Registry().Value("Aldo")->Model().AddClass("Fighter", 1);
     CharClassPtr wizard;
     ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
     const testsupport::TempFolder scripts;
@@ -585,10 +585,15 @@ TEST_F(CharList, NoCharacterSavesOverTheFileOfAnotherOpenOne) {
         EXPECT_TRUE(tam->GetDocLocation().IsNull());
         EXPECT_TRUE(tam->Model().Changed());
     }
-    // Its own file it may save again.
+    // Its own file it may save again; once its sheet has closed, the file is free.
     const auto pip = list->Registry().Value("Pip");
     pip->MarkAsChanged();
     EXPECT_TRUE(pip->SaveChar(pipFile));
+    EXPECT_TRUE(pip->Close());
+    dialogs.fileAnswers = {pipFile};
+    EXPECT_TRUE(tam->SaveCharAs());
+    EXPECT_EQ(tam->GetDocLocation(), pipFile);
+    EXPECT_TRUE(testsupport::ReadBytes(pipFile).contains("Name:Tam\n"));
 }
 
 // File > Save As... saves the front character to a new file, which is then its own; Save All

@@ -364,7 +364,7 @@ TEST_F(Startup, ASavedSubSkillEditReachesEveryOpenCharacter) {
     for (const char* name : {"Aldo", "Brin", "Cora"}) {
         app.mainCW->charListCombo->SetText(name);
         app.mainCW->newBtn->Push();
-        app.mainCW->Registry().Value(name)->AddClass("Wizard", 1);
+        app.mainCW->Registry().Value(name)->Model().AddClass("Wizard", 1);
     }
     const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
     const CharSkillDataPtr spent = aldo->Model().Pool("Wizard");

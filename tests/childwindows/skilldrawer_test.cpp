@@ -34,7 +34,7 @@ void Human(Character& c, std::initializer_list<std::pair<QString, int>> classes)
 void Human(CharacterWdw& sheet, std::initializer_list<std::pair<QString, int>> classes) {
     Choose(*sheet.TypePopup, "Humanoid");
     Choose(*sheet.RacePopup, "Human");
-    for (const auto& [cls, level] : classes) sheet.AddClass(cls, level);
+    for (const auto& [cls, level] : classes) sheet.Model().AddClass(cls, level);
 }
 
 // A drawer of its own on a new character, shown as the active character's is: no sheet.
@@ -563,7 +563,7 @@ TEST_F(SheetTest, PointsLeftFollowsEveryChangeOfTheShownPool) {
 
     // Removing the first class gives its first-level points to the next one.
     Choose(*drawer.ClassPopup, "Fighter");
-    sheet->RemoveClass("Rogue");
+    sheet->Model().RemoveClass("Rogue");
     EXPECT_EQ(drawer.PointsText->Text(), shows("Fighter"));
     EXPECT_EQ(drawer.PointsText->Text(), "Points left = 8");  // (2 - 1 + 1) x 4
     sheet->SkillPointMod->SetText("-3");

@@ -1,4 +1,4 @@
-// The Classes palette, bound to the real sheets.
+// The Classes palette, bound to characters alone and to the real sheets.
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,7 @@ TEST_F(ClassPalette, AddsAndRemovesClassesOfTheActiveSheet) {
     Add("Cleric", "1");
     Add("Monk", "1");
     EXPECT_TRUE(palette->RemoveBtn->Enabled());
-    a->RemoveClass("Cleric");
+    a->Model().RemoveClass("Cleric");
     EXPECT_TRUE(palette->RemoveBtn->Enabled());
 }
 
@@ -256,7 +256,7 @@ TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
     // The bound sheet closes while the other stays open and inactive.
     b->Model().ClearChanged();
     EXPECT_TRUE(b->Close());
-    EXPECT_EQ(palette->charWdw, nullptr);
+    EXPECT_EQ(palette->BoundCharacter(), nullptr);
     EXPECT_EQ(palette->currentCharacter, "");
     EXPECT_EQ(States(), kUnbound);
     palette->AddBtn_Action();
@@ -268,14 +268,14 @@ TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
     const auto c = NewSheet("Cato");
     app.NoteActivated(a.get());
     EXPECT_TRUE(c->Close());
-    EXPECT_EQ(palette->charWdw, a.get());
+    EXPECT_EQ(palette->BoundCharacter().get(), &a->Model());
     EXPECT_EQ(States(), (std::vector<bool>{true, true, true, false}));
 
     // A sheet that goes without a close unbinds it too.
     auto d = NewSheet("Dora");
     app.NoteActivated(d.get());
     d.reset();
-    EXPECT_EQ(palette->charWdw, nullptr);
+    EXPECT_EQ(palette->BoundCharacter(), nullptr);
     palette->AddBtn_Action();
     EXPECT_TRUE(Classes(*a).isEmpty());
 }
@@ -297,6 +297,99 @@ TEST_F(ClassPalette, AnEmptyClassTableOffersNothingToAdd) {
     EXPECT_EQ(sheet->Model().ClassPools().Count(), 0);
 }
 
+// Bound to characters without any sheet: Add and Remove change the bound one through its own
+// methods, Remove follows the classes however they change, and a removal goes only as the
+// binding's question allows.
+TEST_F(ClassPalette, ActsOnTheBoundCharacterWithoutASheet) {
+    const auto aldo = sheettesting::NewCharacter("Aldo");
+    const auto bree = sheettesting::NewCharacter("Bree");
+    QStringList asked;
+    bool allow = false;
+    ClassWindow::Binding asking;
+    asking.confirmRemoval = [&](const QString& cls) {
+        asked << cls;
+        return allow;
+    };
+    palette->CurrentCharacter("Aldo", aldo, asking);
+    EXPECT_EQ(palette->BoundCharacter(), aldo);
+    EXPECT_EQ(States(), (std::vector<bool>{true, true, true, false}));
+
+    Add("Rogue", "3");
+    EXPECT_EQ(aldo->Classes(), QStringList{"Rogue"});
+    EXPECT_EQ(aldo->Pool("Rogue")->level, 3);
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    palette->CurrentCharacter("Bree", bree);
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    Add("Bard", "1");
+    EXPECT_EQ(bree->Classes(), QStringList{"Bard"});
+    EXPECT_EQ(aldo->Classes(), QStringList{"Rogue"});
+
+    // Remove follows the bound character's classes, changed from anywhere; another
+    // character's changes leave it as it is.
+    Show("Rogue");
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    bree->AddClass("Rogue", 1);
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    aldo->RemoveClass("Rogue");
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    bree->RemoveClass("Rogue");
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+
+    // Without a question of its window, Remove takes the class at once; with one, only when
+    // the answer allows it.
+    Show("Bard");
+    palette->RemoveBtn->Push();
+    EXPECT_TRUE(bree->Classes().isEmpty());
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    aldo->AddClass("Bard", 2);
+    palette->CurrentCharacter("Aldo", aldo, asking);
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    palette->RemoveBtn->Push();
+    EXPECT_EQ(asked, QStringList{"Bard"});
+    EXPECT_EQ(aldo->Classes(), QStringList{"Bard"});
+    allow = true;
+    palette->RemoveBtn->Push();
+    EXPECT_TRUE(aldo->Classes().isEmpty());
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    EXPECT_TRUE(dialogs.dialogs.empty());
+
+    // Its window closing unbinds it; another character's leaves it bound.
+    palette->CharacterClosed(*bree);
+    EXPECT_EQ(palette->BoundCharacter(), aldo);
+    palette->CharacterClosed(*aldo);
+    EXPECT_EQ(palette->BoundCharacter(), nullptr);
+    EXPECT_EQ(palette->currentCharacter, "");
+    EXPECT_EQ(States(), kUnbound);
+    palette->AddBtn_Action();
+    EXPECT_TRUE(aldo->Classes().isEmpty());
+}
+
+// The palette holds no character alive, and a question that binds it anew meanwhile (its
+// window activated again as the box closes) is not cut short.
+TEST_F(ClassPalette, OutlivesItsCharacterAndABindingReplacedWhileAsking) {
+    auto gone = sheettesting::NewCharacter("Gone");
+    palette->CurrentCharacter("Gone", gone);
+    Add("Rogue", "1");
+    gone.reset();
+    EXPECT_EQ(palette->BoundCharacter(), nullptr);
+    palette->AddBtn_Action();
+    palette->RemoveBtn_Action();
+
+    const auto aldo = sheettesting::NewCharacter("Aldo");
+    aldo->AddClass("Rogue", 1);
+    ClassWindow::Binding binding;
+    // Held outside the function object's own room, which the new binding frees.
+    const QString answer = QString("Remove the class at once, %1").arg(QString(200, u'.'));
+    binding.confirmRemoval = [this, aldo, answer](const QString&) {
+        palette->CurrentCharacter("Aldo", aldo, ClassWindow::Binding{});
+        return !answer.isEmpty();
+    };
+    palette->CurrentCharacter("Aldo", aldo, binding);
+    Show("Rogue");
+    palette->RemoveBtn->Push();
+    EXPECT_TRUE(aldo->Classes().isEmpty());
+}
+
 TEST_F(ClassPalette, HidesWhenClosedAndClosesWhenTheApplicationQuits) {
     const auto sheet = NewSheet();
     app.NoteActivated(sheet.get());
@@ -308,7 +401,7 @@ TEST_F(ClassPalette, HidesWhenClosedAndClosesWhenTheApplicationQuits) {
     palette->Show();
     EXPECT_TRUE(palette->Visible());
     EXPECT_EQ(palette->ClassPopup->Text(), "Bard");
-    EXPECT_EQ(palette->charWdw, sheet.get());
+    EXPECT_EQ(palette->BoundCharacter().get(), &sheet->Model());
 
     EXPECT_TRUE(palette->Event_CancelClose(false));
     EXPECT_FALSE(palette->Event_CancelClose(true));
