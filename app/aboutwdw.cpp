@@ -18,6 +18,7 @@ const QPixmap& AppIconv2() {
 
 AboutWdw::AboutWdw() : fw::Window(fw::WindowKind::Document, "Orvemar") {
     Resize(278, 309);
+    CloseOnEscape();
     struct Line {
         const char* name;
         const char* text;

@@ -26,9 +26,14 @@ public:
     void Event_Open() override;
     void Event_OpenDocument(const fw::FolderItem& item) override;
     void Event_EnableMenuItems() override;
-    // A logout or shutdown asks as Quit does, over each changed character, when the session
-    // lets it ask; the user's Cancel, or a save that did not complete, calls the logout off.
+    // A logout, a shutdown or a save of the session asks as Quit does, over each changed
+    // character, when the session lets it ask, but closes nothing; the user's Cancel, or a
+    // save that did not complete, calls the logout off. Without leave to ask, a changed
+    // character makes the session hear that not everything was saved.
     void Event_CommitData(fw::SessionCommit& session) override;
+    // The logout goes ahead: the program ends, closing the characters let go at its
+    // questions without asking again.
+    void Event_QuitRequested() override;
 
     // The application's menu commands, bound by item name when the object is made.
     bool WindowCharItem_MenuAction(int index);
@@ -59,8 +64,6 @@ public:
     std::optional<QPoint> NewSheetPlace(const QSize& outerSize) const override;
     void SheetClosed(const QString& name) override;
     QString ArrowKeyCharacters() const override;
-    QString CharacterUsingFile(const fw::FolderItem& file,
-                               const CharacterWdw* sheet) const override;
 
 private:
     void AddMenuHandlers();

@@ -67,7 +67,8 @@ bool App::WindowSubSkills_MenuAction() {
 }
 
 bool App::WindowClassWindow_MenuAction() {
-    if (classWindowMain) classWindowMain->Show();
+    // The palette takes the keyboard, so that a class can be added without the mouse.
+    if (classWindowMain) classWindowMain->Activate();
     return false;
 }
 
@@ -110,11 +111,23 @@ bool App::FileQuit_MenuAction() {
 }
 
 void App::Event_CommitData(fw::SessionCommit& session) {
-    // Without leave to ask, nothing can be asked: the session ends as it will.
-    if (!session.AllowsInteraction()) return;
-    if (classWindowMain) classWindowMain->EndScript();
-    if (mainCW && !mainCW->DeleteAllWindows()) session.Cancel();
+    if (!mainCW) return;
+    // Without leave to ask, a changed character cannot be saved: the session is told so.
+    if (!session.AllowsInteraction()) {
+        if (mainCW->AnyChanged()) session.Cancel();
+        return;
+    }
+    // Nothing closes here: a logout ends the program with the Die that follows, and a save
+    // of the session that goes on leaves every character open.
+    if (!mainCW->AskToSaveAll()) session.Cancel();
     session.Release();
+}
+
+void App::Event_QuitRequested() {
+    if (classWindowMain) classWindowMain->EndScript();
+    // The characters let go at the logout's questions go without asking again.
+    if (mainCW && !mainCW->DeleteAllWindowsAtSessionEnd()) return;
+    Quit(0);
 }
 
 // A sheet in front handles Save As itself; from any other window it saves the front sheet.

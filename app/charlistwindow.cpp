@@ -1,5 +1,7 @@
 #include "app/charlistwindow.h"
 
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/renamewindow.h"
 #include "charactermodel/character.h"
@@ -39,14 +41,14 @@ QString CharListWindow::ProposedName(const QString& name) const {
 
 CharListWindow::CharListWindow()
     : fw::Window(fw::WindowKind::Floating, "Characters"),
-      makeSheet_([](const std::shared_ptr<Character>& character, const QColor& colour,
-                    const fw::FolderItem& f) {
-          return std::make_shared<CharacterWdw>(character, colour, f);
+      makeSheet_([](const std::shared_ptr<OpenDocument>& document, const QColor& colour) {
+          return std::make_shared<CharacterWdw>(document, colour);
       }) {
     Resize(800, 32);
     StaticText1 = Make<fw::StaticText>("StaticText1", "Character");
     StaticText1->SetBounds(20, 8, 60, 16);
     charListCombo = Make<fw::ComboBox>("charListCombo");
+    charListCombo->SetAccessibleName(StaticText1->Text());
     charListCombo->SetBounds(82, 5, 146, 22);
     charListCombo->SetMaxLength(kNameLimit);
     newBtn = Make<fw::PushButton>("newBtn", "New");
@@ -117,7 +119,7 @@ void CharListWindow::newBtn_Action() {
     try {
         auto character = std::make_shared<Character>();
         character->StartNew(name);
-        sheet = makeSheet_(character, colour, fw::FolderItem());
+        sheet = makeSheet_(documents_.Add(character), colour);
         Register(name, sheet);
     } catch (...) {
         fw::Beep();
@@ -210,22 +212,10 @@ std::int32_t CharListWindow::GetCharCount() const {
     return charList.Count();
 }
 
-QString CharListWindow::NameOfSheetUsing(const fw::FolderItem& file,
-                                         const CharacterWdw* except) const {
-    // The same file under another name (a link, "..") is the same document; two names that
-    // differ only in case are two documents.
-    const QString path = file.CanonicalPath();
-    for (const auto& [name, sheet] : charList) {
-        if (sheet.get() == except) continue;
-        const fw::FolderItem doc = sheet->GetDocLocation();
-        if (!doc.IsNull() && doc.CanonicalPath() == path) return name;
-    }
-    return QString();
-}
-
 void CharListWindow::OpenChar(const fw::FolderItem& f) {
-    if (const QString open = NameOfSheetUsing(f, nullptr); !open.isEmpty()) {
-        charList.Value(open)->Show();
+    // A character registers under its own name, so its name finds its sheet.
+    if (const OpenDocument* open = documents_.UsingFile(f)) {
+        SelectCharWindow(open->Model().Name());
         return;
     }
 
@@ -260,7 +250,8 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         // Its document still carries the old name.
         if (renamed) character->MarkAsChanged();
         const QColor colour = GetACharColour();
-        const std::shared_ptr<CharacterWdw> sheet = makeSheet_(character, colour, f);
+        const std::shared_ptr<CharacterWdw> sheet =
+            makeSheet_(documents_.Add(character, f), colour);
         Register(name, sheet);
         if (replaced) {
             fw::MsgBox("Some characters in the '" + f.Name() +
@@ -269,7 +260,8 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
     } catch (const fw::QuitRequested&) {
         throw;
     } catch (const fw::UnsupportedFormatException& e) {
-        fw::MsgBox(QString::fromUtf8(e.what()));
+        // Which file it is matters once several are opened together.
+        fw::MsgBox(rules::LineMessage(QString::fromUtf8(e.what()), f.Name(), 0));
     } catch (const fw::UnreadableFileException& e) {
         fw::MsgBox(QString::fromUtf8(e.what()));
     } catch (const InvalidRaceException& e) {
@@ -278,7 +270,7 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         fw::MsgBox(rules::LineMessage(
             "Character file format is invalid or contains an invalid line", f.Name(), e.line));
     } catch (...) {
-        fw::MsgBox("Could not create Character");
+        fw::MsgBox(rules::LineMessage("Could not create Character", f.Name(), 0));
     }
 }
 
@@ -308,6 +300,36 @@ bool CharListWindow::DeleteAllWindows() {
         if (!sheet->Close()) return false;
     }
     return true;
+}
+
+bool CharListWindow::AskToSaveAll() {
+    letGo_.clear();
+    for (const auto& sheet : charList.Values()) {
+        switch (sheet->AskToSave()) {
+            case CharacterWdw::SaveAnswer::Saved:
+                break;
+            case CharacterWdw::SaveAnswer::LetGo:
+                letGo_.push_back(sheet);
+                break;
+            case CharacterWdw::SaveAnswer::Kept:
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CharListWindow::DeleteAllWindowsAtSessionEnd() {
+    for (const auto& gone : letGo_) {
+        if (const auto sheet = gone.lock()) sheet->Model().ClearChanged();
+    }
+    letGo_.clear();
+    return DeleteAllWindows();
+}
+
+bool CharListWindow::AnyChanged() const {
+    const auto sheets = charList.Values();
+    return std::any_of(sheets.begin(), sheets.end(),
+                       [](const auto& sheet) { return sheet->Model().Changed(); });
 }
 
 bool CharListWindow::SaveAll() {

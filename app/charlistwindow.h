@@ -13,12 +13,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "charactermodel/opendocuments.h"
 #include "fw/window.h"
 #include "fwcore/dictionary.h"
 #include "fwcore/files.h"
 
-class Character;
 class CharacterWdw;
 
 namespace fw {
@@ -68,6 +69,15 @@ public:
     // Saves every changed character, asking for a file only for one that has none, and stops
     // at the first save that does not complete (false).
     bool SaveAll();
+    // Asks over each changed character in turn whether to save it, as closing it would, and
+    // closes none; those let go unsaved are noted for the end of the session. False at the
+    // first Cancel or save that does not complete: the characters after it stay unasked.
+    bool AskToSaveAll();
+    // The end of the session: the characters let go at the last AskToSaveAll close without
+    // being asked again, the others as DeleteAllWindows closes them.
+    bool DeleteAllWindowsAtSessionEnd();
+    // Whether any open character has changes not saved.
+    bool AnyChanged() const;
     // Where a new sheet of that outer size opens, its whole top left corner: a step right and
     // down from the last sheet opened, or at the first place (the left edge, 20 pixels below
     // the strip) when none is open or the step would take it out of the screen's available
@@ -82,17 +92,13 @@ public:
 
     // The sheet in front of the others; null when none is open.
     std::shared_ptr<CharacterWdw> FrontSheet() const;
-    // The registered name of an open character other than except whose document is file (the
-    // same file under another path too); "" for none.
-    QString NameOfSheetUsing(const fw::FolderItem& file, const CharacterWdw* except) const;
     void ColorPrefChanged(bool useColour);
 
     const fw::Dictionary<std::shared_ptr<CharacterWdw>>& Registry() const { return charList; }
 
     // How sheets are built; tests put in sheets of their own.
-    using SheetFactory =
-        std::function<std::shared_ptr<CharacterWdw>(const std::shared_ptr<Character>& character,
-                                                    const QColor& colour, const fw::FolderItem& f)>;
+    using SheetFactory = std::function<std::shared_ptr<CharacterWdw>(
+        const std::shared_ptr<OpenDocument>& document, const QColor& colour)>;
     void SetSheetFactory(SheetFactory factory) { makeSheet_ = std::move(factory); }
 
     fw::StaticText* StaticText1;
@@ -117,10 +123,13 @@ private:
     // The rename dialog's proposal for name: on one line, cut to fit with the number after it.
     QString ProposedName(const QString& name) const;
 
+    OpenDocuments documents_;
     fw::Dictionary<std::shared_ptr<CharacterWdw>> charList;
     fw::Dictionary<fw::MenuItem*> charMenuItem;
     // Where the last sheet registered opened.
     std::optional<QPoint> lastPlace_;
+    // The sheets the user let go unsaved at the last AskToSaveAll.
+    std::vector<std::weak_ptr<CharacterWdw>> letGo_;
     std::int32_t untitledValue = 0;
     std::int32_t colourIndex = 0;
     SheetFactory makeSheet_;

@@ -6,6 +6,7 @@
 
 PrefsWdw::PrefsWdw() : fw::Window(fw::WindowKind::Document, "Preferences") {
     Resize(262, 106);
+    CloseOnEscape();
     colourCheck = Make<fw::CheckBox>("colourCheck", "Use Colour");
     colourCheck->SetBounds(20, 14, 100, 20);
     colourCheck->SetValue(true);

@@ -129,7 +129,14 @@ std::int32_t Character::Score(int ability) const {
     return IntValue(ScoreText(ability));
 }
 
-void Character::SetModifier(const QString& text) {
+QString Character::ModifierTextFor(const QString& text) {
+    qsizetype end = text.startsWith(u'-') ? 1 : 0;
+    while (end < text.size() && text[end] >= u'0' && text[end] <= u'9') ++end;
+    return text.left(end);
+}
+
+void Character::SetModifier(const QString& given) {
+    const QString text = ModifierTextFor(given);
     if (text == modifier_) return;
     modifier_ = text;
     Recompute();

@@ -98,8 +98,12 @@ public:
     void SetScore(int ability, const QString& text);
     std::int32_t Score(int ability) const;
     // The racial skill-point modifier as written ("" at first) and as the number it reads as.
+    // It is kept as a whole number is typed: a minus sign first or none, then digits.
     const QString& ModifierText() const { return modifier_; }
     void SetModifier(const QString& text);
+    // What SetModifier keeps of text: its leading minus sign and the digits after it, so that
+    // the text saved reads as the number that counts ("3-4" keeps "3", "--3" keeps "-").
+    static QString ModifierTextFor(const QString& text);
     double Modifier() const;
 
     // --- Classes ---------------------------------------------------------------------------

@@ -28,6 +28,7 @@ CopyWindow::CopyWindow() : fw::Window(fw::WindowKind::Sheet) {
     HideTotalCheck = check("HideTotalCheck", "Hide Total", 222, 405, 76);
     CloseBtn = Make<fw::PushButton>("CloseBtn", "Close");
     CloseBtn->SetBounds(340, 405, 80, 20);
+    CloseBtn->SetCancel(true);
     SetResizable(440, 64, 32000, 32000);
     ScaleLayout();
 

@@ -49,6 +49,7 @@ featWdw::featWdw(Character& c)
         return featList_CellClick(row, column, x, y);
     };
     featList->MouseMove = [this](int row, int x, int y) { featList_MouseMove(row, x, y); };
+    featList->KeyDown = [this](const QString& key) { return featList_KeyDown(key); };
     SkillListPop = Make<fw::PopupMenu>("SkillListPop");
     // As high as the Add button beside it: at 17 pixels its text was cut at every size.
     SkillListPop->SetBounds(20, 330, 143, 20);
@@ -210,6 +211,14 @@ bool featWdw::featList_CellClick(int row, int column, int x, int y) {
         if (column == 1) f.SetRowTicked(text, ticking);
     });
     return false;
+}
+
+bool featWdw::featList_KeyDown(const QString& key) {
+    const int row = featList->ListIndex();
+    if (key != " " || row < 0) return false;
+    // As a click on the row's tick box, so that a choice the feat needs is asked for too.
+    featList->ClickCell(row, 1);
+    return true;
 }
 
 void featWdw::featList_MouseMove(int row, int x, int y) {

@@ -76,6 +76,8 @@ public:
     // --- Handlers ----------------------------------------------------------------------------
     bool featList_CellClick(int row, int column, int x, int y);
     void featList_MouseMove(int row, int x, int y);
+    // Space ticks or clears the selected row.
+    bool featList_KeyDown(const QString& key);
     void SkillListPop_Change();
     void AddBtn_Action();
     void WorldFeats_Action(fw::CheckBox* box);

@@ -30,6 +30,7 @@ SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
     ClassPopup = Make<fw::PopupMenu>("ClassPopup");
     ClassPopup->SetBounds(75, 453, 150, 20);
     ClassPopup->SetLocks(fw::LockLeft | fw::LockBottom);
+    ClassPopup->SetAccessibleName(StaticText1->Text());
     PointsText = Make<fw::StaticText>("PointsText", "Points = ");
     PointsText->SetBounds(25, 488, 100, 20);
     PointsText->SetLocks(fw::LockBottom);
@@ -47,6 +48,7 @@ SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
 
     SkillList->Change = [this] { SkillList_Change(); };
     SkillList->ExpandRow = [this](int row) { SkillList_ExpandRow(row); };
+    SkillList->KeyDown = [this](const QString& key) { return SkillList_KeyDown(key); };
     SkillList->CompareRows = [this](int row1, int row2, int column, int& result) {
         return SkillList_CompareRows(row1, row2, column, result);
     };
@@ -264,6 +266,21 @@ void SkillDrawer::ClassPopup_Change() {
         return;
     }
     RelistRows(!ranksShown_);
+}
+
+bool SkillDrawer::SkillList_KeyDown(const QString& key) {
+    // Keys act where the arrows do; on a folder, Right and Left open and close it.
+    if (!PointsModifiers->Enabled()) return false;
+    static const QString up = QStringLiteral("+=") + fw::Chr(29);
+    static const QString down = QStringLiteral("-_") + fw::Chr(28);
+    if (fw::InStr(up, key) > 0) {
+        PointsModifiers_Up();
+    } else if (fw::InStr(down, key) > 0) {
+        PointsModifiers_Down();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void SkillDrawer::PointsModifiers_Up() {

@@ -47,6 +47,9 @@ public:
     // --- Controls --------------------------------------------------------------------------
     void SkillList_Change();
     void SkillList_ExpandRow(int row);
+    // On the selected skill, + or = and Right spend a point as the up arrow does, - and Left
+    // take one back; Shift moves five. True when the key stepped.
+    bool SkillList_KeyDown(const QString& key);
     bool SkillList_CompareRows(int row1, int row2, int column, int& result);
     void ClassPopup_Change();
     // One point, or five with Alt or Shift held at the click.

@@ -3,21 +3,23 @@
 // The application object: its Open and OpenDocument events, the open windows, and Quit.
 
 #include <QStringList>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "fw/instancechannel.h"
 #include "fw/window.h"
 #include "fwcore/files.h"
 
 namespace fw {
 
-class InstanceChannel;
 class Window;
 
-// The session manager's request, as the session is about to end (a logout, a shutdown), that
-// the program keep what it must.
+// The session manager's request that the program keep what it must: before a logout or a
+// shutdown, and when the session is saved while it goes on. The request does not say which:
+// a logout's Die follows it, and reaches the program as Event_QuitRequested.
 class SessionCommit {
 public:
     virtual ~SessionCommit() = default;
@@ -25,7 +27,8 @@ public:
     virtual bool AllowsInteraction() = 0;
     // The program asks the user no more.
     virtual void Release() = 0;
-    // Calls the end of the session off; only once the user has asked for that.
+    // Reports that the program did not keep everything: calls a logout off, and a save of the
+    // session goes on without it.
     virtual void Cancel() = 0;
 };
 
@@ -44,7 +47,15 @@ public:
     // With an instance name, when another Run already runs under that name, it hands the
     // paths to that one instead and returns 0 (1 when it did not take them) without running
     // anything; the running one opens them through Event_OpenDocument once Open is done.
+    // The paths of one launch are one hand-over: whatever messages opening them gives are
+    // shown together, in one Notice (the first few, and how many more), and a hand-over of
+    // more than kMostHandedOver paths opens none of them, with one Notice saying so.
     int Run(const QStringList& documentPaths);
+    static constexpr qsizetype kMostHandedOver = HandOverReader::kMostPaths;
+    // The most messages of one hand-over's Notice that are shown, and the most characters of
+    // one (of each, when there are several, half as many).
+    static constexpr qsizetype kMessagesShown = 5;
+    static constexpr qsizetype kLongestMessage = 600;
     // The name of the socket through which runs keep to one instance (for the program:
     // InstanceChannel::PerUserName()); empty, the default, lets every run go its own way.
     void SetInstanceName(const QString& name) { instanceName_ = name; }
@@ -76,18 +87,22 @@ public:
     virtual void Event_OpenDocument(const FolderItem& item) { (void)item; }
     // Sets the state of the menu items the application decides; runs before a menu opens.
     virtual void Event_EnableMenuItems() {}
-    // The session is ending: the platform's commit-data request. Unanswered, the program ends
+    // The platform's commit-data request (see SessionCommit). Unanswered, the program ends
     // with the session and what it did not keep is lost.
     virtual void Event_CommitData(SessionCommit& session) { (void)session; }
+    // The platform asks the program to end: the session manager's Die once a logout has been
+    // agreed to. Unless the program quits here, it goes on running.
+    virtual void Event_QuitRequested() { Quit(0); }
 
     // Menu commands the application handles when the active document window does not.
     void BindMenuHandler(const QString& itemName, MenuHandler handler);
     MenuHandler FindMenuHandler(const QString& itemName) const;
 
 private:
-    void ReceiveDocuments(const QStringList& paths);
+    void ReceiveDocuments(const InstanceChannel::HandOver& handOver);
     void ScheduleDelivery(int delayMs);
     void DeliverReceived();
+    void OpenHandOver(const InstanceChannel::HandOver& handOver);
 
     std::map<QString, MenuHandler> menuHandlers_;
     std::vector<Window*> windows_;
@@ -98,14 +113,16 @@ private:
     QString instanceName_;
     bool quitAfterOpen_ = false;
     std::unique_ptr<InstanceChannel> channel_;
-    // Paths from later launches, and whether one asked for the program without documents.
-    QStringList received_;
-    bool raiseRequested_ = false;
+    // What later launches handed over, each launch's on its own; a launch without documents
+    // asks for the program to come forward.
+    std::deque<InstanceChannel::HandOver> received_;
     bool opened_ = false;
     bool delivering_ = false;
     bool deliveryScheduled_ = false;
     // Keeps delivery timers from outliving the application object.
     std::unique_ptr<QObject> timerContext_;
+    // Takes the platform's quit to Event_QuitRequested.
+    std::unique_ptr<QObject> quitFilter_;
 };
 
 }  // namespace fw

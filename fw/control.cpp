@@ -46,8 +46,11 @@ void RaiseUserEvent(const std::function<void()>& event) {
 namespace {
 
 std::optional<Qt::KeyboardModifiers> g_heldKeys;
+// The keys held with the key event being handled.
+std::optional<Qt::KeyboardModifiers> g_eventKeys;
 
 bool KeyDown(Qt::KeyboardModifier key) {
+    if (g_eventKeys) return g_eventKeys->testFlag(key);
     if (g_heldKeys) return g_heldKeys->testFlag(key);
     return QGuiApplication::queryKeyboardModifiers().testFlag(key);
 }
@@ -64,6 +67,14 @@ bool ShiftKeyDown() {
 
 void SetKeysForTesting(std::optional<Qt::KeyboardModifiers> held) {
     g_heldKeys = held;
+}
+
+KeyEventKeys::KeyEventKeys(const QKeyEvent* event) : outer_(g_eventKeys) {
+    g_eventKeys = event->modifiers();
+}
+
+KeyEventKeys::~KeyEventKeys() {
+    g_eventKeys = outer_;
 }
 // ---------------------------------------------------------------------------------------------
 
@@ -93,6 +104,14 @@ void Control::SetVisible(bool visible) {
 
 void Control::SetHelpTag(const QString& tip) {
     widget_->setToolTip(tip);
+}
+
+void Control::SetAccessibleName(const QString& name) {
+    widget_->setAccessibleName(name);
+}
+
+QString Control::AccessibleName() const {
+    return widget_->accessibleName();
 }
 
 void Control::SetLayoutFontSize(int points) {

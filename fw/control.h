@@ -46,6 +46,9 @@ public:
     bool Visible() const;
     void SetVisible(bool visible);
     void SetHelpTag(const QString& tip);
+    // The name screen readers say for the control: for a field, its label's text.
+    void SetAccessibleName(const QString& name);
+    QString AccessibleName() const;
     // A size in the points of the window layouts, where 12 was the standard size: scaled to
     // this platform's standard size, so small print stays smaller than the rest.
     void SetLayoutFontSize(int points);
@@ -97,6 +100,18 @@ void SetKeysForTesting(std::optional<Qt::KeyboardModifiers> held);
 // For the control families: the key a key event types, as KeyDown events receive it; "" for
 // keys that type nothing and for shortcuts.
 QString KeyText(const QKeyEvent* event);
+// For the control families: while a key event's KeyDown runs, OptionKeyDown and ShiftKeyDown
+// read the keys held with that key.
+class KeyEventKeys {
+public:
+    explicit KeyEventKeys(const QKeyEvent* event);
+    ~KeyEventKeys();
+    KeyEventKeys(const KeyEventKeys&) = delete;
+    KeyEventKeys& operator=(const KeyEventKeys&) = delete;
+
+private:
+    std::optional<Qt::KeyboardModifiers> outer_;
+};
 // For the control families: raises an event of the user's through the handler boundary.
 void RaiseUserEvent(const std::function<void()>& event);
 

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
+#include <QVariant>
 #include <algorithm>
 #include <functional>
 
@@ -24,7 +25,6 @@ struct Listbox::Row {
     QStringList cells;
     std::vector<bool> bold;
     std::vector<CellType> types;
-    QVariant tag;
     bool folder = false;
     bool expanded = false;
     int depth = 0;
@@ -84,8 +84,10 @@ protected:
                 return true;
             case QEvent::KeyPress: {
                 if (watched != tree || !list_->KeyDown) return false;
-                const QString key = KeyText(static_cast<QKeyEvent*>(event));
+                const auto* keyEvent = static_cast<QKeyEvent*>(event);
+                const QString key = KeyText(keyEvent);
                 if (key.isEmpty()) return false;
+                const KeyEventKeys held(keyEvent);
                 bool drop = false;
                 Guard([&] { drop = list_->KeyDown(key); });
                 return drop;
@@ -289,6 +291,8 @@ void Listbox::ClickedRow(int row) {
     } else {
         tree_->clearSelection();
         r.item->setSelected(true);
+        // As a click does: the keys then act from this row.
+        tree_->setCurrentItem(r.item, 0, QItemSelectionModel::NoUpdate);
     }
     --updating_;
     SelectionChanged(true);
@@ -444,7 +448,7 @@ int Listbox::AddRows(const std::vector<QStringList>& rows, const std::vector<Cel
 }
 
 bool Listbox::IsPlainRow(const Row& r) const {
-    if (r.folder || r.depth != 0 || r.fonted || r.tag.isValid()) return false;
+    if (r.folder || r.depth != 0 || r.fonted) return false;
     return std::all_of(r.types.begin(), r.types.end(),
                        [](CellType t) { return t == CellType::Normal; });
 }
@@ -716,14 +720,6 @@ void Listbox::SetCellCheck(int row, int column, bool checked) {
     ++updating_;
     r.item->setCheckState(column, checked ? Qt::Checked : Qt::Unchecked);
     --updating_;
-}
-
-QVariant Listbox::RowTag(int row) const {
-    return At(row).tag;
-}
-
-void Listbox::SetRowTag(int row, const QVariant& tag) {
-    At(row).tag = tag;
 }
 
 bool Listbox::RowIsFolder(int row) const {

@@ -66,8 +66,22 @@ protected:
         // Only the edit this key makes while it is handled counts as typed: a later paste
         // from the menu, a drop or an undo is judged, whatever key came before it.
         field->typing_ = !key.isEmpty();
+        field->refusedTyping_ = false;
+        const int cursor = cursorPosition();
+        const int selectionStart = this->selectionStart();
+        const int selectionLength = selectedText().size();
         const bool handled = QLineEdit::event(event);
-        if (field_) field->typing_ = false;
+        if (field_) {
+            field->typing_ = false;
+            // A refused key leaves the cursor where it was, as a key KeyDown drops does.
+            if (field->refusedTyping_) {
+                if (selectionStart >= 0) {
+                    setSelection(selectionStart, selectionLength);
+                } else {
+                    setCursorPosition(cursor);
+                }
+            }
+        }
         return handled;
     }
 
@@ -88,18 +102,24 @@ EditField::EditField(Window& window, const QString& name, const QString& text, i
             const QSignalBlocker block(edit_);
             edit_->setText(now);
         }
-        if (!typing_ && AcceptEdit) {
-            bool ok = true;
-            Guard([&] { ok = AcceptEdit(now); });
-            if (!ok) {
-                const QSignalBlocker block(edit_);
-                edit_->setText(lastText_);
-                return;
-            }
+        if (AcceptEdit && !Accepts(now, typing_)) {
+            if (typing_) refusedTyping_ = true;
+            const QSignalBlocker block(edit_);
+            edit_->setText(lastText_);
+            return;
         }
         lastText_ = now;
         RaiseUserEvent(TextChange);
     });
+}
+
+bool EditField::Accepts(const QString& newText, bool typed) const {
+    bool ok = true;
+    Guard([&] {
+        // Keys may mend, one at a time, a text from code that the rule refuses.
+        ok = AcceptEdit(newText) || (typed && !AcceptEdit(lastText_));
+    });
+    return ok;
 }
 
 EditField::~EditField() {
@@ -155,6 +175,7 @@ void EditField::TypeKey(const QString& key) {
         Beep();
         now = CutToLength(now, maxLength_);
     }
+    if (AcceptEdit && !Accepts(now, true)) return;
     {
         const QSignalBlocker block(edit_);
         edit_->setText(now);

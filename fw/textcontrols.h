@@ -53,16 +53,20 @@ public:
     // A key is about to be typed: the character, or Chr(8) backspace, Chr(127) delete,
     // Chr(13) return, Chr(9) tab, Chr(28..31) left/right/up/down. True drops the key.
     std::function<bool(const QString& key)> KeyDown;
-    // Judges a change the user makes other than by typing a key (pasting, dropping, undo):
-    // given the text it would leave, False undoes the change.
+    // Judges a change the user makes (pasting, dropping, undo, and a typed key that KeyDown
+    // let through): given the text it would leave, False undoes the change. A typed key is
+    // judged only while the field's text is one the rule accepts.
     std::function<bool(const QString& newText)> AcceptEdit;
 
 private:
     friend class FieldLine;
+    bool Accepts(const QString& newText, bool typed) const;
+
     QLineEdit* edit_;
     FieldLine* line_;
     QString lastText_;
     bool typing_ = false;
+    bool refusedTyping_ = false;
     int maxLength_ = -1;
 };
 

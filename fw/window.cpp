@@ -1,5 +1,6 @@
 #include "fw/window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -426,10 +427,6 @@ bool Window::Visible() const {
     return !closed_ && widget_->isVisible();
 }
 
-bool Window::IsActive() const {
-    return widget_->isActiveWindow();
-}
-
 bool Window::Close() {
     if (closed_) return true;
     // A second close while the first still asks (its prompt runs the event loop) would free
@@ -454,6 +451,15 @@ void Window::ShowModalWithin(Window& parent) {
 
 void Window::ShowModal() {
     Dialogs().RunModal(*this, nullptr);
+}
+
+void Window::CloseOnEscape() {
+    auto* escape = new QAction(widget_);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QAction::triggered, widget_,
+                     [this] { Guard("Escape", [this] { HandleCloseRequest(); }); });
+    widget_->addAction(escape);
 }
 
 void Window::SetCloseBox(bool has) {

@@ -112,6 +112,8 @@ public:
 
     // Without a close box the user cannot close the window; code still can.
     void SetCloseBox(bool has);
+    // Escape then closes the window as its close box does.
+    void CloseOnEscape();
     bool HasCloseBox() const { return closeBox_; }
 
     // Shows the window and brings it to the front, restored when it was minimised.
@@ -119,7 +121,6 @@ public:
     void Hide();
     bool Visible() const;
     bool IsClosed() const { return closed_; }
-    bool IsActive() const;
     // Shows the window in front and gives it the keyboard, floating windows included.
     void Activate();
 

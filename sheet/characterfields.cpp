@@ -18,7 +18,22 @@ void CharacterWdw::BindFieldFilters() {
     for (fw::EditField* e : StatEdit.Members()) {
         e->AcceptEdit = [](const QString& text) { return OnlyOf(Digits(), text); };
     }
-    SkillPointMod->AcceptEdit = [](const QString& text) { return OnlyOf(SignedDigits(), text); };
+    // One minus sign, first, then digits: typed or pasted, the text is the number that counts.
+    SkillPointMod->AcceptEdit = [](const QString& text) {
+        return Character::ModifierTextFor(text) == text;
+    };
+}
+
+void CharacterWdw::NameFieldsByLabels() {
+    const std::pair<fw::Control*, QString> named[] = {
+        {TypePopup, StaticText1->Text()},     {RacePopup, StaticText2->Text()},
+        {SizePopup, StaticText4->Text()},     {HDEdit, StaticText3->Text()},
+        {SkillPointMod, StaticText6->Text()}, {StatEdit(3), IntBtn->Caption()},
+    };
+    for (const auto& [control, name] : named) control->SetAccessibleName(name);
+    for (fw::StaticText* label : Stat.Members()) {
+        StatEdit(label->Index())->SetAccessibleName(label->Text());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

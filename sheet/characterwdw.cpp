@@ -13,11 +13,10 @@
 #include "sheet/classwindow.h"
 #include "sheet/sheethost.h"
 
-CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& col,
-                           const fw::FolderItem& f)
+CharacterWdw::CharacterWdw(std::shared_ptr<OpenDocument> document, const QColor& col)
     : fw::Window(fw::WindowKind::Document, "Untitled"),
-      charDocLocation(f),
-      character_(std::move(character)) {
+      document_(std::move(document)),
+      character_(document_->SharedModel()) {
     charCol = col;
     SetBackColor(col);
     Move(3, 55);
@@ -40,7 +39,7 @@ CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& c
 CharacterWdw::~CharacterWdw() {
     QObject::disconnect(watching_);
     // A sheet released without a close must not stay bound either.
-    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+    if (ClassWindow* palette = Palette()) palette->CharacterClosed(*character_);
 }
 
 SkillDrawer& CharacterWdw::Drawer() {
@@ -51,7 +50,7 @@ SkillDrawer& CharacterWdw::Drawer() {
         skillWdwDrawer_->Resize(skillWdwDrawer_->Width(), Height());
         skillWdwDrawer_->StandBeside(*this);
         // A character read from a document shows its race's points first.
-        if (!charDocLocation.IsNull()) skillWdwDrawer_->ClassPopup->SetListIndex(0);
+        if (!GetDocLocation().IsNull()) skillWdwDrawer_->ClassPopup->SetListIndex(0);
     }
     return *skillWdwDrawer_;
 }
@@ -62,8 +61,8 @@ featWdw& CharacterWdw::FeatsSheet() {
 }
 
 ExpertSkillsWindow& CharacterWdw::ExpertSheet() {
-    if (!esw_) esw_ = std::make_shared<ExpertSkillsWindow>(*character_);
-    return *esw_;
+    if (!expertSheet_) expertSheet_ = std::make_shared<ExpertSkillsWindow>(*character_);
+    return *expertSheet_;
 }
 
 CopyWindow& CharacterWdw::CopySheet() {
@@ -72,13 +71,13 @@ CopyWindow& CharacterWdw::CopySheet() {
 }
 
 DomainWindow& CharacterWdw::DomainsSheet() {
-    if (!dw_) {
-        dw_ = std::make_shared<DomainWindow>(*character_);
+    if (!domainsSheet_) {
+        domainsSheet_ = std::make_shared<DomainWindow>(*character_);
         // It shows the class selected in the class list, as it would have all along.
         if (const int row = ClassList->ListIndex(); row >= 0)
-            dw_->SetClass(ClassList->Cell(row, 0));
+            domainsSheet_->SetClass(ClassList->Cell(row, 0));
     }
-    return *dw_;
+    return *domainsSheet_;
 }
 
 ClassWindow* CharacterWdw::Palette() {
@@ -220,6 +219,7 @@ void CharacterWdw::CreateControls() {
     SkillPointMod->TextChange = [this] { SkillPointMod_TextChange(); };
     SizePopup->Change = [this] { SizePopup_Change(); };
     BindFieldFilters();
+    NameFieldsByLabels();
     UpdateBtn->Action = [this] { UpdateBtn_Action(); };
     SkillDisclosure->Action = [this] { SkillDisclosure_Action(); };
     FeatBtn->Action = [this] { FeatBtn_Action(); };
@@ -253,7 +253,11 @@ void CharacterWdw::Event_Moved() {
 }
 
 void CharacterWdw::Event_Activate() {
-    if (ClassWindow* palette = Palette()) palette->CurrentCharacter(character_->Name(), this);
+    if (ClassWindow* palette = Palette()) {
+        ClassWindow::Binding binding;
+        binding.confirmRemoval = [this](const QString& cls) { return ConfirmRemoveClass(cls); };
+        palette->CurrentCharacter(character_->Name(), character_, std::move(binding));
+    }
     if (!SkillDisclosure->Value()) Drawer().Show();
 }
 
@@ -266,18 +270,24 @@ void CharacterWdw::Event_EnableMenuItems() {
     if (!bar) return;
     // A character that was never saved can always be saved.
     if (fw::MenuItem* item = bar->Item("FileSave")) {
-        item->SetEnabled(character_->Changed() || charDocLocation.IsNull());
+        item->SetEnabled(character_->Changed() || GetDocLocation().IsNull());
     }
 }
 
 bool CharacterWdw::Event_CancelClose(bool appQuitting) {
     (void)appQuitting;
-    if (!character_->Changed()) return false;
+    // A save the user chose that did not complete keeps the window, and stops a quit.
+    return AskToSave() == SaveAnswer::Kept;
+}
+
+CharacterWdw::SaveAnswer CharacterWdw::AskToSave() {
+    if (!character_->Changed()) return SaveAnswer::Saved;
 
     fw::MessageDialogSpec spec;
     spec.title = "Save Character";
     spec.message = "Do you wish to save changes to this character?";
-    const bool hasFile = !charDocLocation.IsNull();
+    const fw::FolderItem file = GetDocLocation();
+    const bool hasFile = !file.IsNull();
     spec.actionCaption = hasFile ? "Save" : "Save As...";
     if (hasFile) {
         spec.alternateCaption = "Save As...";
@@ -290,32 +300,32 @@ bool CharacterWdw::Event_CancelClose(bool appQuitting) {
 
     // The prompt is about this character: it must stand over it, not over another sheet.
     Show();
-    bool closes = true;
+    bool saved = false;
     switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
         case fw::DialogButton::Action:
-            closes = hasFile ? SaveChar(charDocLocation) : SaveCharAs();
+            saved = hasFile ? SaveChar(file) : SaveCharAs();
             break;
         case fw::DialogButton::Alternate:
-            closes = SaveCharAs();
+            saved = SaveCharAs();
             break;
         case fw::DialogButton::Discard:
-            break;
+            return SaveAnswer::LetGo;
         case fw::DialogButton::Cancel:
-            closes = false;
             break;
     }
-    // A save the user chose that did not complete keeps the window, and stops a quit.
-    return !closes;
+    return saved ? SaveAnswer::Saved : SaveAnswer::Kept;
 }
 
 void CharacterWdw::Event_Close() {
     // The expert-skills sheet goes too: nothing could ever show it again.
     for (const std::shared_ptr<fw::Window>& w : std::initializer_list<std::shared_ptr<fw::Window>>{
-             skillWdwDrawer_, copyWdw_, featsSheet_, dw_, esw_}) {
+             skillWdwDrawer_, copyWdw_, featsSheet_, domainsSheet_, expertSheet_}) {
         if (w) w->Close();
     }
     // The palette must never act on a closed sheet, even while others stay open.
-    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+    if (ClassWindow* palette = Palette()) palette->CharacterClosed(*character_);
+    // Its file is free for the other characters.
+    document_->Close();
     if (SheetHost* host = TheSheetHost()) host->SheetClosed(character_->Name());
 }
 
@@ -323,10 +333,11 @@ void CharacterWdw::Event_Close() {
 // Menu handlers
 
 bool CharacterWdw::FileSave_MenuAction() {
-    if (charDocLocation.IsNull()) {
+    const fw::FolderItem file = GetDocLocation();
+    if (file.IsNull()) {
         SaveCharAs();
     } else {
-        SaveChar(charDocLocation);
+        SaveChar(file);
     }
     return true;
 }
@@ -366,7 +377,8 @@ bool CharacterWdw::SkillList_CompareRows(int row1, int row2, int column, int& re
 bool CharacterWdw::ClassList_KeyDown(const QString& key) {
     if (key == fw::Chr(8)) {
         const int row = ClassList->ListIndex();
-        AskRemoveClass(row >= 0 ? ClassList->Cell(row, 0) : QString());
+        const QString cls = row >= 0 ? ClassList->Cell(row, 0) : QString();
+        if (character_->HasClass(cls) && ConfirmRemoveClass(cls)) character_->RemoveClass(cls);
         return false;
     }
     // Digit k selects row k, counting from 0.
@@ -385,7 +397,7 @@ void CharacterWdw::ClassList_Change() {
     }
     const QString cls = ClassList->Cell(row, 0);
     DomainBtn->SetEnabled(character_->Domains().HasKey(cls));
-    if (dw_) dw_->SetClass(cls);
+    if (domainsSheet_) domainsSheet_->SetClass(cls);
 }
 
 void CharacterWdw::ClassList_DoubleClick() {

@@ -2,7 +2,8 @@
 
 // What the number fields of the sheet and the Classes palette take: the keys their KeyDown
 // handlers let through, and pasted or dropped text held to the same characters, so that no
-// negative score, hit dice or level reaches a document the reader would refuse.
+// negative score, hit dice or level reaches a document the reader would refuse. (The racial
+// modifier's field holds its text to the character's own rule, Character::ModifierTextFor.)
 
 #include <QString>
 

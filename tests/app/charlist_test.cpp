@@ -27,8 +27,9 @@ namespace {
 // A palette that records what it is told.
 struct RecordingPalette : ClassWindow {
     QStringList bound;
-    void CurrentCharacter(const QString& name, CharacterWdw* w) override {
-        bound << (w ? name : "(none)");
+    void CurrentCharacter(const QString& name, const std::shared_ptr<Character>& character,
+                          Binding) override {
+        bound << (character ? name : "(none)");
     }
 };
 
@@ -134,10 +135,10 @@ TEST_F(CharList, NewRefusesATakenOrEmptyNameWithoutTakingAColour) {
 }
 
 TEST_F(CharList, AFailedNewLeavesNothingBehind) {
-    list->SetSheetFactory([](const std::shared_ptr<Character>&, const QColor&,
-                             const fw::FolderItem&) -> std::shared_ptr<CharacterWdw> {
-        throw fw::RuntimeException();
-    });
+    list->SetSheetFactory(
+        [](const std::shared_ptr<OpenDocument>&, const QColor&) -> std::shared_ptr<CharacterWdw> {
+            throw fw::RuntimeException();
+        });
     const size_t windowsBefore = app.Windows().size();
     New("Frodo");
     EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not create new character"});
@@ -220,10 +221,9 @@ TEST_F(CharList, WindowMenuEntriesSelectTheirSheet) {
 
 TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
     std::shared_ptr<StubbornSheet> stubborn;
-    list->SetSheetFactory([&](const std::shared_ptr<Character>& character, const QColor& colour,
-                              const fw::FolderItem& f) {
-        auto sheet = std::make_shared<StubbornSheet>(character, colour, f);
-        if (character->Name() == "Boromir") stubborn = sheet;
+    list->SetSheetFactory([&](const std::shared_ptr<OpenDocument>& document, const QColor& colour) {
+        auto sheet = std::make_shared<StubbornSheet>(document, colour);
+        if (document->Model().Name() == "Boromir") stubborn = sheet;
         return std::shared_ptr<CharacterWdw>(sheet);
     });
     for (const char* name : {"Aragorn", "Boromir", "Celeborn"}) New(name);
@@ -246,10 +246,12 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
 // leaves the character; the script ends without a message.
 TEST_F(CharList, QuitEndsARunningScriptFirst) {
     New("Aldo");
-    list->Registry().Value("Aldo")->AddClass("Fighter", 1);
+    list->Registry().Value("Aldo")->Model().AddClass("Fighter", 1);
     CharClassPtr wizard;
     ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
-    wizard->classScript = "table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)";
+    const testsupport::TempFolder scripts;
+    wizard->classScript = scripts.Write(
+        "wizard.lua", "table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)");
     palette->ClassPopup->SetListIndex(
         fw::Split(CharClasses::GetClassList(), ";").indexOf("Wizard"));
 
@@ -478,60 +480,111 @@ TEST_F(CharList, AQuitStopsAtASaveThatDoesNotCompleteAndAtCancel) {
     EXPECT_TRUE(list->Registry().Value("Bera")->Model().Changed());
 }
 
-// A logout asks as Quit does, over each changed character, when the session lets it ask; the
-// user's Cancel or a save that did not complete calls the logout off and keeps the character.
-TEST_F(CharList, ALogoutAsksAsQuitDoesAndCanBeCalledOff) {
-    struct Session : fw::SessionCommit {
-        bool interaction = true;
-        int releases = 0;
-        bool cancelled = false;
-        bool AllowsInteraction() override { return interaction; }
-        void Release() override { ++releases; }
-        void Cancel() override { cancelled = true; }
-    };
+namespace {
+
+// The session manager's side of a commit request, as the handler sees it.
+struct Session : fw::SessionCommit {
+    bool interaction = true;
+    int releases = 0;
+    bool cancelled = false;
+    bool AllowsInteraction() override { return interaction; }
+    void Release() override { ++releases; }
+    void Cancel() override { cancelled = true; }
+};
+
+}  // namespace
+
+// Before a logout and at a save of the session alike, the program asks as Quit does, over each
+// changed character, when the session lets it ask, and closes nothing. The user's Cancel or a
+// save that does not complete reports failure and leaves the characters after it unasked;
+// without leave to ask, a changed character is reported unsaved.
+TEST_F(CharList, ASessionSaveAsksAsQuitDoesAndClosesNothing) {
     const testsupport::TempFolder folder;
     using B = fw::DialogButton;
     const struct {
         const char* what;
         bool interaction;
+        bool changed;
         std::vector<B> answers;
         bool saveAnswered;  // the save dialog chooses a file
         bool cancelled;
-        QStringList open;
+        QStringList stillChanged;
     } cases[] = {
-        {"no interaction: nothing asked", false, {}, false, false, {"Aldo", "Bera"}},
-        {"both let go", true, {B::Discard, B::Discard}, false, false, {}},
-        {"Cancel on the second", true, {B::Discard, B::Cancel}, false, true, {"Bera"}},
-        {"a save dialog cancelled", true, {B::Action}, false, true, {"Aldo", "Bera"}},
-        {"saved, then let go", true, {B::Action, B::Discard}, true, false, {}},
+        {"no interaction, changes: reported", false, true, {}, false, true, {"Aldo", "Bera"}},
+        {"no interaction, nothing changed", false, false, {}, false, false, {}},
+        {"both let go", true, true, {B::Discard, B::Discard}, false, false, {"Aldo", "Bera"}},
+        {"Cancel on the second",
+         true,
+         true,
+         {B::Discard, B::Cancel},
+         false,
+         true,
+         {"Aldo", "Bera"}},
+        {"a save dialog cancelled", true, true, {B::Action}, false, true, {"Aldo", "Bera"}},
+        {"saved, then let go", true, true, {B::Action, B::Discard}, true, false, {"Bera"}},
     };
+    for (const char* name : {"Aldo", "Bera"}) New(name);
+    const std::vector<fw::Window*> sheets = {list->Registry().Value("Aldo").get(),
+                                             list->Registry().Value("Bera").get()};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* name : {"Aldo", "Bera"}) New(name);
-        for (const auto& sheet : list->Registry().Values()) sheet->MarkAsChanged();
+        for (const auto& sheet : list->Registry().Values()) {
+            sheet->Model().ClearChanged();
+            if (c.changed) sheet->MarkAsChanged();
+        }
         dialogs.dialogs.clear();
         dialogs.dialogParents.clear();
         dialogs.dialogAnswers.assign(c.answers.begin(), c.answers.end());
         if (c.saveAnswered) dialogs.fileAnswers = {folder.Folder().Child("Aldo.tlvc")};
-        const std::vector<fw::Window*> sheets = {list->Registry().Value("Aldo").get(),
-                                                 list->Registry().Value("Bera").get()};
         Session session;
         session.interaction = c.interaction;
 
         app.Event_CommitData(session);
         EXPECT_EQ(session.cancelled, c.cancelled);
         EXPECT_EQ(session.releases, c.interaction ? 1 : 0);
-        EXPECT_EQ(list->Registry().Keys(), c.open);
         EXPECT_EQ(dialogs.dialogs.size(), c.answers.size());
         for (size_t i = 0; i < dialogs.dialogParents.size(); ++i)
             EXPECT_EQ(dialogs.dialogParents[i], sheets[i]);  // over its own character
-        for (const QString& name : c.open)
-            EXPECT_TRUE(list->Registry().Value(name)->Model().Changed());
+        EXPECT_EQ(list->Registry().Keys(), (QStringList{"Aldo", "Bera"}));
+        for (const auto& sheet : list->Registry().Values()) {
+            EXPECT_EQ(sheet->Model().Changed(), c.stillChanged.contains(sheet->GetName()))
+                << sheet->GetName().toStdString();
+            EXPECT_FALSE(sheet->IsClosed());
+        }
         EXPECT_FALSE(app.QuitStatus().has_value());
-
-        for (const auto& sheet : list->Registry().Values()) sheet->Model().ClearChanged();
-        EXPECT_TRUE(list->DeleteAllWindows());
     }
+    EXPECT_TRUE(testsupport::ReadBytes(folder.Folder().Child("Aldo.tlvc")).contains("Name:Aldo"));
+}
+
+// A logout: once the user has answered every question, the session manager's Die (a quit the
+// platform asks for) ends the program, asking nothing again.
+TEST_F(CharList, ALogoutEndsTheProgramOnceItsQuestionsAreAnswered) {
+    const testsupport::TempFolder folder;
+    list->Show();
+    for (const char* name : {"Aldo", "Bera"}) New(name);
+    for (const auto& sheet : list->Registry().Values()) sheet->MarkAsChanged();
+    dialogs.dialogAnswers = {fw::DialogButton::Action, fw::DialogButton::Discard};
+    dialogs.fileAnswers = {folder.Folder().Child("Aldo.tlvc")};
+    Session session;
+    app.Event_CommitData(session);
+    ASSERT_FALSE(session.cancelled);
+    ASSERT_EQ(list->GetCharCount(), 2);
+
+    // Qt hands the platform's quit to the application object as a Quit event, as it does the
+    // Die; the event loop then ends with the quit's status.
+    QTimer die;
+    die.setSingleShot(true);
+    QObject::connect(&die, &QTimer::timeout, [] { QCoreApplication::quit(); });
+    die.start(0);
+    QTimer stuck;  // a program that goes on running
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(app.QuitStatus(), 0);
+    EXPECT_EQ(dialogs.dialogs.size(), 2u);
+    EXPECT_EQ(list->GetCharCount(), 0);
+    EXPECT_TRUE(list->IsClosed());
     EXPECT_TRUE(testsupport::ReadBytes(folder.Folder().Child("Aldo.tlvc")).contains("Name:Aldo"));
 }
 
@@ -560,10 +613,15 @@ TEST_F(CharList, NoCharacterSavesOverTheFileOfAnotherOpenOne) {
         EXPECT_TRUE(tam->GetDocLocation().IsNull());
         EXPECT_TRUE(tam->Model().Changed());
     }
-    // Its own file it may save again.
+    // Its own file it may save again; once its sheet has closed, the file is free.
     const auto pip = list->Registry().Value("Pip");
     pip->MarkAsChanged();
     EXPECT_TRUE(pip->SaveChar(pipFile));
+    EXPECT_TRUE(pip->Close());
+    dialogs.fileAnswers = {pipFile};
+    EXPECT_TRUE(tam->SaveCharAs());
+    EXPECT_EQ(tam->GetDocLocation(), pipFile);
+    EXPECT_TRUE(testsupport::ReadBytes(pipFile).contains("Name:Tam\n"));
 }
 
 // File > Save As... saves the front character to a new file, which is then its own; Save All

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 
 #include "app/app.h"
 #include "app/charlistwindow.h"
+#include "apptesting.h"
 #include "fw/buttons.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
 #include "fwcore/dialogs.h"
+#include "sheet/characterwdw.h"
+#include "sheet/classwindow.h"
 #include "testsupport.h"
 
 namespace {
@@ -115,4 +120,28 @@ TEST(AppMenus, NewCharacterOnlyProposesANameAndShortcutsReachTheApplication) {
     EXPECT_EQ(app.mainCW->charListCombo->Text(), "Name 0");
     fw::TheMenuBar()->Choose("FileNewCharacter");
     EXPECT_EQ(app.mainCW->charListCombo->Text(), "Name 1");
+}
+
+namespace {
+
+using ClassesPalette = apptesting::CharListTest;
+
+}  // namespace
+
+// Ctrl+2 (Window > Classes) from a sheet brings the palette forward with the keyboard, so that
+// a class can be added without the mouse.
+TEST_F(ClassesPalette, CtrlTwoGivesThePaletteTheKeyboard) {
+    app.classWindowMain = std::make_shared<ClassWindow>();
+    app.classWindowMain->Show();  // as start-up shows it
+    New("Aldo");
+    CharacterWdw& sheet = *list->Registry().Value("Aldo");
+    sheet.Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.Widget()));
+    ASSERT_TRUE(app.classWindowMain->ClassPopup->Enabled());  // bound to Aldo
+
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : sheet.Widget(), Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.classWindowMain->Widget()));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), app.classWindowMain->Widget());
 }

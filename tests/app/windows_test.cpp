@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/aboutwdw.h"
 #include "app/app.h"
@@ -92,6 +93,23 @@ TEST(AboutAndPrefs, HideWhenClosedAndCloseWithTheApplication) {
     EXPECT_THROW(app.Quit(0), fw::QuitRequested);
     EXPECT_TRUE(about.IsClosed());
     EXPECT_TRUE(prefs.IsClosed());
+}
+
+// Escape does what the close box does: the window hides, and comes back as it was.
+TEST(AboutAndPrefs, EscapeHidesThem) {
+    App app;
+    AboutWdw about;
+    PrefsWdw prefs;
+    for (fw::Window* w : std::initializer_list<fw::Window*>{&about, &prefs}) {
+        SCOPED_TRACE(w->Title().toStdString());
+        w->Activate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w->Widget()));
+        QTest::keyClick(w->Widget(), Qt::Key_Escape);
+        EXPECT_FALSE(w->Visible());
+        EXPECT_FALSE(w->IsClosed());
+        w->Show();
+        EXPECT_TRUE(w->Visible());
+    }
 }
 
 TEST(AboutAndPrefs, TheAboutTextIsCentredInTheLayoutsPointSizes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <vector>
 
 #include "charactermodel/skilltotals.h"
@@ -152,7 +153,7 @@ TEST_F(SheetTest, TheCopySheetShowsWhatItIsHandedUnderItsOptions) {
 TEST_F(SheetTest, CopyHandsTheListAsShownAndTheTakenFeats) {
     const auto sheet = NewSheet();
     sheettesting::ChooseRace(sheet->Model(), "Humanoid", "Human");
-    sheet->AddClass("Rogue", 4);
+    sheet->Model().AddClass("Rogue", 4);
     sheet->Model().Pool("Rogue")->pointsForSkill.SetValue("Bluff", 4);
     sheet->Model().Pool("Rogue")->pointsForSkill.SetValue("Climb", 3);
     sheet->Model().EditFeats([](CharacterFeats& f) {
@@ -178,4 +179,16 @@ TEST_F(SheetTest, CopyHandsTheListAsShownAndTheTakenFeats) {
     });
     sheet->CopyBtn->Push();
     EXPECT_FALSE(sheet->CopySheet().Visible());
+}
+
+// Escape closes the copy sheet as its Close button does, from the text too.
+TEST_F(SheetTest, EscapeClosesTheCopySheet) {
+    CopyWindow copy;
+    copy.Lists(Lines({{"Bluff", 4, 6}}), {});
+    copy.Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(copy.Widget()));
+    copy.CopyEdit->Widget()->setFocus();
+    QTest::keyClick(copy.CopyEdit->Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(copy.Visible());
+    EXPECT_FALSE(copy.IsClosed());
 }

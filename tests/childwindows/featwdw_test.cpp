@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "childwindows/featwdw.h"
 #include "fw/buttons.h"
 #include "fw/listbox.h"
@@ -124,6 +126,35 @@ TEST_F(SheetTest, ArtistAsksForOneCraftAndHoverShowsIt) {
     ch->EditFeats([](CharacterFeats& f) { f.mercantileFeatSkill = "Appraise"; });
     feats.featList->MovePointer(RowOf(feats, "Mercantile Background"));
     EXPECT_EQ(feats.MsgText->Text(), "Appraise");
+}
+
+// Space on the selected row does what a click on its box does: ticks or clears the feat, and
+// asks for the choice the feat needs. Without a selected row it does nothing.
+TEST_F(SheetTest, SpaceTicksTheSelectedFeatRow) {
+    const auto ch = sheettesting::NewCharacter();
+    featWdw feats(*ch);
+    feats.WFC[1]->SetValue(true);  // the setting's feats
+    feats.Show();
+    QWidget* list = feats.featList->Widget();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(feats.GetSelectedFeats().isEmpty());
+
+    const int alertness = RowOf(feats, "Alertness");
+    feats.featList->ClickCell(alertness, 0);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(feats.featList->CellCheck(alertness, 1));
+    EXPECT_TRUE(feats.featValue.Value("Alertness"));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_FALSE(feats.featList->CellCheck(alertness, 1));
+    EXPECT_FALSE(feats.featValue.Value("Alertness"));
+
+    const int artist = RowOf(feats, "Artist");
+    feats.featList->ClickCell(artist, 0);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(feats.featValue.Value("Artist"));
+    EXPECT_EQ(feats.MsgText->Text(), "Select one Craft skill for the +2 feat bonus");
+    EXPECT_FALSE(feats.CloseBtn->Enabled());
 }
 
 TEST_F(SheetTest, EducationAsksForTwoDifferentKnowledgeSkills) {

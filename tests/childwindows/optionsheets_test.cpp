@@ -178,7 +178,7 @@ TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
 
 TEST_F(SheetTest, CloseButtonsEndTheModalShowing) {
     const auto sheet = NewSheet();
-    sheet->AddClass("Cleric", 1);
+    sheet->Model().AddClass("Cleric", 1);
     for (fw::Window* w :
          std::initializer_list<fw::Window*>{&sheet->FeatsSheet(), &sheet->DomainsSheet(),
                                             &sheet->ExpertSheet(), &sheet->CopySheet()}) {

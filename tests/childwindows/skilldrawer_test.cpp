@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeySequence>
+#include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 #include <optional>
@@ -33,7 +35,7 @@ void Human(Character& c, std::initializer_list<std::pair<QString, int>> classes)
 void Human(CharacterWdw& sheet, std::initializer_list<std::pair<QString, int>> classes) {
     Choose(*sheet.TypePopup, "Humanoid");
     Choose(*sheet.RacePopup, "Human");
-    for (const auto& [cls, level] : classes) sheet.AddClass(cls, level);
+    for (const auto& [cls, level] : classes) sheet.Model().AddClass(cls, level);
 }
 
 // A drawer of its own on a new character, shown as the active character's is: no sheet.
@@ -378,6 +380,51 @@ TEST_F(Drawer, AltOrShiftStepsFive) {
     }
 }
 
+// The keyboard spends points where the arrows do, from the list: Right, + or = up and Left or
+// - down, five with Shift. On a folder no key spends anything, and Right and Left open and
+// close it; Up and Down only move the selection.
+TEST_F(Drawer, KeysOnTheSelectedSkillStepAsTheArrowsDo) {
+    SkillDrawer& d = *drawer;
+    Human(*ch, {{"Rogue", 5}});
+    Choose(*d.ClassPopup, "Rogue");
+    fw::Listbox& list = *d.SkillList;
+    QWidget* tree = list.Widget();
+    tree->setFocus();
+    list.ClickCell(RowOf(list, "Climb"), 0);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        int spent;
+    } steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, 1},   {Qt::Key_Plus, Qt::NoModifier, 2},
+        {Qt::Key_Equal, Qt::NoModifier, 3},   {Qt::Key_Right, Qt::ShiftModifier, 8},
+        {Qt::Key_Right, Qt::NoModifier, 8},  // over the cap: refused
+        {Qt::Key_Left, Qt::ShiftModifier, 3}, {Qt::Key_Minus, Qt::NoModifier, 2},
+        {Qt::Key_Left, Qt::NoModifier, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key | s.held).toString().toStdString());
+        QTest::keyClick(tree, s.key, s.held);
+        EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, s.spent);
+        EXPECT_EQ(list.List(list.ListIndex()), "Climb");
+    }
+    EXPECT_EQ(Cells(list, "Climb"), (QStringList{"1", "1"}));
+    EXPECT_EQ(d.PointsText->Text(), "Points left = 71");
+
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_NE(list.List(list.ListIndex()), "Climb");
+    EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 1);
+
+    const int knowledge = RowOf(list, "Knowledge");
+    list.ClickCell(knowledge, 0);
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Right})
+        QTest::keyClick(tree, key);
+    EXPECT_TRUE(list.Expanded(knowledge));
+    EXPECT_EQ(ch->Pool("Rogue")->pointsSpent, 1);
+    QTest::keyClick(tree, Qt::Key_Left);
+    EXPECT_FALSE(list.Expanded(knowledge));
+}
+
 TEST_F(SheetTest, ASkillNamedInsideAFoldersNameStillTakesPoints) {
     auto craf = std::make_shared<SkillClass>();
     craf->name = "Craf";
@@ -580,7 +627,7 @@ TEST_F(SheetTest, PointsLeftFollowsEveryChangeOfTheShownPool) {
 
     // Removing the first class gives its first-level points to the next one.
     Choose(*drawer.ClassPopup, "Fighter");
-    sheet->RemoveClass("Rogue");
+    sheet->Model().RemoveClass("Rogue");
     EXPECT_EQ(drawer.PointsText->Text(), shows("Fighter"));
     EXPECT_EQ(drawer.PointsText->Text(), "Points left = 8");  // (2 - 1 + 1) x 4
     sheet->SkillPointMod->SetText("-3");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <limits>
 
@@ -14,6 +18,7 @@
 #include "fwcore/text.h"
 #include "pasting.h"
 #include "sheettesting.h"
+#include "testsupport.h"
 
 using sheettesting::PasteOver;
 using sheettesting::SheetTest;
@@ -142,7 +147,7 @@ TEST_F(SheetTest, TheHitDiceOfAVariableRaceAreTheUsers) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Elemental", "Air Elemental");
     EXPECT_EQ(sheet->TotalPtText->Text(), "8");  // (1 + 3) x 2
-    sheet->AddClass("Fighter", 1);
+    sheet->Model().AddClass("Fighter", 1);
     EXPECT_EQ(sheet->Model().FirstClass(), "race");
 
     sheet->Model().ClearChanged();
@@ -203,6 +208,71 @@ TEST_F(SheetTest, PastedTextObeysTheKeyFilters) {
     EXPECT_EQ(sheet->SkillPointMod->Text(), "-3");
 }
 
+// The modifier field takes one minus sign, first, then digits, however they come: typed
+// anywhere in the field or pasted. The text saved is the number that counts, and a document's
+// text reads as the number it counts as.
+TEST_F(SheetTest, TheModifierTakesOneMinusSignFirstThenDigits) {
+    const testsupport::TempFolder folder;
+    const auto sheet = NewSheet();
+    sheet->Show();
+    ChooseRace(*sheet, "Elemental", "Air Elemental");  // 8 points of its own
+    auto* line = static_cast<QLineEdit*>(sheet->SkillPointMod->Widget());
+    line->setFocus();
+    // Keys: "<" Home, ">" End, "*" the whole text selected; any other character is typed.
+    const auto keys = [&](const QString& script) {
+        for (const QChar c : script) {
+            if (c == u'<') {
+                QTest::keyClick(line, Qt::Key_Home);
+            } else if (c == u'>') {
+                QTest::keyClick(line, Qt::Key_End);
+            } else if (c == u'*') {
+                line->selectAll();
+            } else {
+                QTest::keyClicks(line, QString(c));
+            }
+        }
+    };
+    const struct {
+        const char *before, *keys, *pasted, *after;
+    } cases[] = {
+        {"", "--3", "", "-3"},     {"", "3-", "", "3"},       {"", "3-4-", "", "34"},
+        {"3", "<-", "", "-3"},     {"-3", "<-", "", "-3"},    {"-3", "<5", "", "-3"},
+        {"-3", "<>-", "", "-3"},   {"-3", "*-", "", "-"},     {"-", "7", "", "-7"},
+        {"12", "<", "-", "-12"},   {"12", "", "-", "12"},     {"12", "*", "--3", "12"},
+        {"12", "*", "3-4-", "12"}, {"12", "*", "-40", "-40"}, {"-4", "<", "5", "-4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " | " + c.keys + " | " + c.pasted);
+        sheet->SkillPointMod->SetText(c.before);
+        line->setCursorPosition(line->text().size());
+        keys(c.keys);
+        if (*c.pasted) {
+            QApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(sheet->SkillPointMod->Text(), c.after);
+        EXPECT_EQ(sheet->Model().ModifierText(), c.after);
+    }
+
+    sheet->SkillPointMod->SetText("");
+    keys("-3");
+    EXPECT_EQ(sheet->TotalPtText->Text(), "5");
+    const fw::FolderItem file = folder.Folder().Child("Aldo.tlvc");
+    ASSERT_TRUE(sheet->SaveChar(file));
+    QByteArray saved = testsupport::ReadBytes(file);
+    EXPECT_TRUE(saved.contains("SkillPointMod:\t-3\n"));
+    EXPECT_EQ(sheettesting::OpenSheet(file)->TotalPtText->Text(), "5");
+
+    // Written by hand: the number it counts as, saved as that number.
+    saved.replace("SkillPointMod:\t-3", "SkillPointMod:\t3-4-");
+    const fw::FolderItem edited = folder.WriteBytes("Edited.tlvc", saved);
+    const auto reopened = sheettesting::OpenSheet(edited);
+    EXPECT_EQ(reopened->SkillPointMod->Text(), "3");
+    EXPECT_EQ(reopened->TotalPtText->Text(), "11");
+    ASSERT_TRUE(reopened->SaveChar(edited));
+    EXPECT_TRUE(testsupport::ReadBytes(edited).contains("SkillPointMod:\t3\n"));
+}
+
 // The worked examples of the rules, on the sample races and classes.
 TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
     const struct Case {
@@ -234,7 +304,7 @@ TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
         ChooseRace(*sheet, c.type, c.race);
         sheet->StatEdit(3)->SetText(c.intScore);
         sheet->SkillPointMod->SetText(c.modifier);
-        for (const auto& [cls, level] : c.classes) sheet->AddClass(cls, level);
+        for (const auto& [cls, level] : c.classes) sheet->Model().AddClass(cls, level);
         EXPECT_EQ(sheet->Model().FirstClass(), c.first);
         EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, c.race_);
         ASSERT_EQ(sheet->ClassList->ListCount(), static_cast<int>(c.classes.size()));
@@ -252,8 +322,8 @@ TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
 TEST_F(SheetTest, IntelligenceAndModifierChangeEveryPointAtOnce) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Humanoid", "Human");
-    sheet->AddClass("Rogue", 2);
-    sheet->AddClass("Fighter", 1);
+    sheet->Model().AddClass("Rogue", 2);
+    sheet->Model().AddClass("Fighter", 1);
     EXPECT_EQ(sheet->TotalPtText->Text(), "48");  // 5 x 9 + 1 x 3
 
     sheet->Model().ClearChanged();
@@ -271,7 +341,8 @@ TEST_F(SheetTest, IntelligenceAndModifierChangeEveryPointAtOnce) {
     EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, -4);
     EXPECT_EQ(sheet->TotalPtText->Text(), "17");
-    sheet->SkillPointMod->SetText("5-");  // the leading number counts
+    sheet->SkillPointMod->SetText("5-");  // the leading number is what the character keeps
+    EXPECT_EQ(sheet->SkillPointMod->Text(), "5");
     EXPECT_EQ(sheet->TotalPtText->Text(), "26");
 }
 
@@ -293,12 +364,12 @@ TEST_F(SheetTest, EveryEditRecomputesEveryPoolAndTheSheetShowsThem) {
     };
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"race", [&] { ChooseRace(*sheet, "Humanoid", "Human"); }},
-        {"class", [&] { sheet->AddClass("Rogue", 2); }},
-        {"second class", [&] { sheet->AddClass("Fighter", 1); }},
+        {"class", [&] { sheet->Model().AddClass("Rogue", 2); }},
+        {"second class", [&] { sheet->Model().AddClass("Fighter", 1); }},
         {"modifier", [&] { sheet->SkillPointMod->SetText("-2"); }},
         {"Int", [&] { sheet->StatEdit(3)->SetText("17"); }},
-        {"level", [&] { sheet->AddClass("Fighter", 4); }},
-        {"first class removed", [&] { sheet->RemoveClass("Rogue"); }},
+        {"level", [&] { sheet->Model().AddClass("Fighter", 4); }},
+        {"first class removed", [&] { sheet->Model().RemoveClass("Rogue"); }},
         {"variable race", [&] { ChooseRace(*sheet, "Elemental", "Air Elemental"); }},
         {"hit dice", [&] { sheet->HDEdit->SetText("6"); }},
     };
@@ -311,64 +382,64 @@ TEST_F(SheetTest, EveryEditRecomputesEveryPoolAndTheSheetShowsThem) {
 TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Humanoid", "Dwarf");
-    sheet->AddClass("Fighter", 3);
+    sheet->Model().AddClass("Fighter", 3);
     const CharSkillDataPtr fighter = sheet->Model().Pool("Fighter");
     fighter->pointsSpent = 4;
-    sheet->AddClass("Fighter", 5);
+    sheet->Model().AddClass("Fighter", 5);
     ASSERT_EQ(sheet->ClassList->ListCount(), 1);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Fighter", "5", "16"}));
     EXPECT_EQ(sheet->Model().Pool("Fighter"), fighter);
     EXPECT_EQ(fighter->level, 5);
     EXPECT_EQ(fighter->pointsSpent, 4);
 
-    sheet->AddClass("FIGHTER", 2);
+    sheet->Model().AddClass("FIGHTER", 2);
     ASSERT_EQ(sheet->ClassList->ListCount(), 1);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Fighter", "2", "10"}));
-    EXPECT_TRUE(sheet->HasClass("fighter"));
+    EXPECT_TRUE(sheet->Model().HasClass("fighter"));
 
     // Refused without a trace: a level below 1, and a class without a name.
     sheet->Model().ClearChanged();
-    sheet->AddClass("Rogue", 0);
-    sheet->AddClass("", 3);
+    sheet->Model().AddClass("Rogue", 0);
+    sheet->Model().AddClass("", 3);
     EXPECT_EQ(sheet->ClassList->ListCount(), 1);
     EXPECT_EQ(sheet->Model().ClassPools().Count(), 1);
     EXPECT_FALSE(sheet->Model().Changed());
 
-    sheet->AddClass("Rogue", 1);
+    sheet->Model().AddClass("Rogue", 1);
     EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_EQ(sheet->TotalPtText->Text(), "18");  // Fighter 5 x 2, Rogue 1 x 8
-    EXPECT_EQ(sheet->GetIndexForClass("rogue"), 1);
-    EXPECT_EQ(sheet->GetIndexForClass("Wizard"), -1);
+    EXPECT_EQ(sheet->Model().IndexOfClass("rogue"), 1);
+    EXPECT_EQ(sheet->Model().IndexOfClass("Wizard"), -1);
 
     // With the first class gone the next one gets the first-level bonus.
     sheet->Model().ClearChanged();
-    sheet->RemoveClass("Fighter");
+    sheet->Model().RemoveClass("Fighter");
     EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_EQ(sheet->Model().FirstClass(), "Rogue");
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "1", "32"}));
     EXPECT_EQ(sheet->TotalPtText->Text(), "32");
     EXPECT_EQ(fighter->totalSkillPointsForClass, 10);  // a removed record is not recomputed
 
-    sheet->RemoveClass("Wizard");
+    sheet->Model().RemoveClass("Wizard");
     EXPECT_EQ(sheet->ClassList->ListCount(), 1);
-    sheet->RemoveClass("Rogue");
+    sheet->Model().RemoveClass("Rogue");
     EXPECT_EQ(sheet->Model().FirstClass(), "");
     EXPECT_EQ(sheet->TotalPtText->Text(), "0");
 }
 
 TEST_F(SheetTest, ADomainClassAddedAnewStartsWithoutDomains) {
     const auto sheet = NewSheet();
-    sheet->AddClass("Cleric", 1);
-    sheet->AddClass("Fighter", 1);
+    sheet->Model().AddClass("Cleric", 1);
+    sheet->Model().AddClass("Fighter", 1);
     ASSERT_TRUE(sheet->Model().Domains().HasKey("Cleric"));
     EXPECT_FALSE(sheet->Model().Domains().HasKey("Fighter"));
     sheet->Model().SetDomain("Cleric", &DomainData::travel, true);
-    sheet->AddClass("Cleric", 2);
+    sheet->Model().AddClass("Cleric", 2);
     EXPECT_TRUE(sheet->Model().Domains().Value("Cleric")->travel);  // a new level keeps them
     sheet->Model().SetDomain("Cleric", &DomainData::plant, true);
-    sheet->RemoveClass("Cleric");
+    sheet->Model().RemoveClass("Cleric");
     EXPECT_TRUE(sheet->Model().Domains().Value("Cleric")->plant);  // kept after the class goes
-    sheet->AddClass("Cleric", 1);
+    sheet->Model().AddClass("Cleric", 1);
     EXPECT_FALSE(sheet->Model().Domains().Value("Cleric")->plant);
 }
 
@@ -381,8 +452,8 @@ TEST_F(SheetTest, TotalHitDiceAndTheCharactersOwnSkills) {
     EXPECT_TRUE(sheet->Model().IsCharSkill("Knowledge(Arcana)"));  // a feat, with no class at all
     EXPECT_FALSE(sheet->Model().IsCharSkill("Climb"));
 
-    sheet->AddClass("Fighter", 2);
-    sheet->AddClass("Wizard", 3);
+    sheet->Model().AddClass("Fighter", 2);
+    sheet->Model().AddClass("Wizard", 3);
     EXPECT_TRUE(sheet->Model().IsCharSkill("Climb"));
     EXPECT_TRUE(sheet->Model().IsCharSkill("Spellcraft"));
     EXPECT_EQ(sheet->Model().GetTotalHD(), 5);  // one racial hit die does not count
@@ -395,8 +466,8 @@ TEST_F(SheetTest, HugeLevelsScoresAndHitDiceSaturate) {
     ChooseRace(*sheet, "Elemental", "Air Elemental");
     sheet->HDEdit->SetText("99999999999");
     sheet->StatEdit(3)->SetText("99999999999");
-    sheet->AddClass("Rogue", kMax);
-    sheet->AddClass("Fighter", kMax);
+    sheet->Model().AddClass("Rogue", kMax);
+    sheet->Model().AddClass("Fighter", kMax);
     const QString max = fw::Str(kMax);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", max, max}));
     EXPECT_EQ(sheet->Model().RacePool()->totalSkillPointsForClass, kMax);

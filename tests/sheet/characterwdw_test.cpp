@@ -15,6 +15,7 @@
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
 #include "fwcore/text.h"
+#include "sheet/classwindow.h"
 #include "sheettesting.h"
 
 using sheettesting::CaptionOf;
@@ -27,7 +28,8 @@ namespace {
 class RecordingSheet : public CharacterWdw {
 public:
     explicit RecordingSheet(const fw::FolderItem& f)
-        : CharacterWdw(sheettesting::NewCharacter("Bree"), QColor(255, 255, 255), f) {}
+        : CharacterWdw(sheettesting::Documents().Add(sheettesting::NewCharacter("Bree"), f),
+                       QColor(255, 255, 255)) {}
     bool SaveChar(const fw::FolderItem& f) override {
         saves << "Save " + f.Name();
         return true;
@@ -141,10 +143,34 @@ TEST_F(SheetTest, EveryControlStandsInItsPlace) {
     EXPECT_EQ(sheet->TypePopup->Text(), "Aberration");
 }
 
+// Screen readers name each field by the label beside it, in the sheet, its drawer and the
+// Classes palette.
+TEST_F(SheetTest, FieldsAreNamedByTheirLabels) {
+    const auto sheet = NewSheet();
+    ClassWindow palette;
+    const std::pair<const fw::Control*, const char*> fields[] = {
+        {sheet->TypePopup, "Type"},
+        {sheet->RacePopup, "Race"},
+        {sheet->SizePopup, "Size"},
+        {sheet->HDEdit, "HD"},
+        {sheet->StatEdit(0), "Str"},
+        {sheet->StatEdit(1), "Dex"},
+        {sheet->StatEdit(2), "Con"},
+        {sheet->StatEdit(3), "Int"},
+        {sheet->StatEdit(4), "Wis"},
+        {sheet->StatEdit(5), "Cha"},
+        {sheet->SkillPointMod, "Modified by"},
+        {sheet->Drawer().ClassPopup, "Class"},
+        {palette.ClassPopup, "Class"},
+        {palette.LevelEdit, "Level"},
+    };
+    for (const auto& [field, name] : fields) EXPECT_EQ(field->AccessibleName(), name);
+}
+
 TEST_F(SheetTest, AFreshSheetIsUnchangedAndItsWindowsShowItsCharacter) {
     const auto sheet = NewSheet();
     EXPECT_FALSE(sheet->Model().Changed());
-    EXPECT_TRUE(sheet->charDocLocation.IsNull());
+    EXPECT_TRUE(sheet->GetDocLocation().IsNull());
     EXPECT_EQ(sheet->GetName(), "Aldo");
 
     // None of its own windows is made before it is needed.
@@ -210,8 +236,8 @@ TEST_F(SheetTest, ADrawerComesBackOnlyBesideTheActiveSheet) {
 TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
     const auto sheet = NewSheet();
     app.NoteActivated(sheet.get());
-    sheet->AddClass("Cleric", 1);
-    sheet->AddClass("Expert", 1);
+    sheet->Model().AddClass("Cleric", 1);
+    sheet->Model().AddClass("Expert", 1);
     struct Case {
         const char* how;
         std::function<void()> open;
@@ -418,7 +444,7 @@ TEST_F(SheetTest, TheSheetKeepsBelowTheCharacterList) {
 TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
     const auto sheet = NewSheet();
     fw::Listbox& list = *sheet->ClassList;
-    for (const char* cls : {"Wizard", "Cleric", "Expert"}) sheet->AddClass(cls, 1);
+    for (const char* cls : {"Wizard", "Cleric", "Expert"}) sheet->Model().AddClass(cls, 1);
 
     // Digits pick rows counted from 0; a digit without a row does nothing.
     list.TypeKey("2");
@@ -452,7 +478,7 @@ TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
 TEST_F(SheetTest, SkillListSortsNumbersByValue) {
     const auto sheet = NewSheet();
     sheettesting::ChooseRace(sheet->Model(), "Humanoid", "Human");
-    sheet->AddClass("Rogue", 10);
+    sheet->Model().AddClass("Rogue", 10);
     sheet->Model().SetScore(3, "6");  // Int -2: Appraise -2 without ranks
     const CharSkillDataPtr rogue = sheet->Model().Pool("Rogue");
     rogue->pointsForSkill.SetValue("Hide", 10);

@@ -28,7 +28,7 @@ TEST_F(SheetTest, UpdateListsEveryUsableSkillWithItsTotal) {
     Choose(*sheet->TypePopup, "Humanoid");
     Choose(*sheet->RacePopup, "Halfling");  // Small, Climb +2
     sheet->StatEdit(1)->SetText("14");
-    sheet->AddClass("Rogue", 2);
+    sheet->Model().AddClass("Rogue", 2);
     const CharSkillDataPtr rogue = sheet->Model().Pool("Rogue");
     rogue->pointsForSkill.SetValue("Hide", 5);
     rogue->pointsForSkill.SetValue("Tumble", 5);
