@@ -191,7 +191,7 @@ protected:
         list->charListCombo->SetText("Bob");
         list->newBtn->Push();
         const auto sheet = list->Registry().Value("Bob");
-        for (const char* cls : {"Wizard", "Cleric", "Expert"}) sheet->AddClass(cls, 3);
+        for (const char* cls : {"Wizard", "Cleric", "Expert"}) sheet->Model().AddClass(cls, 3);
         sheet->UpdateBtn->Push();
         sheet->ClassList->SetListIndex(1);
         SkillDrawer& drawer = sheet->Drawer();
