@@ -40,6 +40,7 @@ AboutWdw::AboutWdw() : fw::Window(fw::WindowKind::Document, "Orvemar") {
     auto* canvas = Make<fw::Canvas>("Canvas1");
     canvas->SetBounds(75, 129, 128, 128);
     canvas->SetBackdrop(AppIconv2());
+    ScaleLayout();
 
     if (const auto area = fw::MainScreenArea()) {
         Move(area->left() + (area->width() - Width()) / 2,

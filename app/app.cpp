@@ -66,10 +66,6 @@ QString App::ArrowKeyCharacters() const {
     return ArrowKeys;
 }
 
-QString App::CharacterUsingFile(const fw::FolderItem& file, const CharacterWdw* sheet) const {
-    return mainCW ? mainCW->NameOfSheetUsing(file, sheet) : QString();
-}
-
 void App::Event_Open() {
     // Without a Documents folder there is no data folder either: say so rather than vanish.
     const fw::FolderItem documents = fw::FolderItem::Documents();

@@ -64,8 +64,6 @@ public:
     std::optional<QPoint> NewSheetPlace(const QSize& outerSize) const override;
     void SheetClosed(const QString& name) override;
     QString ArrowKeyCharacters() const override;
-    QString CharacterUsingFile(const fw::FolderItem& file,
-                               const CharacterWdw* sheet) const override;
 
 private:
     void AddMenuHandlers();

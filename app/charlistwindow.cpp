@@ -41,9 +41,8 @@ QString CharListWindow::ProposedName(const QString& name) const {
 
 CharListWindow::CharListWindow()
     : fw::Window(fw::WindowKind::Floating, "Characters"),
-      makeSheet_([](const std::shared_ptr<Character>& character, const QColor& colour,
-                    const fw::FolderItem& f) {
-          return std::make_shared<CharacterWdw>(character, colour, f);
+      makeSheet_([](const std::shared_ptr<OpenDocument>& document, const QColor& colour) {
+          return std::make_shared<CharacterWdw>(document, colour);
       }) {
     Resize(800, 32);
     StaticText1 = Make<fw::StaticText>("StaticText1", "Character");
@@ -75,8 +74,9 @@ CharListWindow::CharListWindow()
 
     // Across the top of the main screen's available area.
     SetResizable(800, 32, 32000, 32);
+    ScaleLayout();
     if (const auto area = fw::MainScreenArea()) {
-        Resize(area->width(), 32);
+        Resize(area->width(), Height());
         // The strip's own menu bar sits at the very top; its controls below it.
         Move(area->left(), area->top() + MenuBarHeight());
     }
@@ -119,7 +119,7 @@ void CharListWindow::newBtn_Action() {
     try {
         auto character = std::make_shared<Character>();
         character->StartNew(name);
-        sheet = makeSheet_(character, colour, fw::FolderItem());
+        sheet = makeSheet_(documents_.Add(character), colour);
         Register(name, sheet);
     } catch (...) {
         fw::Beep();
@@ -212,22 +212,10 @@ std::int32_t CharListWindow::GetCharCount() const {
     return charList.Count();
 }
 
-QString CharListWindow::NameOfSheetUsing(const fw::FolderItem& file,
-                                         const CharacterWdw* except) const {
-    // The same file under another name (a link, "..") is the same document; two names that
-    // differ only in case are two documents.
-    const QString path = file.CanonicalPath();
-    for (const auto& [name, sheet] : charList) {
-        if (sheet.get() == except) continue;
-        const fw::FolderItem doc = sheet->GetDocLocation();
-        if (!doc.IsNull() && doc.CanonicalPath() == path) return name;
-    }
-    return QString();
-}
-
 void CharListWindow::OpenChar(const fw::FolderItem& f) {
-    if (const QString open = NameOfSheetUsing(f, nullptr); !open.isEmpty()) {
-        charList.Value(open)->Show();
+    // A character registers under its own name, so its name finds its sheet.
+    if (const OpenDocument* open = documents_.UsingFile(f)) {
+        SelectCharWindow(open->Model().Name());
         return;
     }
 
@@ -264,7 +252,8 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         // Its document still carries the old name.
         if (renamed) character->MarkAsChanged();
         const QColor colour = GetACharColour();
-        const std::shared_ptr<CharacterWdw> sheet = makeSheet_(character, colour, f);
+        const std::shared_ptr<CharacterWdw> sheet =
+            makeSheet_(documents_.Add(character, f), colour);
         Register(name, sheet);
         if (replaced) {
             fw::MsgBox("Some characters in the '" + f.Name() +
@@ -274,7 +263,8 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
     } catch (const fw::QuitRequested&) {
         throw;
     } catch (const fw::UnsupportedFormatException& e) {
-        fw::MsgBox(QString::fromUtf8(e.what()));
+        // Which file it is matters once several are opened together.
+        fw::MsgBox(rules::LineMessage(QString::fromUtf8(e.what()), f.Name(), 0));
     } catch (const fw::UnreadableFileException& e) {
         fw::MsgBox(QString::fromUtf8(e.what()));
     } catch (const InvalidRaceException& e) {
@@ -283,7 +273,7 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
         fw::MsgBox(rules::LineMessage(
             "Character file format is invalid or contains an invalid line", f.Name(), e.line));
     } catch (...) {
-        fw::MsgBox("Could not create Character");
+        fw::MsgBox(rules::LineMessage("Could not create Character", f.Name(), 0));
     }
 }
 
@@ -355,10 +345,13 @@ bool CharListWindow::SaveAll() {
 }
 
 QPoint CharListWindow::CascadePlace(const QPoint& first, const std::optional<QPoint>& last,
-                                    const QSize& size, const QRect& area) {
+                                    const QSize& size, const QRect& area,
+                                    const std::optional<QRect>& palette) {
     if (!last) return first;
-    const QPoint next = *last + QPoint(kCascadeStep, kCascadeStep);
-    return area.contains(QRect(next, size)) ? next : first;
+    const QRect next(*last + QPoint(kCascadeStep, kCascadeStep), size);
+    // The palette stays above the sheets: a sheet under it would lose its buttons.
+    const bool clear = !palette || !palette->intersects(next);
+    return area.contains(next) && clear ? next.topLeft() : first;
 }
 
 QPoint CharListWindow::NewSheetPlace(const QSize& outerSize) const {
@@ -368,7 +361,9 @@ QPoint CharListWindow::NewSheetPlace(const QSize& outerSize) const {
     // The new sheet's frame is not known before it shows: the open ones' are as large.
     QSize size = outerSize;
     for (const auto& sheet : charList.Values()) size = size.expandedTo(sheet->OuterRect().size());
-    return CascadePlace(first, lastPlace_, size, *area);
+    std::optional<QRect> palette;
+    if (const auto& classes = TheApp().classWindowMain) palette = classes->OuterRect();
+    return CascadePlace(first, lastPlace_, size, *area, palette);
 }
 
 std::shared_ptr<CharacterWdw> CharListWindow::FrontSheet() const {

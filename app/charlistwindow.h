@@ -15,11 +15,11 @@
 #include <optional>
 #include <vector>
 
+#include "charactermodel/opendocuments.h"
 #include "fw/window.h"
 #include "fwcore/dictionary.h"
 #include "fwcore/files.h"
 
-class Character;
 class CharacterWdw;
 
 namespace fw {
@@ -81,26 +81,24 @@ public:
     // Where a new sheet of that outer size opens, its whole top left corner: a step right and
     // down from the last sheet opened, or at the first place (the left edge, 20 pixels below
     // the strip) when none is open or the step would take it out of the screen's available
-    // area.
+    // area or onto the Classes palette.
     QPoint NewSheetPlace(const QSize& outerSize) const;
-    // The step from the last place (none: the first place) for a window of that size in area.
+    // The step from the last place (none: the first place) for a window of that size in area,
+    // clear of the palette's whole window.
     static QPoint CascadePlace(const QPoint& first, const std::optional<QPoint>& last,
-                               const QSize& size, const QRect& area);
+                               const QSize& size, const QRect& area,
+                               const std::optional<QRect>& palette = std::nullopt);
     static constexpr int kCascadeStep = 24;
 
     // The sheet in front of the others; null when none is open.
     std::shared_ptr<CharacterWdw> FrontSheet() const;
-    // The registered name of an open character other than except whose document is file (the
-    // same file under another path too); "" for none.
-    QString NameOfSheetUsing(const fw::FolderItem& file, const CharacterWdw* except) const;
     void ColorPrefChanged(bool useColour);
 
     const fw::Dictionary<std::shared_ptr<CharacterWdw>>& Registry() const { return charList; }
 
     // How sheets are built; tests put in sheets of their own.
-    using SheetFactory =
-        std::function<std::shared_ptr<CharacterWdw>(const std::shared_ptr<Character>& character,
-                                                    const QColor& colour, const fw::FolderItem& f)>;
+    using SheetFactory = std::function<std::shared_ptr<CharacterWdw>(
+        const std::shared_ptr<OpenDocument>& document, const QColor& colour)>;
     void SetSheetFactory(SheetFactory factory) { makeSheet_ = std::move(factory); }
 
     fw::StaticText* StaticText1;
@@ -125,6 +123,7 @@ private:
     // The rename dialog's proposal for name: on one line, cut to fit with the number after it.
     QString ProposedName(const QString& name) const;
 
+    OpenDocuments documents_;
     fw::Dictionary<std::shared_ptr<CharacterWdw>> charList;
     fw::Dictionary<fw::MenuItem*> charMenuItem;
     // Where the last sheet registered opened.

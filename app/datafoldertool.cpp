@@ -3,7 +3,6 @@
 // Exit status 1, printing nothing, when the platform names no Documents folder.
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdio>
 
 #include "fwcore/files.h"
@@ -13,7 +12,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName("Tallivar");
     const fw::FolderItem documents = fw::FolderItem::Documents();
     if (documents.IsNull()) return 1;
-    const QByteArray path = QFile::encodeName(documents.Child("QV_Files").AbsolutePath());
+    const QByteArray path = fw::EncodeFileName(documents.Child("QV_Files").AbsolutePath());
     std::fwrite(path.constData(), 1, static_cast<size_t>(path.size()), stdout);
     std::fputc('\n', stdout);
     return 0;

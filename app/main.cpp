@@ -7,21 +7,30 @@
 #endif
 
 #include "app/app.h"
+#include "fw/application.h"
 #include "fw/instancechannel.h"
+#include "fwcore/files.h"
 #include "rules/allrules.h"
 
 namespace {
+
+// The documents named on the command line, each as the system names its file: a name that is
+// not UTF-8 still names the file.
+QStringList DocumentPaths(int argc, char* argv[]) {
+    QStringList paths;
+    for (int i = 1; i < argc; ++i) paths << fw::DecodeFileName(QByteArray(argv[i]));
+    return paths;
+}
 
 // A later launch hands its documents to the running program before it makes an application
 // of its own, which costs more than the hand-over. Only plain arguments: the application
 // takes Qt's options out of the list. NoInstance when it is the first launch, or when it
 // cannot tell.
 fw::InstanceChannel::Sent HandOverEarly(int argc, char* argv[]) {
-    QStringList paths;
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '-') return fw::InstanceChannel::Sent::NoInstance;
-        paths << QString::fromLocal8Bit(argv[i]);
     }
+    const QStringList paths = DocumentPaths(argc, argv);
     const QString name = fw::InstanceChannel::PerUserName();
     if (name.isEmpty()) return fw::InstanceChannel::Sent::NoInstance;
     return fw::InstanceChannel::Send(name, paths);
@@ -34,6 +43,10 @@ int main(int argc, char* argv[]) {
     switch (HandOverEarly(argc, argv)) {
         case fw::InstanceChannel::Sent::Delivered:
             return 0;
+        case fw::InstanceChannel::Sent::Refused:
+            qWarning().noquote() << "The running Tallivar opened none of the documents: at most"
+                                 << fw::Application::kMostHandedOver << "can be opened at once.";
+            return 1;
         case fw::InstanceChannel::Sent::Failed:
             qWarning().noquote() << "The running Tallivar did not take the documents.";
             return 1;
@@ -57,7 +70,8 @@ int main(int argc, char* argv[]) {
         app.SetInstanceName(fw::InstanceChannel::PerUserName());
         // For the start-up benchmark: quit once the first windows are up.
         app.SetQuitAfterOpen(qEnvironmentVariableIntValue("TALLIVAR_QUIT_AFTER_STARTUP") != 0);
-        status = app.Run(QApplication::arguments().mid(1));
+        // What is left once the application has taken its own options out.
+        status = app.Run(DocumentPaths(argc, argv));
     }
     rules::ReleaseAll();
     return status;

@@ -11,6 +11,7 @@ PrefsWdw::PrefsWdw() : fw::Window(fw::WindowKind::Document, "Preferences") {
     colourCheck->SetBounds(20, 14, 100, 20);
     colourCheck->SetValue(true);
     colourCheck->SetEnabled(false);
+    ScaleLayout();
     colourCheck->Action = [this] { colourCheck_Action(); };
 }
 

@@ -16,6 +16,7 @@ RenameWindow::RenameWindow(const QString& origName, const QString& proposed, con
     newNameBtn->SetDefault(true);
     origNameStatic = Make<fw::StaticText>("origNameStatic", "Original Name:");
     origNameStatic->SetBounds(20, 14, 272, 20);
+    ScaleLayout();
 
     newNameEdit->TextChange = [this] { newNameEdit_TextChange(); };
     newNameBtn->Action = [this] { newNameBtn_Action(); };

@@ -39,6 +39,7 @@ SubSkillWindow::SubSkillWindow() : fw::Window(fw::WindowKind::Document, "SubSkil
     UpdateBtn->SetLocks(fw::LockLeft | fw::LockBottom);
     UpdateBtn->SetEnabled(false);
     SetResizable(340, 320, 600, 600);
+    ScaleLayout();
 
     SkillList->Change = [this] { SkillList_Change(); };
     SubSkillList->Change = [this] { SubSkillList_Change(); };
@@ -73,9 +74,14 @@ void SubSkillWindow::Relist() {
 
 void SubSkillWindow::SkillList_Change() {
     if (keepingPrevious_) return;
-    if (updated && AutoUpdateRadio->Value() && !DoUpdate(prevMother)) {
-        KeepPreviousSkill();
-        return;
+    if (updated) {
+        // Auto Update saves the edits first; edits whose save failed are never dropped
+        // unasked, whatever Auto Update says.
+        const bool saved = AutoUpdateRadio->Value() && DoUpdate(prevMother);
+        if (!saved && (AutoUpdateRadio->Value() || notWritten_) && KeepsEdits()) {
+            KeepPreviousSkill();
+            return;
+        }
     }
     SubSkillList->DeleteAllRows();
     const int row = SkillList->ListIndex();
@@ -90,7 +96,23 @@ void SubSkillWindow::SkillList_Change() {
         for (const QString& sub : Skills::GetSubSkillList(prevMother)) SubSkillList->AddRow(sub);
     }
     updated = false;
+    notWritten_ = false;
     UpdateBtn->SetEnabled(false);
+}
+
+bool SubSkillWindow::KeepsEdits() {
+    // Edits the rules refused stay to be mended; those the file refused may be given up.
+    if (!notWritten_) return true;
+    fw::MessageDialogSpec spec;
+    spec.title = "SubSkills";
+    spec.message = "The edits to the sub-skills of " + prevMother + " are not saved";
+    spec.explanation =
+        "SubSkills.txt could not be written. Keep them to save them with Update once it can be, "
+        "or drop them.";
+    spec.actionCaption = "Keep Edits";
+    spec.discardCaption = "Drop Edits";
+    spec.discardVisible = true;
+    return fw::Dialogs().ShowMessageDialog(spec, this) != fw::DialogButton::Discard;
 }
 
 void SubSkillWindow::KeepPreviousSkill() {
@@ -165,15 +187,28 @@ bool SubSkillWindow::DoUpdate(const QString& mother) {
     if (const qsizetype row = Skills::FirstUnfitSubSkill(subs); row >= 0) {
         SubSkillList->SetListIndex(static_cast<int>(row));
         fw::MsgBox("The sub-skill \"" + subs[row] +
-                   "\" cannot be saved: a sub-skill's name may not be empty, be another's of its "
-                   "skill, or hold a TAB, a line break or any of ; : [ ] , = _ ' ( )");
+                   "\" cannot be saved: " + Skills::SubSkillNameRule());
         return false;
     }
-    bool written = true;
-    Skills::UpdateSubSkills(mother, subs, &written);
-    // The file could not be rewritten (the user has been told): Update stays on to try again.
-    if (!written) return false;
+    switch (Skills::UpdateSubSkills(mother, subs)) {
+        case Skills::SubSkillsUpdate::Done:
+            break;
+        case Skills::SubSkillsUpdate::NotWritten:
+            // The user has been told why; nothing changed, and Update stays on to try again.
+            notWritten_ = true;
+            return false;
+        case Skills::SubSkillsUpdate::Refused:
+            return false;
+    }
+    // The rows show the names as saved, trimmed.
+    if (mother == prevMother) {
+        for (int row = 0; row < SubSkillList->ListCount(); ++row) {
+            const QString saved = Skills::TrimSubSkillName(subs[row]).toString();
+            if (saved != subs[row]) SubSkillList->SetCell(row, 0, saved);
+        }
+    }
     updated = false;
+    notWritten_ = false;
     UpdateBtn->SetEnabled(false);
     return true;
 }

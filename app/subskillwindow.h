@@ -46,9 +46,11 @@ public:
 
     // Appends every skill that takes sub-skills to the left list; the loader calls it once.
     void Relist() override;
-    // Saves the right list's rows as mother's sub-skills. A row whose name the files could not
-    // carry back is refused with a message, and the edits stay pending: false then. So do
-    // they, the rules holding the rows all the same, when the sub-skills file cannot be written.
+    // Saves the right list's rows as mother's sub-skills, their names trimmed. A row whose name
+    // the files could not carry back is refused with a message, and the edits stay pending:
+    // false then. So do they, nothing changed, when the sub-skills file cannot be written; and
+    // choosing another skill then asks whether to keep them (staying on this skill) or drop
+    // them, whatever Auto Update says.
     bool DoUpdate(const QString& mother);
     // Adds "subskill " and the next number as a row and opens it for editing.
     void NewSubSkill();
@@ -62,6 +64,11 @@ private:
     void MarkPending();
     // Chooses the skill again whose refused edits the right list still shows.
     void KeepPreviousSkill();
+    // Whether pending edits that could not be saved are kept, the user asked when the file
+    // refused them.
+    bool KeepsEdits();
 
     bool keepingPrevious_ = false;
+    // The pending edits' last save failed to write the file.
+    bool notWritten_ = false;
 };

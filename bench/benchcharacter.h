@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/benchdata.h"
+#include "charactermodel/opendocuments.h"
 #include "charactermodel/skillline.h"
 #include "childwindows/skilldrawer.h"
 #include "fw/application.h"
@@ -98,7 +99,7 @@ inline QString MakeCharacter(CharacterWdw& sheet) {
     const qsizetype bonus = names.size() / (kClasses * kLevel) + 2;
     sheet.StatEdit(3)->SetText(QString::number(std::max<qsizetype>(80, 10 + 2 * bonus)));
     for (const QString& cls : CharClasses::Classes().Keys().mid(0, kClasses)) {
-        sheet.AddClass(cls, kLevel);
+        sheet.Model().AddClass(cls, kLevel);
     }
     SkillDrawer& drawer = sheet.Drawer();
     Character& character = sheet.Model();
@@ -142,7 +143,7 @@ public:
         }
         auto character = std::make_shared<Character>();
         character->StartNew("Bench");
-        sheet_ = std::make_shared<CharacterWdw>(character, QColor(200, 220, 255));
+        sheet_ = std::make_shared<CharacterWdw>(documents_.Add(character), QColor(200, 220, 255));
         error_ = MakeCharacter(*sheet_);
     }
     ~CharacterSheet() {
@@ -172,6 +173,7 @@ public:
 private:
     fw::Application app_;
     QString error_;
+    OpenDocuments documents_;
     std::shared_ptr<CharacterWdw> sheet_;
 };
 

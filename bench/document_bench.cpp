@@ -12,6 +12,7 @@
 
 #include "bench/benchcharacter.h"
 #include "charactermodel/characterdocument.h"
+#include "charactermodel/opendocuments.h"
 #include "fwcore/files.h"
 #include "sheet/characterwdw.h"
 
@@ -57,9 +58,10 @@ void BM_ReadDocument(benchmark::State& state) {
 void BM_OpenDocument(benchmark::State& state) {
     SavedCharacter saved(state);
     if (!saved.ready) return;
+    OpenDocuments documents;
     for (auto _ : state) {
-        auto sheet = std::make_shared<CharacterWdw>(CharacterDocument::Load(saved.file),
-                                                    QColor(200, 220, 255), saved.file);
+        auto sheet = std::make_shared<CharacterWdw>(
+            documents.Add(CharacterDocument::Load(saved.file), saved.file), QColor(200, 220, 255));
         state.PauseTiming();
         sheet.reset();
         benchdata::ReleaseWindows();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/benchdata.h"
+#include "charactermodel/opendocuments.h"
 #include "fwcore/dialogs.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
@@ -86,8 +87,10 @@ void BM_ClassesPalette(benchmark::State& state) {
 void BM_NewCharacter(benchmark::State& state) {
     fw::ScriptedDialogs dialogs;
     if (!LoadRules(state)) return;
+    OpenDocuments documents;
     for (auto _ : state) {
-        auto sheet = std::make_shared<CharacterWdw>(NewCharacter("Name0"), QColor(200, 220, 255));
+        auto sheet = std::make_shared<CharacterWdw>(documents.Add(NewCharacter("Name0")),
+                                                    QColor(200, 220, 255));
         benchmark::DoNotOptimize(sheet->TypePopup->ListCount());
         state.PauseTiming();
         sheet.reset();

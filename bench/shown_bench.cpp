@@ -214,8 +214,8 @@ void BM_ShownOpenDocument(benchmark::State& state) {
     if (path.isEmpty()) return;
     // The running program's side of the channel, delivering as the application does.
     App& shell = c.Shell();
-    fw::InstanceChannel channel([&shell](const QStringList& paths) {
-        QTimer::singleShot(0, [&shell, paths] {
+    fw::InstanceChannel channel([&shell](const fw::InstanceChannel::HandOver& handOver) {
+        QTimer::singleShot(0, [&shell, paths = handOver.paths] {
             for (const QString& p : paths) shell.Event_OpenDocument(fw::FolderItem(p));
         });
     });
@@ -259,7 +259,7 @@ void BM_ShownOpenInProgram(benchmark::State& state) {
 // The floor of opening a document through the running program: a second launch handing a
 // path over the channel, from its start to its end, the path not opened.
 void BM_SecondLaunchAlone(benchmark::State& state) {
-    fw::InstanceChannel channel([](const QStringList&) {});
+    fw::InstanceChannel channel([](const fw::InstanceChannel::HandOver&) {});
     if (channel.ClaimOrHandOver(fw::InstanceChannel::PerUserName(), {}) !=
         fw::InstanceChannel::Claim::Listening) {
         state.SkipWithError("cannot listen on the instance channel");

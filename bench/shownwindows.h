@@ -236,10 +236,7 @@ public:
         Settle();
     }
     // The sheet's document, saved once there: the file Save writes to.
-    bool SaveTo(const QString& path) {
-        sheet_->charDocLocation = fw::FolderItem(path);
-        return sheet_->SaveChar(sheet_->charDocLocation);
-    }
+    bool SaveTo(const QString& path) { return sheet_->SaveChar(fw::FolderItem(path)); }
     bool Changed() const { return sheet_->Model().Changed(); }
     // Brings the sheet to the front as the active window, settled.
     void Activate() {

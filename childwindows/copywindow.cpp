@@ -30,6 +30,7 @@ CopyWindow::CopyWindow() : fw::Window(fw::WindowKind::Sheet) {
     CloseBtn->SetBounds(340, 405, 80, 20);
     CloseBtn->SetCancel(true);
     SetResizable(440, 64, 32000, 32000);
+    ScaleLayout();
 
     for (fw::CheckBox* c : {ShowFeatCheck, ZeroRankCheck, HideRankCheck, HideTotalCheck}) {
         c->Action = [this] { Relist(); };

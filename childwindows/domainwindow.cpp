@@ -19,6 +19,7 @@ DomainWindow::DomainWindow(Character& c) : fw::Window(fw::WindowKind::Sheet), ch
     CloseBtn = Make<fw::PushButton>("CloseBtn", "Close");
     CloseBtn->SetBounds(20, 135, 80, 20);
     CloseBtn->SetDefault(true);
+    ScaleLayout();
 
     AnimalCheck->Action = [this] { SetDomain(&DomainData::animal, AnimalCheck); };
     KnowledgeCheck->Action = [this] { SetDomain(&DomainData::knowledge, KnowledgeCheck); };

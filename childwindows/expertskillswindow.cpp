@@ -22,6 +22,7 @@ ExpertSkillsWindow::ExpertSkillsWindow(Character& c)
     CloseBtn->SetLocks(fw::LockRight | fw::LockBottom);
     CloseBtn->SetDefault(true);
     SetResizable(225, 180, 300, 500);
+    ScaleLayout();
 
     ExpSkillList->CellClick = [this](int row, int column, int x, int y) {
         return ExpSkillList_CellClick(row, column, x, y);

@@ -23,7 +23,8 @@ featWdw::featWdw(Character& c) : fw::Window(fw::WindowKind::Sheet, "Feats"), cha
     featList->MouseMove = [this](int row, int x, int y) { featList_MouseMove(row, x, y); };
     featList->KeyDown = [this](const QString& key) { return featList_KeyDown(key); };
     SkillListPop = Make<fw::PopupMenu>("SkillListPop");
-    SkillListPop->SetBounds(20, 330, 143, 17);
+    // As high as the Add button beside it: at 17 pixels its text was cut at every size.
+    SkillListPop->SetBounds(20, 330, 143, 20);
     SkillListPop->SetHelpTag("Skills for (Epic) Skill Focus");
     SkillListPop->Change = [this] { SkillListPop_Change(); };
     AddBtn = Make<fw::PushButton>("AddBtn", "Add");
@@ -48,6 +49,7 @@ featWdw::featWdw(Character& c) : fw::Window(fw::WindowKind::Sheet, "Feats"), cha
     first->Action = [this, first] { WorldFeats_Action(first); };
     WorldFeats.Add(first);
     SetResizable(300, 64, 300, 32000);
+    ScaleLayout();
 
     AddBtn->Action = [this] { AddBtn_Action(); };
     CloseBtn->Action = [this] { CloseBtn_Action(); };
@@ -55,7 +57,7 @@ featWdw::featWdw(Character& c) : fw::Window(fw::WindowKind::Sheet, "Feats"), cha
     // A failure leaves the sheet partly filled; the character is still built.
     try {
         // The separator and the template lie below the window until a source needs them.
-        Resize(300, Separator1->Top());
+        Resize(Width(), Separator1->Top());
         // The record has entered the sources as shown or hidden; the sheet gives each a box.
         for (const QString& source : character_.Feats().Sources()) AddSource(source);
         ShowFeats();
@@ -95,12 +97,13 @@ void featWdw::AddSource(const QString& name) {
         const int n = static_cast<int>(WorldFeats.Members().size()) - 1;
         auto* box = Make<fw::CheckBox>("WorldFeats", name, n + 1);
         box->SetBounds(tpl->Left() + (n % 2) * tpl->Width(),
-                       tpl->Top() + (tpl->Height() + 6) * (n / 2), tpl->Width(), tpl->Height());
+                       tpl->Top() + (tpl->Height() + fw::Scaled(6)) * (n / 2), tpl->Width(),
+                       tpl->Height());
         box->SetLayoutFontSize(10);
         box->SetHelpTag("World specific feats");
         box->Action = [this, box] { WorldFeats_Action(box); };
         WorldFeats.Add(box);
-        Resize(Width(), box->Top() + box->Height() + 20);
+        Resize(Width(), box->Top() + box->Height() + fw::Scaled(20));
     } catch (const fw::RuntimeException&) {
     }
 }

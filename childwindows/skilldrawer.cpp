@@ -41,6 +41,7 @@ SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
     ZeroBtn->SetBounds(257, 520, 69, 20);
     ZeroBtn->SetLocks(fw::LockRight | fw::LockBottom);
     SetResizable(245, 250);
+    ScaleLayout();
 
     SkillList->Change = [this] { SkillList_Change(); };
     SkillList->ExpandRow = [this](int row) { SkillList_ExpandRow(row); };
@@ -57,7 +58,16 @@ SkillDrawer::SkillDrawer(Character& c, const QColor& colour)
     SetBackColor(colour);
 
     LoadAllSkills();
-    FitNameColumn();
+    // Every name the list can show, the sub-skills' rows too, whole.
+    QStringList names;
+    QStringList subSkills;
+    for (const auto& [key, skill] : masterSkillList_) {
+        names << skill->name;
+        if (!skill->subskill) continue;
+        for (const QString& sub : fw::Split(skill->subskills, ";"))
+            subSkills << skill->name + "(" + sub + ")";
+    }
+    FitNameColumn(names, subSkills);
     // No pool shown yet: nothing to spend.
     SkillList->SetEnabled(false);
     ShowPools();
@@ -89,26 +99,35 @@ void SkillDrawer::LoadAllSkills() {
     }
 }
 
-void SkillDrawer::FitNameColumn() {
-    // Every name the list can show, the sub-skills' rows too, whole, within the screen: the
-    // rank columns keep their designed width, and the drawer opens wide enough for them all.
-    QStringList names;
-    QStringList subSkills;
-    for (const auto& [key, skill] : masterSkillList_) {
-        names << skill->name;
-        if (!skill->subskill) continue;
-        for (const QString& sub : fw::Split(skill->subskills, ";"))
-            subSkills << skill->name + "(" + sub + ")";
-    }
-    const int designedName = 150, designedRanks = 151, margins = 350 - 301;
-    int name = std::max({designedName, SkillList->ColumnWidthFor(0, names),
+void SkillDrawer::FitNameColumn(const QStringList& names, const QStringList& subSkills) {
+    // The rank columns keep their designed width, and the drawer is wide enough for them all.
+    const int designedName = fw::Scaled(150), designedRanks = fw::Scaled(151);
+    const int margins = Width() - SkillList->Width();
+    int name = std::max({nameWidth_, designedName, SkillList->ColumnWidthFor(0, names),
                          SkillList->ColumnWidthFor(0, subSkills, 1)});
     const int chrome = SkillList->ChromeWidth();
-    if (const auto area = fw::MainScreenArea())
+    if (const auto area = sheet_ ? sheet_->ScreenArea() : ScreenArea())
         name = std::min(name, area->width() - margins - chrome - designedRanks);
     name = std::max(name, designedName);
+    if (name == nameWidth_) return;
+    nameWidth_ = name;
     SkillList->SetColumnWidths(fw::Str(name) + ", *, *");
     Resize(std::max(Width(), margins + chrome + name + designedRanks), Height());
+    PlaceBesideSheet();
+}
+
+void SkillDrawer::SubSkillsAdded(const QStringList& names) {
+    // Only the new rows are measured: the rules may hold thousands.
+    if (!names.isEmpty()) FitNameColumn({}, names);
+}
+
+void SkillDrawer::StandBeside(const fw::Window& sheet) {
+    sheet_ = &sheet;
+    PlaceBesideSheet();
+}
+
+void SkillDrawer::PlaceBesideSheet() {
+    if (sheet_ && !IsClosed()) PlaceBeside(*sheet_, 2);
 }
 
 void SkillDrawer::ShowMyself(bool show) {
@@ -171,6 +190,7 @@ void SkillDrawer::ShowCharacter(Character::Parts parts) {
 
 void SkillDrawer::Event_Showing() {
     CatchUp();
+    PlaceBesideSheet();
 }
 
 void SkillDrawer::CatchUp() {

@@ -49,6 +49,12 @@ public:
     void ZeroBtn_Action();
 
     void ShowMyself(bool show);
+    // Keeps the drawer beside the sheet, its whole window within the screen's usable area:
+    // now, and each time it shows or widens; the sheet asks again when it moves.
+    void StandBeside(const fw::Window& sheet);
+    void PlaceBesideSheet();
+    // Widens the name column (and the drawer) for sub-skills the rules gained, if they need it.
+    void SubSkillsAdded(const QStringList& names);
 
     // --- Display ---------------------------------------------------------------------------
     // Brings the list up to date for the pool the pop-up shows; with none shown, disables it.
@@ -59,8 +65,9 @@ protected:
 
 private:
     void LoadAllSkills();
-    // Widens the name column to the longest name the list can show, and the drawer with it.
-    void FitNameColumn();
+    // Widens the name column to the longest of the names (and sub-skills' rows), the drawer
+    // with it, within the screen.
+    void FitNameColumn(const QStringList& names, const QStringList& subSkills);
     // The pop-up's rows again from the character's race and classes, the shown pool kept.
     void ShowPools();
     // Shows what the character's change touched; a hidden drawer lists its rows once shown.
@@ -90,6 +97,9 @@ private:
     fw::Dictionary<SkillPtr> masterSkillList_;
     QMetaObject::Connection watching_;
     std::optional<Character::RanksView> ranks_;
+    const fw::Window* sheet_ = nullptr;
+    // The name column's width as last fitted.
+    int nameWidth_ = 0;
     bool relistPending_ = false;
     // The rows show the character's ranks as they are: showing another pool need not work
     // them out again. Any change told but the drawer's own steps (which show their row) may

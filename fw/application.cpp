@@ -9,6 +9,7 @@
 #include "fw/instancechannel.h"
 #include "fw/qtdialogs.h"
 #include "fw/window.h"
+#include "fwcore/dialogs.h"
 #include "fwcore/guard.h"
 
 namespace fw {
@@ -84,7 +85,7 @@ Application* Application::Current() {
 int Application::Run(const QStringList& documentPaths) {
     if (!instanceName_.isEmpty()) {
         channel_ = std::make_unique<InstanceChannel>(
-            [this](const QStringList& paths) { ReceiveDocuments(paths); });
+            [this](const InstanceChannel::HandOver& handOver) { ReceiveDocuments(handOver); });
         switch (channel_->ClaimOrHandOver(instanceName_, documentPaths)) {
             case InstanceChannel::Claim::Listening:
                 break;
@@ -119,9 +120,14 @@ int Application::Run(const QStringList& documentPaths) {
                 QCoreApplication::exit(1);
             }
         }
-        for (const QString& path : documentPaths) {
-            if (quitStatus_) break;
-            Guard("Event_OpenDocument", [this, &path] { Event_OpenDocument(FolderItem(path)); });
+        if (!quitStatus_) {
+            InstanceChannel::HandOver launched;
+            if (documentPaths.size() > kMostHandedOver) {
+                launched.refused = documentPaths.size();
+            } else {
+                launched.paths = documentPaths;
+            }
+            OpenHandOver(launched);
         }
         opened_ = true;
         DeliverReceived();
@@ -136,9 +142,8 @@ int Application::Run(const QStringList& documentPaths) {
     return quitStatus_.value_or(rc);
 }
 
-void Application::ReceiveDocuments(const QStringList& paths) {
-    received_ += paths;
-    if (paths.isEmpty()) raiseRequested_ = true;
+void Application::ReceiveDocuments(const InstanceChannel::HandOver& handOver) {
+    received_.push_back(handOver);
     ScheduleDelivery(0);
 }
 
@@ -152,7 +157,7 @@ void Application::ScheduleDelivery(int delayMs) {
 }
 
 void Application::DeliverReceived() {
-    if (!opened_ || quitStatus_ || (received_.isEmpty() && !raiseRequested_)) return;
+    if (!opened_ || quitStatus_ || received_.empty()) return;
     // A document opened under a modal dialog would run its handlers inside the dialog's own
     // event loop: wait until the dialog is dismissed.
     if (delivering_ || QApplication::activeModalWidget()) {
@@ -160,18 +165,65 @@ void Application::DeliverReceived() {
         return;
     }
     delivering_ = true;
-    if (raiseRequested_ && received_.isEmpty()) {
-        // Launched again without documents: the program comes forward.
-        const auto front =
-            std::find_if(windows_.begin(), windows_.end(), [](Window* w) { return w->Visible(); });
-        if (front != windows_.end()) (*front)->Show();
-    }
-    raiseRequested_ = false;
-    while (!received_.isEmpty() && !quitStatus_) {
-        const QString path = received_.takeFirst();
-        Guard("Event_OpenDocument", [this, &path] { Event_OpenDocument(FolderItem(path)); });
+    while (!received_.empty() && !quitStatus_) {
+        const InstanceChannel::HandOver handOver = std::move(received_.front());
+        received_.pop_front();
+        if (handOver.paths.isEmpty() && handOver.refused == 0) {
+            // Launched again without documents: the program comes forward.
+            const auto front = std::find_if(windows_.begin(), windows_.end(),
+                                            [](Window* w) { return w->Visible(); });
+            if (front != windows_.end()) (*front)->Show();
+            continue;
+        }
+        OpenHandOver(handOver);
     }
     delivering_ = false;
+}
+
+namespace {
+
+// The text, or its start and end around an ellipsis when it is longer than most characters.
+QString Shortened(const QString& text, qsizetype most) {
+    if (text.size() <= most) return text;
+    qsizetype head = most / 2, tail = most - head - 1;
+    // A character of two code units stays whole.
+    if (text[head].isLowSurrogate()) --head;
+    if (text[text.size() - tail].isLowSurrogate()) --tail;
+    return text.first(head) + u'\u2026' + text.last(tail);
+}
+
+}  // namespace
+
+void Application::OpenHandOver(const InstanceChannel::HandOver& handOver) {
+    if (handOver.refused > 0) {
+        Notice(QString("None of the %1 documents was opened: at most %2 can be opened at once.")
+                   .arg(handOver.refused)
+                   .arg(kMostHandedOver));
+        return;
+    }
+    // Each document's messages are held while it opens, and the hand-over's are shown at the
+    // end, together: hundreds of files that are no documents give one message, not hundreds.
+    QStringList shown;
+    qsizetype failed = 0;
+    for (const QString& path : handOver.paths) {
+        if (quitStatus_) return;
+        HeldMessages held;
+        Guard("Event_OpenDocument", [this, &path] { Event_OpenDocument(FolderItem(path)); });
+        if (held.Texts().isEmpty()) continue;
+        ++failed;
+        if (shown.size() < kMessagesShown) shown << held.Texts().join(u'\n');
+    }
+    if (quitStatus_ || failed == 0) return;
+    // A path no file can have (thousands of characters, sent by anyone) must not make the box
+    // taller than the screen.
+    if (handOver.paths.size() == 1) return Notice(Shortened(shown.front(), kLongestMessage));
+    for (QString& message : shown) message = Shortened(message, kLongestMessage / 2);
+    QString text = QString("Of the %1 documents, %2 could not be opened, or not in full:")
+                       .arg(handOver.paths.size())
+                       .arg(failed);
+    for (const QString& message : shown) text += u'\n' + message;
+    if (failed > shown.size()) text += QString("\n\u2026 and %1 more").arg(failed - shown.size());
+    Notice(text);
 }
 
 void Application::Quit(int status) {

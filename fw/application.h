@@ -3,17 +3,18 @@
 // The application object: its Open and OpenDocument events, the open windows, and Quit.
 
 #include <QStringList>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "fw/instancechannel.h"
 #include "fw/window.h"
 #include "fwcore/files.h"
 
 namespace fw {
 
-class InstanceChannel;
 class Window;
 
 // The session manager's request that the program keep what it must: before a logout or a
@@ -46,7 +47,15 @@ public:
     // With an instance name, when another Run already runs under that name, it hands the
     // paths to that one instead and returns 0 (1 when it did not take them) without running
     // anything; the running one opens them through Event_OpenDocument once Open is done.
+    // The paths of one launch are one hand-over: whatever messages opening them gives are
+    // shown together, in one Notice (the first few, and how many more), and a hand-over of
+    // more than kMostHandedOver paths opens none of them, with one Notice saying so.
     int Run(const QStringList& documentPaths);
+    static constexpr qsizetype kMostHandedOver = HandOverReader::kMostPaths;
+    // The most messages of one hand-over's Notice that are shown, and the most characters of
+    // one (of each, when there are several, half as many).
+    static constexpr qsizetype kMessagesShown = 5;
+    static constexpr qsizetype kLongestMessage = 600;
     // The name of the socket through which runs keep to one instance (for the program:
     // InstanceChannel::PerUserName()); empty, the default, lets every run go its own way.
     void SetInstanceName(const QString& name) { instanceName_ = name; }
@@ -90,9 +99,10 @@ public:
     MenuHandler FindMenuHandler(const QString& itemName) const;
 
 private:
-    void ReceiveDocuments(const QStringList& paths);
+    void ReceiveDocuments(const InstanceChannel::HandOver& handOver);
     void ScheduleDelivery(int delayMs);
     void DeliverReceived();
+    void OpenHandOver(const InstanceChannel::HandOver& handOver);
 
     std::map<QString, MenuHandler> menuHandlers_;
     std::vector<Window*> windows_;
@@ -103,9 +113,9 @@ private:
     QString instanceName_;
     bool quitAfterOpen_ = false;
     std::unique_ptr<InstanceChannel> channel_;
-    // Paths from later launches, and whether one asked for the program without documents.
-    QStringList received_;
-    bool raiseRequested_ = false;
+    // What later launches handed over, each launch's on its own; a launch without documents
+    // asks for the program to come forward.
+    std::deque<InstanceChannel::HandOver> received_;
     bool opened_ = false;
     bool delivering_ = false;
     bool deliveryScheduled_ = false;

@@ -8,11 +8,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -20,12 +18,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "fwcore/descriptor.h"
+#include "fwcore/files.h"
 
 namespace fw {
 
@@ -33,13 +33,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The running instance answers this once it holds the paths.
+// The running instance answers one of these once it holds the paths, or has refused them.
 constexpr char kTaken = 1;
+constexpr char kRefused = 2;
+// A hand-over message begins so: anything else is no message.
+constexpr char kMark[4] = {'\x7f', 'H', 'O', '1'};
 // How long a launch tries to hand its paths over, or to claim the channel.
 constexpr int kHandOverMs = 30000;
 
-void Prepare(QDataStream& stream) {
-    stream.setVersion(QDataStream::Qt_6_0);
+void AppendNumber(QByteArray& bytes, quint32 n) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((n >> shift) & 0xFF);
+}
+
+// This process's working folder, as the system names it.
+QByteArray WorkingFolder() {
+    QByteArray folder(PATH_MAX, Qt::Uninitialized);
+    if (!::getcwd(folder.data(), static_cast<size_t>(folder.size()))) return QByteArray();
+    folder.truncate(qstrlen(folder.constData()));
+    return folder;
 }
 
 InstanceChannel::Claim Handed(InstanceChannel::Sent sent) {
@@ -129,9 +140,9 @@ public:
 private:
     struct Connection {
         int fd = -1;
-        QByteArray received;
+        HandOverReader reader;
         QSocketNotifier* notifier = nullptr;
-        QTimer* idle = nullptr;
+        QTimer* deadline = nullptr;
     };
 
     const Limits& limits() const { return channel_.limits_; }
@@ -150,10 +161,13 @@ private:
             c->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &children_);
             QObject::connect(c->notifier, &QSocketNotifier::activated, c->notifier,
                              [this, raw] { Read(raw); });
-            c->idle = new QTimer(&children_);
-            c->idle->setSingleShot(true);
-            QObject::connect(c->idle, &QTimer::timeout, c->idle, [this, raw] { Close(raw); });
-            c->idle->start(limits().idleMs);
+            // For the whole message, never put off: a sender that trickles its bytes in holds
+            // its place no longer than one that sends nothing.
+            c->deadline = new QTimer(&children_);
+            c->deadline->setSingleShot(true);
+            QObject::connect(c->deadline, &QTimer::timeout, c->deadline,
+                             [this, raw] { Close(raw); });
+            c->deadline->start(limits().messageMs);
             connections_.push_back(std::move(c));
         }
         // Served to the full: the rest wait in the socket's queue until one ends.
@@ -179,56 +193,49 @@ private:
 
     void Read(Connection* c) {
         char chunk[4096];
-        bool ended = false;
         for (;;) {
             const ssize_t n = ::recv(c->fd, chunk, sizeof chunk, 0);
             if (n > 0) {
-                c->received.append(chunk, n);
-                buffered_ += n;
+                const qsizetype held = c->reader.Held();
+                const HandOverReader::State state = c->reader.Take(QByteArrayView(chunk, n));
+                buffered_ += c->reader.Held() - held;
                 // What no launch sends: dropped before it costs more.
                 if (buffered_ > limits().bufferedBytes) return Close(c);
+                if (state != HandOverReader::State::Incomplete) return Finish(c, state);
                 continue;
             }
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) ended = true;
             if (n < 0 && errno == EINTR) continue;
-            break;
-        }
-        c->idle->start(limits().idleMs);
-        QStringList paths;
-        if (const QDataStream::Status read = Paths(c->received, paths); read != QDataStream::Ok) {
-            // Wait for the rest of the message, unless what came is no message at all.
-            if (ended || read == QDataStream::ReadCorruptData) Close(c);
+            // Ended before its message was whole, or failed.
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) Close(c);
             return;
         }
-        // A launch that gave up waiting has ended with its failure: its paths are not opened.
-        const bool answered = ::send(c->fd, &kTaken, 1, MSG_NOSIGNAL) == 1;
-        Close(c);
-        if (answered && channel_.receiver_) channel_.receiver_(paths);
     }
 
-    // The paths of a message; ReadPastEnd while it is incomplete. Read path by path: a list
-    // read whole takes room for the count it states before any path has come.
-    static QDataStream::Status Paths(const QByteArray& received, QStringList& paths) {
-        QDataStream in(received);
-        Prepare(in);
-        quint32 count = 0;
-        in >> count;
-        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-            QString path;
-            in >> path;
-            paths << path;
+    void Finish(Connection* c, HandOverReader::State state) {
+        if (state == HandOverReader::State::Corrupt) return Close(c);
+        HandOver handOver;
+        if (state == HandOverReader::State::TooMany) {
+            handOver.refused = c->reader.Count();
+        } else {
+            for (const QByteArray& path : c->reader.Paths()) {
+                handOver.paths << DecodeFileName(path);
+            }
         }
-        return in.status();
+        const char answer = handOver.refused > 0 ? kRefused : kTaken;
+        // A launch that gave up waiting has ended with its failure: its paths are not opened.
+        const bool answered = ::send(c->fd, &answer, 1, MSG_NOSIGNAL) == 1;
+        Close(c);
+        if (answered && channel_.receiver_) channel_.receiver_(handOver);
     }
 
     void Close(Connection* c) {
         c->notifier->setEnabled(false);
-        c->idle->stop();
+        c->deadline->stop();
         // Either may be the one calling.
         c->notifier->deleteLater();
-        c->idle->deleteLater();
+        c->deadline->deleteLater();
         ::close(c->fd);
-        buffered_ -= c->received.size();
+        buffered_ -= c->reader.Held();
         std::erase_if(connections_, [c](const auto& held) { return held.get() == c; });
         Resume();
     }
@@ -245,6 +252,81 @@ private:
     qsizetype buffered_ = 0;  // the bytes of the connections' unfinished messages
     bool paused_ = false;
 };
+
+QByteArray HandOverReader::Frame(const QList<QByteArray>& paths) {
+    qsizetype size = sizeof kMark + 4;
+    for (const QByteArray& path : paths) size += 4 + path.size();
+    QByteArray message;
+    message.reserve(size);
+    message.append(kMark, sizeof kMark);
+    AppendNumber(message, static_cast<quint32>(paths.size()));
+    for (const QByteArray& path : paths) {
+        AppendNumber(message, static_cast<quint32>(path.size()));
+        message += path;
+    }
+    return message;
+}
+
+void HandOverReader::StartPath() {
+    if (static_cast<quint32>(paths_.size()) == count_) {
+        state_ = State::Complete;
+        return;
+    }
+    field_ = Field::Length;
+    fieldBytes_ = 0;
+    number_ = 0;
+}
+
+HandOverReader::State HandOverReader::Take(QByteArrayView bytes) {
+    qsizetype at = 0;
+    while (state_ == State::Incomplete && at < bytes.size()) {
+        if (field_ == Field::Path) {
+            // A path's bytes are taken as a run, as many as are there.
+            const qsizetype run = std::min<qsizetype>(length_ - path_.size(), bytes.size() - at);
+            path_.append(bytes.data() + at, run);
+            at += run;
+            held_ += run;
+            if (static_cast<quint32>(path_.size()) == length_) {
+                paths_ << std::exchange(path_, QByteArray());
+                StartPath();
+            }
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
+        if (field_ == Field::Mark) {
+            if (byte != static_cast<unsigned char>(kMark[fieldBytes_])) {
+                state_ = State::Corrupt;
+            } else if (++fieldBytes_ == sizeof kMark) {
+                field_ = Field::Count;
+                fieldBytes_ = 0;
+            }
+            continue;
+        }
+        number_ = (number_ << 8) | byte;
+        if (++fieldBytes_ < 4) continue;
+        if (field_ == Field::Count) {
+            count_ = number_;
+            if (count_ > kMostPaths) {
+                state_ = State::TooMany;
+            } else {
+                paths_.reserve(count_);
+                StartPath();
+            }
+        } else if (number_ > kLongestPath) {
+            state_ = State::Corrupt;
+        } else {
+            length_ = number_;
+            field_ = Field::Path;
+            path_.reserve(length_);
+            if (length_ == 0) {
+                paths_ << QByteArray();
+                StartPath();
+            }
+        }
+    }
+    taken_ += at;
+    return state_;
+}
 
 InstanceChannel::InstanceChannel(Receiver receiver)
     : InstanceChannel(std::move(receiver), Limits()) {}
@@ -338,14 +420,14 @@ InstanceChannel::Sent InstanceChannel::Send(const QString& name, const QStringLi
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-    QStringList absolute;
+    const QByteArray folder = WorkingFolder();
+    QList<QByteArray> absolute;
     for (const QString& path : paths) {
-        absolute << (path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
+        QByteArray bytes = EncodeFileName(path);
+        if (!bytes.isEmpty() && !bytes.startsWith('/')) bytes = folder + '/' + bytes;
+        absolute << bytes;
     }
-    QByteArray message;
-    QDataStream out(&message, QIODevice::WriteOnly);
-    Prepare(out);
-    out << absolute;
+    const QByteArray message = HandOverReader::Frame(absolute);
     for (qsizetype sent = 0; sent < message.size();) {
         const ssize_t n = ::send(fd.Get(), message.constData() + sent,
                                  static_cast<size_t>(message.size() - sent), MSG_NOSIGNAL);
@@ -355,6 +437,9 @@ InstanceChannel::Sent InstanceChannel::Send(const QString& name, const QStringLi
             continue;
         } else if (n < 0 && errno == EAGAIN) {
             if (!WaitFor(fd.Get(), POLLOUT, deadline)) return Sent::Failed;
+        } else if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) {
+            // Refused before the rest was read: the answer is there all the same.
+            break;
         } else {
             return Sent::Failed;
         }
@@ -367,6 +452,7 @@ InstanceChannel::Sent InstanceChannel::Send(const QString& name, const QStringLi
         if (errno == EINTR) continue;
         if (errno != EAGAIN || !WaitFor(fd.Get(), POLLIN, deadline)) return Sent::Failed;
     }
+    if (answer == kRefused) return Sent::Refused;
     return answer == kTaken ? Sent::Delivered : Sent::Failed;
 }
 

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
+#include <QVariant>
 #include <algorithm>
 #include <functional>
 
@@ -24,7 +25,6 @@ struct Listbox::Row {
     QStringList cells;
     std::vector<bool> bold;
     std::vector<CellType> types;
-    QVariant tag;
     bool folder = false;
     bool expanded = false;
     int depth = 0;
@@ -448,7 +448,7 @@ int Listbox::AddRows(const std::vector<QStringList>& rows, const std::vector<Cel
 }
 
 bool Listbox::IsPlainRow(const Row& r) const {
-    if (r.folder || r.depth != 0 || r.fonted || r.tag.isValid()) return false;
+    if (r.folder || r.depth != 0 || r.fonted) return false;
     return std::all_of(r.types.begin(), r.types.end(),
                        [](CellType t) { return t == CellType::Normal; });
 }
@@ -720,14 +720,6 @@ void Listbox::SetCellCheck(int row, int column, bool checked) {
     ++updating_;
     r.item->setCheckState(column, checked ? Qt::Checked : Qt::Unchecked);
     --updating_;
-}
-
-QVariant Listbox::RowTag(int row) const {
-    return At(row).tag;
-}
-
-void Listbox::SetRowTag(int row, const QVariant& tag) {
-    At(row).tag = tag;
 }
 
 bool Listbox::RowIsFolder(int row) const {

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <Qt>
 #include <functional>
 #include <map>
@@ -79,8 +78,6 @@ public:
     // A check-box cell's state; setting it from code raises no click.
     bool CellCheck(int row, int column) const;
     void SetCellCheck(int row, int column, bool checked);
-    QVariant RowTag(int row) const;
-    void SetRowTag(int row, const QVariant& tag);
     bool RowIsFolder(int row) const;
     int RowDepth(int row) const;
 

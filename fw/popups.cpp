@@ -89,11 +89,6 @@ QString PopupMenu::List(int row) const {
     return combo_->itemText(row);
 }
 
-void PopupMenu::SetList(int row, const QString& text) {
-    if (row < 0 || row >= ListCount()) throw OutOfBoundsException();
-    combo_->setItemText(row, text);
-}
-
 void PopupMenu::SetListIndex(int row) {
     if (row < -1 || row >= ListCount()) throw OutOfBoundsException();
     listIndex_ = row;

@@ -25,7 +25,6 @@ public:
     void DeleteAllRows();
     int ListCount() const;
     QString List(int row) const;
-    void SetList(int row, const QString& text);
     int ListIndex() const { return listIndex_; }
     // Raises Change on every assignment, also to -1 and to the row already selected.
     void SetListIndex(int row);

@@ -4,11 +4,16 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -35,25 +40,137 @@ QString FileDialogTitle(const FileDialogSpec& spec) {
     return spec.prompt.isEmpty() ? spec.title : spec.prompt;
 }
 
-// Palettes and drawers stay above documents; a dialog must stand above them, or they hide it.
+// Palettes and drawers stay above documents; a dialog must stand above them, or they hide it,
+// as the program's own modal windows do (fw::WindowKind::Modal and Sheet).
 void KeepAboveFloatingWindows(QWidget& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+// A box wraps its text only where a line may break: a long path has no such place, and the
+// box would be as wide as the path, or cut it off at its widest. A zero-width space after
+// every few characters of a long run gives it places to break.
+QString Wrappable(const QString& text) {
+    constexpr int kRun = 20;
+    QString out;
+    out.reserve(text.size() + text.size() / kRun);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    int run = 0;
+    for (qsizetype at = 0, next; (next = characters.toNextBoundary()) > 0; at = next) {
+        const QStringView character = QStringView(text).sliced(at, next - at);
+        out += character;
+        if (character.front().isSpace()) {
+            run = 0;
+        } else if (++run == kRun) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return out;
+}
+
+// A message box's text, which names files: plain text, never markup a name could hold.
+void SetMessage(QMessageBox& box, const QString& text) {
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Wrappable(text));
+}
+
+// A script's text in its box: plain text, never markup that could fetch or hide anything,
+// wrapped, and laid out only where it shows. All of it shows where the screen has room; the
+// rest scrolls, as the box is never larger than the screen (ScriptBoxRoom), so that the
+// box's buttons stay in reach whatever the script shows.
+class ScriptText : public QPlainTextEdit {
+public:
+    ScriptText(const QString& text, const QSize& room, QWidget* parent) : QPlainTextEdit(parent) {
+        setReadOnly(true);
+        setFrameShape(QFrame::NoFrame);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // It reads as a message box's text, not as a field.
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+        setPalette(colours);
+        setPlainText(text);
+        hint_ = Measure(text, room);
+        // A scroll bar that came with the layout would lay out the text again, narrower.
+        if (hint_.height() >= room.height()) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+
+    QSize sizeHint() const override { return hint_; }
+    // A line or two needs no room for scroll bars.
+    QSize minimumSizeHint() const override {
+        const QSize least = QPlainTextEdit::minimumSizeHint();
+        return {least.width(), std::min(least.height(), hint_.height())};
+    }
+
+private:
+    // The text's size at the width of a message box's text, estimated from the width of its
+    // characters and no taller than room: laying it out whole would take long for 64 KB.
+    QSize Measure(const QString& text, const QSize& room) const {
+        const QFontMetrics metrics(font());
+        const int most = std::min(60 * metrics.averageCharWidth(), room.width());
+        int width = 0;
+        qint64 lines = 0;
+        const qint64 roomLines = room.height() / metrics.lineSpacing() + 1;
+        for (qsizetype at = 0; at <= text.size() && lines < roomLines;) {
+            qsizetype end = text.indexOf(u'\n', at);
+            if (end < 0) end = text.size();
+            const QStringView line = QStringView(text).sliced(at, end - at);
+            // A long line is as wide as its characters, near enough.
+            const int advance =
+                line.size() > 240
+                    ? int(std::min<qsizetype>(line.size(), 1 << 20) * metrics.averageCharWidth())
+                    : metrics.horizontalAdvance(line.toString());
+            width = std::max(width, std::min(advance, most));
+            lines += std::max<qint64>(1, (advance + most - 1) / std::max(most, 1));
+            at = end + 1;
+        }
+        const int margins = int(2 * document()->documentMargin());
+        return {width + margins + verticalScrollBar()->sizeHint().width(),
+                int(std::min(lines, roomLines)) * metrics.lineSpacing() + margins};
+    }
+
+    QSize hint_;
+};
+
+// The room a script's box has: the screen, less what the window system puts around the box
+// (centred, its title bar stays on the screen too).
+QSize ScriptBoxRoom(const QWidget& box) {
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {640, 480};
+    const QSize area = screen->availableGeometry().size();
+    const int frame =
+        2 * std::max(box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box),
+                     2 * box.fontMetrics().height());
+    return {std::max(area.width() - frame, 200), std::max(area.height() - frame, 100)};
 }
 
 class QtDialogs : public DialogSeam, public WindowShowing {
 public:
     void MsgBox(const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QString(),
                         QMessageBox::Ok);
+        SetMessage(box, text);
         KeepAboveFloatingWindows(box);
         box.exec();
+    }
+
+    void Notice(const QString& text) override {
+        auto* box = new QMessageBox(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                                    QString(), QMessageBox::Ok);
+        SetMessage(*box, text);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        KeepAboveFloatingWindows(*box);
+        // The end of the program takes it down.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, box,
+                         &QObject::deleteLater);
+        box->show();
     }
 
     DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) override {
         QMessageBox box(parent ? parent->Widget() : nullptr);
         box.setWindowTitle(spec.title);
-        box.setText(spec.message);
-        box.setInformativeText(spec.explanation);
+        SetMessage(box, spec.message);
+        box.setInformativeText(Wrappable(spec.explanation));
         box.setIcon(QMessageBox::Warning);
         if (parent) box.setWindowModality(Qt::WindowModal);
         QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
@@ -69,6 +186,9 @@ public:
         if (spec.cancelVisible) {
             cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
             box.setEscapeButton(cancel);
+        } else {
+            // Escape then does what the close box does: the action.
+            box.setEscapeButton(action);
         }
         box.setDefaultButton(action);
         KeepAboveFloatingWindows(box);
@@ -130,40 +250,14 @@ public:
     void Beep() override { QApplication::beep(); }
 
     bool ScriptMsgBox(const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok);
-        // A script's text, shown as it is: never markup that could fetch or hide anything.
-        box.setTextFormat(Qt::PlainText);
-        QPushButton* stop = box.addButton("Stop Script", QMessageBox::ActionRole);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
-        RunScriptBox(box);
-        return box.clickedButton() == stop;
+        QDialog box;
+        return RunScriptBox(box, text, nullptr);
     }
 
     std::optional<QString> ScriptInputBox(const QString& prompt) override {
         QDialog box;
-        box.setWindowTitle(QApplication::applicationDisplayName());
-        auto* layout = new QVBoxLayout(&box);
-        auto* label = new QLabel(prompt, &box);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         auto* field = new QLineEdit(&box);
-        label->setBuddy(field);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-        QPushButton* stop = buttons->addButton("Stop Script", QDialogButtonBox::ActionRole);
-        layout->addWidget(label);
-        layout->addWidget(field);
-        layout->addWidget(buttons);
-        bool stopped = false;
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-        QObject::connect(stop, &QPushButton::clicked, &box, [&] {
-            stopped = true;
-            box.reject();
-        });
-        field->setFocus();
-        RunScriptBox(box);
-        if (stopped) return std::nullopt;
+        if (RunScriptBox(box, prompt, field)) return std::nullopt;
         return box.result() == QDialog::Accepted ? field->text() : QString();
     }
 
@@ -176,9 +270,33 @@ public:
     bool Visible(const Window& window) override { return window.Visible(); }
 
 private:
-    // Shows a script's box until it is answered. Not modal (a message box is, unless told),
-    // and not exec: a modal box would keep the user from Quit.
-    void RunScriptBox(QDialog& box) {
+    // Shows a script's box until it is answered: its text, the field if it asks for one, OK and
+    // Stop Script; true when the user chose Stop Script. Not modal, and not exec: a modal box
+    // would keep the user from Quit.
+    bool RunScriptBox(QDialog& box, const QString& text, QLineEdit* field) {
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        const QSize room = ScriptBoxRoom(box);
+        box.setMaximumSize(room);
+        auto* layout = new QVBoxLayout(&box);
+        layout->addWidget(new ScriptText(text, room, &box));
+        if (field) layout->addWidget(field);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+        QPushButton* stop = buttons->addButton("Stop Script", QDialogButtonBox::ActionRole);
+        layout->addWidget(buttons);
+        bool stopped = false;
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+        QObject::connect(stop, &QPushButton::clicked, &box, [&] {
+            stopped = true;
+            box.reject();
+        });
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        ok->setDefault(true);
+        if (field) {
+            field->setFocus();
+        } else {
+            ok->setFocus();
+        }
+
         KeepAboveFloatingWindows(box);
         box.setWindowModality(Qt::NonModal);
         QEventLoop loop;
@@ -188,6 +306,7 @@ private:
         box.activateWindow();
         if (box.isVisible()) loop.exec();
         scriptBoxes_.erase(std::find(scriptBoxes_.begin(), scriptBoxes_.end(), &box));
+        return stopped;
     }
 
     std::vector<QDialog*> scriptBoxes_;

@@ -48,7 +48,10 @@ std::string_view View(const QByteArray& bytes) {
     return std::string_view(bytes.constData(), std::size_t(bytes.size()));
 }
 
+// A text of the runner's, cut to the runner's own bound: a runner that says more (it is not the
+// real one) makes the program hold no more than the real one could.
 QString Text(std::string_view field) {
+    field = channel::Cut(field);
     return QString::fromUtf8(field.data(), qsizetype(field.size()));
 }
 
@@ -302,7 +305,8 @@ void VextScript::Run() {
                 if (Input) answer = Input(Text(fields[0])).toUtf8();
             } else {
                 QStringList arguments;
-                for (std::size_t i = 1; i < fields.size(); ++i) arguments << Text(fields[i]);
+                for (std::size_t i = 1; i < fields.size() && i <= channel::kMaxArguments; ++i)
+                    arguments << Text(fields[i]);
                 answer = methods[method](arguments).toUtf8();
             }
         } catch (const std::exception& e) {

@@ -6,7 +6,8 @@
 //
 // A script comes from a rules folder that anyone may have handed the user, so nothing it does
 // may crash, freeze or fill the program. The runner is held to limits the kernel enforces
-// (memory, processor time), and the program stops it after a second of processor time (or ten
+// (memory, processor time, a system-call filter that leaves it its pipes, its memory, the
+// clocks and exit), and the program stops it after a second of processor time (or ten
 // on the wall, for a runner that gets none), not counting the time the program spends on its
 // requests (`print`, `input`, the context's methods, answered one at a time), of which a run
 // may make 20. A crash of the runner, a limit or a stop ends the run as a runtime error. While

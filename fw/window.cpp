@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
@@ -75,7 +76,9 @@ Qt::WindowFlags FlagsFor(WindowKind kind) {
             return Qt::Tool | Qt::WindowStaysOnTopHint;
         case WindowKind::Sheet:
         case WindowKind::Modal:
-            return Qt::Dialog;
+            // Shown only modally: it holds the keyboard, so it must stand above the palettes
+            // and drawers too, which stay above everything else.
+            return Qt::Dialog | Qt::WindowStaysOnTopHint;
     }
     return Qt::Window;
 }
@@ -91,6 +94,27 @@ std::optional<QRect> MainScreenArea() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->availableGeometry();
     return std::nullopt;
+}
+
+double LayoutScale() {
+    // The layouts fit 9 point DejaVu Sans at 96 dots per inch (12 pixels), the platform's
+    // standard font where no desktop sets one, in which this text is 257 pixels wide.
+    static const QString sample = QStringLiteral("Modified by Dex Con Skills Character Level");
+    constexpr double kDesignedAdvance = 257.0;
+    static QFont measured;
+    static double scale = 0.0;
+    const QFont font = QApplication::font();
+    if (scale == 0.0 || font != measured) {
+        const double ratio = QFontMetricsF(font).horizontalAdvance(sample) / kDesignedAdvance;
+        // A hair off the design is the renderer's rounding, not a larger font.
+        scale = ratio < 1.02 ? 1.0 : ratio;
+        measured = font;
+    }
+    return scale;
+}
+
+int Scaled(int designed) {
+    return qRound(designed * LayoutScale());
 }
 
 namespace {
@@ -185,15 +209,26 @@ void Window::Move(int left, int top) {
     widget_->setGeometry(g);
 }
 
+namespace {
+
+// A window that never showed takes its layout's size only when it shows: settles it now.
+void Settle(QWidget& widget) {
+    if (widget.testAttribute(Qt::WA_WState_Created)) return;
+    if (QLayout* layout = widget.layout()) layout->activate();
+}
+
+}  // namespace
+
 int Window::OuterTop() const {
-    return widget_->frameGeometry().top();
+    return OuterRect().top();
 }
 
 int Window::OuterBottom() const {
-    return widget_->frameGeometry().bottom() + 1;
+    return OuterRect().bottom() + 1;
 }
 
 QRect Window::OuterRect() const {
+    Settle(*widget_);
     return widget_->frameGeometry();
 }
 
@@ -204,11 +239,46 @@ void Window::SetOuterTop(int top) {
 void Window::MoveOuter(const QPoint& place) {
     // Before the window is first shown its size is settled, or the resize on showing would
     // take the frame's place for the client area's.
-    if (!widget_->testAttribute(Qt::WA_WState_Created)) {
-        if (QLayout* layout = widget_->layout()) layout->activate();
-    }
+    Settle(*widget_);
     // A top-level widget's pos() is its frame's, title bar included.
     widget_->move(place);
+}
+
+namespace {
+
+QMargins FrameMargins(const QWidget& w) {
+    const QRect frame = w.frameGeometry(), inside = w.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
+
+}  // namespace
+
+std::optional<QRect> Window::ScreenArea() const {
+    if (const QScreen* screen = widget_->screen()) return screen->availableGeometry();
+    return MainScreenArea();
+}
+
+void Window::PlaceBeside(const Window& other, int gap) {
+    Settle(*widget_);
+    // A window that never showed has no frame yet: the window manager will frame it as it
+    // framed the other.
+    QMargins frame = FrameMargins(*widget_);
+    if (frame.isNull()) frame = FrameMargins(*other.widget_);
+    QRect whole = QRect(QPoint(0, 0), widget_->size()).marginsAdded(frame);
+    const QRect beside = other.OuterRect();
+    whole.moveTopLeft(
+        QPoint(beside.right() + 1 + gap, other.Top() - MenuBarHeight() - frame.top()));
+    if (const std::optional<QRect> area = other.ScreenArea()) {
+        if (whole.right() > area->right()) {
+            const int left = beside.left() - gap - whole.width();
+            whole.moveLeft(left >= area->left() ? left : area->right() + 1 - whole.width());
+        }
+        whole.moveLeft(std::max(whole.left(), area->left()));
+        whole.moveTop(std::min(whole.top(), area->bottom() + 1 - whole.height()));
+        whole.moveTop(std::max(whole.top(), area->top()));
+    }
+    MoveOuter(whole.topLeft());
 }
 
 void Window::Resize(int width, int height) {
@@ -230,6 +300,35 @@ void Window::SetResizable(int minWidth, int minHeight, int maxWidth, int maxHeig
     content_->setMaximumSize(maxWidth, maxHeight);
     widget_->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     widget_->resize(size.width(), size.height() + MenuBarHeight());
+}
+
+void Window::ScaleLayout() {
+    const double scale = LayoutScale();
+    if (scale == 1.0) return;
+    // Edges are scaled, not sizes, so that controls that touch or line up still do.
+    const auto edges = [](const QRect& r) {
+        const int left = Scaled(r.left()), top = Scaled(r.top());
+        return QRect(left, top, Scaled(r.left() + r.width()) - left,
+                     Scaled(r.top() + r.height()) - top);
+    };
+    // Read before the limits change: a larger minimum grows the content at once.
+    const QSize size(Width(), Height());
+    std::vector<QRect> designed;
+    designed.reserve(controls_.size());
+    for (const auto& c : controls_)
+        designed.emplace_back(c->Left(), c->Top(), c->Width(), c->Height());
+    if (resizable_) {
+        const auto limit = [](int v) { return v >= QWIDGETSIZE_MAX ? v : Scaled(v); };
+        const QSize min = content_->minimumSize(), max = content_->maximumSize();
+        content_->setMinimumSize(Scaled(min.width()), Scaled(min.height()));
+        content_->setMaximumSize(limit(max.width()), limit(max.height()));
+    }
+    // Locked controls follow the resize; each then takes its own scaled place.
+    Resize(Scaled(size.width()), Scaled(size.height()));
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        const QRect r = edges(designed[i]);
+        controls_[i]->SetBounds(r.left(), r.top(), r.width(), r.height());
+    }
 }
 
 void Window::HandleResized(int width, int height) {
@@ -305,7 +404,14 @@ void Window::Show() {
     widget_->show();
     widget_->raise();
     if (Application* app = Application::Current()) app->NoteRaised(this);
-    if (kind_ != WindowKind::Floating) widget_->activateWindow();
+    if (kind_ != WindowKind::Floating) {
+        widget_->activateWindow();
+        return;
+    }
+    // A palette or drawer shown while a modal window waits for the user stays under it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != widget_ && modal->windowModality() == Qt::ApplicationModal)
+        modal->raise();
 }
 
 void Window::Activate() {
@@ -319,10 +425,6 @@ void Window::Hide() {
 
 bool Window::Visible() const {
     return !closed_ && widget_->isVisible();
-}
-
-bool Window::IsActive() const {
-    return widget_->isActiveWindow();
 }
 
 bool Window::Close() {

@@ -60,6 +60,10 @@ public:
     void SetResizable(int minWidth, int minHeight, int maxWidth = 16777215,
                       int maxHeight = 16777215);
     bool Resizable() const { return resizable_; }
+    // Grows the window, its size limits and its controls, as the design places them, by
+    // LayoutScale(): the arrangement stays and the text of a larger font fits. A window calls
+    // it once, when its controls stand where its design puts them.
+    void ScaleLayout();
 
     void SetMenuBar(QMenuBar* bar);
     QMenuBar* MenuBar() const { return menuBar_; }
@@ -92,6 +96,13 @@ public:
     void SetOuterTop(int top);
     // Moves the window so that its whole top left corner is at place.
     void MoveOuter(const QPoint& place);
+    // Puts the window beside other, gap pixels from its whole window: on its right where the
+    // usable area of other's screen has room, else on its left, else as far right as the area
+    // lets it; its content top level with other's, moved up or down to keep the whole window
+    // within the area.
+    void PlaceBeside(const Window& other, int gap);
+    // The part of the window's screen that windows may take; the main screen's before it shows.
+    std::optional<QRect> ScreenArea() const;
 
     void SetBackColor(const QColor& colour);
     QColor BackColor() const { return backColour_; }
@@ -110,7 +121,6 @@ public:
     void Hide();
     bool Visible() const;
     bool IsClosed() const { return closed_; }
-    bool IsActive() const;
     // Shows the window in front and gives it the keyboard, floating windows included.
     void Activate();
 
@@ -171,6 +181,12 @@ bool AppQuitting();
 
 // The part of the main screen that windows may take (panels left out); none without a screen.
 std::optional<QRect> MainScreenArea();
+
+// How much larger than designed windows and controls stand (Window::ScaleLayout): as much as
+// the application's font is wider than the one the layouts were drawn for, never less than 1.
+double LayoutScale();
+// A length of a window's design at the layout scale.
+int Scaled(int designed);
 
 // Keeps an object alive until the event loop runs again: a window that is dropped from
 // inside one of its own events must outlive that event.

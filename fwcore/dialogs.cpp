@@ -11,6 +11,7 @@ namespace {
 class LoggedDialogs : public DialogSeam {
 public:
     void MsgBox(const QString& text) override { qWarning().noquote() << text; }
+    void Notice(const QString& text) override { MsgBox(text); }
     DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window*) override {
         qWarning().noquote() << spec.message;
         return spec.cancelVisible ? DialogButton::Cancel : DialogButton::Action;
@@ -72,6 +73,10 @@ void MsgBox(const QString& text) {
         return;
     }
     Dialogs().MsgBox(text);
+}
+
+void Notice(const QString& text) {
+    Dialogs().Notice(text);
 }
 
 void Beep() {

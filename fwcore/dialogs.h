@@ -55,6 +55,10 @@ class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
     virtual void MsgBox(const QString& text) = 0;
+    // A message that needs no answer: it is shown and left up, and blocks no window, so the
+    // program (Quit too) stays usable while it is up; it goes when closed or when the program
+    // ends.
+    virtual void Notice(const QString& text) = 0;
     virtual DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) = 0;
     // A null item when the user cancels.
     virtual FolderItem ShowOpenDialog(const FileDialogSpec& spec) = 0;
@@ -95,6 +99,7 @@ void InstallDialogs(DialogSeam* seam);
 void SetDefaultDialogs(DialogSeam* seam, WindowShowing* windows);
 
 void MsgBox(const QString& text);
+void Notice(const QString& text);
 void Beep();
 bool ScriptMsgBox(const QString& text);
 std::optional<QString> ScriptInputBox(const QString& prompt);
@@ -128,6 +133,8 @@ public:
     ~ScriptedDialogs() override { InstallDialogs(nullptr); }
 
     void MsgBox(const QString& text) override;
+    // Recorded with the MsgBox texts.
+    void Notice(const QString& text) override { MsgBox(text); }
     DialogButton ShowMessageDialog(const MessageDialogSpec& spec, Window* parent) override;
     FolderItem ShowOpenDialog(const FileDialogSpec& spec) override;
     FolderItem ShowSaveDialog(const FileDialogSpec& spec, Window* parent) override;
@@ -139,7 +146,7 @@ public:
     std::optional<QString> ScriptInputBox(const QString& prompt) override;
     void CloseScriptMsgBoxes() override {}
 
-    std::vector<QString> messages;            // MsgBox and ScriptMsgBox texts, in order
+    std::vector<QString> messages;            // MsgBox, Notice and ScriptMsgBox texts, in order
     std::vector<MessageDialogSpec> dialogs;   // message dialogs shown
     std::vector<Window*> dialogParents;       // the window each one was shown on (or null)
     std::vector<FileDialogSpec> fileDialogs;  // open and save dialogs shown

@@ -111,8 +111,6 @@ public:
     }
 
     const QString& Key(int i) const { return entries_.at(CheckIndex(i)).first; }
-    const V& ValueAt(int i) const { return entries_.at(CheckIndex(i)).second; }
-    V& ValueAt(int i) { return entries_.at(CheckIndex(i)).second; }
 
     QStringList Keys() const {
         QStringList out;

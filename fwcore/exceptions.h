@@ -24,12 +24,6 @@ public:
         : RuntimeException(what) {}
 };
 
-class NilObjectException : public RuntimeException {
-public:
-    explicit NilObjectException(const std::string& what = "NilObjectException")
-        : RuntimeException(what) {}
-};
-
 // A file is not of a format, or a version of it, that the program reads; what() says which.
 class UnsupportedFormatException : public RuntimeException {
 public:

@@ -1,14 +1,13 @@
 #include "fwcore/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstddef>
 
+#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
@@ -58,25 +57,61 @@ QString DecodeMacRoman(const QByteArray& bytes) {
     return out;
 }
 
+// The length of the well-formed UTF-8 sequence of two to four bytes at i, 0 when there is none.
+qsizetype MultiByteUtf8At(const QByteArray& bytes, qsizetype i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    const unsigned char lead = p[i];
+    if (lead < 0xC2 || lead > 0xF4) return 0;
+    // The second byte's range excludes overlong forms, surrogates and code points past
+    // U+10FFFF; the later ones are plain continuation bytes.
+    const int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (n - i < length || p[i + 1] < low || p[i + 1] > high) return 0;
+    for (int k = 2; k < length; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80) return 0;
+    }
+    return length;
+}
+
 // Whether the bytes hold one well-formed UTF-8 sequence of two to four bytes: a text in
 // Mac Roman almost never does.
 bool HoldsMultiByteUtf8(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char lead = p[i];
-        if (lead < 0xC2 || lead > 0xF4) continue;
-        // The second byte's range excludes overlong forms, surrogates and code points past
-        // U+10FFFF; the later ones are plain continuation bytes.
-        const int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high) continue;
-        bool whole = true;
-        for (int k = 2; k < length; ++k) whole = whole && (p[i + k] & 0xC0) == 0x80;
-        if (whole) return true;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (MultiByteUtf8At(bytes, i) > 0) return true;
     }
     return false;
+}
+
+// A byte of a file name that is not UTF-8, as DecodeFileName keeps it.
+constexpr char16_t kRawByteBase = 0xDC00;
+bool IsRawByte(QChar c) {
+    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+}
+
+// The longest start of bytes within most bytes that cuts no UTF-8 character in two.
+QByteArray CutUtf8(const QByteArray& bytes, qsizetype most) {
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qsizetype length = std::max<qsizetype>(1, MultiByteUtf8At(bytes, at));
+        if (at + length > most) break;
+        at += length;
+    }
+    return bytes.first(at);
+}
+
+// The system's longest file name in the folder, in bytes.
+long NameMax(const QByteArray& folder) {
+    const long limit = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
+    return limit > 0 ? limit : NAME_MAX;
+}
+
+// The folder part and the name part of a path's bytes.
+std::pair<QByteArray, QByteArray> SplitPath(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return {QByteArray("."), path};
+    return {slash == 0 ? QByteArray("/") : path.first(slash), path.sliced(slash + 1)};
 }
 
 // Why the system refused, as the end of "could not be read: ...".
@@ -87,6 +122,8 @@ QString SystemReason(int error) {
         case EACCES:
         case EPERM:
             return QStringLiteral("permission denied");
+        case ELOOP:
+            return QStringLiteral("its symbolic links go round in a loop");
         default: {
             QString why = qt_error_string(error);
             if (!why.isEmpty()) why[0] = why[0].toLower();
@@ -95,32 +132,31 @@ QString SystemReason(int error) {
     }
 }
 
-// A save writes a hidden file of its own beside the document and renames it over the document
-// once it is whole on disk: ".Bree.tlvc.saving-" and six characters of mkostemp's. A save
-// killed before the rename leaves it; no other program's or person's file is named so.
-QString TemporaryPrefix(const QString& fileName) {
-    return u'.' + fileName + QStringLiteral(".saving-");
-}
-
 // Takes away the temporary files earlier saves of the file left: only regular files of this
-// user's named exactly so.
-void RemoveLeftoverSaves(const QString& path) {
-    const QFileInfo target(path);
-    const QString prefix = TemporaryPrefix(target.fileName());
-    QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QString name = it.nextFileInfo().fileName();
-        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
-        const QStringView random = QStringView(name).sliced(prefix.size());
-        const bool fromTemplate = std::all_of(random.begin(), random.end(), [](QChar c) {
-            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+// user's named exactly as a save of this file names them, found and removed by their bytes.
+void RemoveLeftoverSaves(const QByteArray& path) {
+    const auto [folder, name] = SplitPath(path);
+    const QByteArray prefix = FolderItem::TemporaryPrefix(name, NameMax(folder));
+    const Descriptor dirFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.Get() < 0) return;
+    DIR* const dir = ::fdopendir(::dup(dirFd.Get()));
+    if (!dir) return;
+    QList<QByteArray> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView entryName(entry->d_name);
+        if (entryName.size() != prefix.size() + 6 || !entryName.startsWith(prefix)) continue;
+        const QByteArrayView random = entryName.sliced(prefix.size());
+        const bool fromTemplate = std::all_of(random.begin(), random.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         });
-        if (!fromTemplate) continue;
-        const QByteArray native = QFile::encodeName(it.filePath());
+        if (fromTemplate) leftovers << entryName.toByteArray();
+    }
+    ::closedir(dir);
+    for (const QByteArray& leftover : leftovers) {
         struct stat st;
-        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid()) {
-            ::unlink(native.constData());
+        if (::fstatat(dirFd.Get(), leftover.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            ::unlinkat(dirFd.Get(), leftover.constData(), 0);
         }
     }
 }
@@ -150,51 +186,116 @@ QString DecodeText(const QByteArray& bytes, bool* replaced) {
     return text;
 }
 
+QString DecodeFileName(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString name = utf8.decode(bytes);
+    if (!utf8.hasError()) return name;
+    name.clear();
+    qsizetype run = 0;  // where the UTF-8 not yet added starts
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const qsizetype length = byte < 0x80 ? 1 : MultiByteUtf8At(bytes, i);
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        name += QString::fromUtf8(bytes.sliced(run, i - run));
+        name += QChar(char16_t(kRawByteBase + byte));
+        run = ++i;
+    }
+    return name + QString::fromUtf8(bytes.sliced(run));
+}
+
+QByteArray EncodeFileName(const QString& name) {
+    QByteArray bytes;
+    qsizetype run = 0;  // where the text not yet encoded starts
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        // The low half of a surrogate pair is a character's, not a byte's.
+        if (!IsRawByte(name[i]) || (i > 0 && name[i - 1].isHighSurrogate())) continue;
+        bytes += QStringView(name).sliced(run, i - run).toUtf8();
+        bytes += static_cast<char>(name[i].unicode() - kRawByteBase);
+        run = i + 1;
+    }
+    if (run == 0) return name.toUtf8();
+    return bytes + QStringView(name).sliced(run).toUtf8();
+}
+
+QString ShownFileName(const QString& name) {
+    QString shown = name;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (IsRawByte(shown[i]) && !(i > 0 && shown[i - 1].isHighSurrogate())) {
+            shown[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return shown;
+}
+
 FolderItem::FolderItem(const QString& path)
     : path_(path.isEmpty() ? QString() : QDir::cleanPath(path)) {}
 
 FolderItem FolderItem::Child(const QString& name) const {
     if (IsNull()) return FolderItem();
-    const QDir dir(path_);
-    const QString exact = dir.filePath(name);
-    if (QFileInfo::exists(exact) || name.isEmpty()) return FolderItem(exact);
-    QString match;
-    int matches = 0;
-    for (const QString& entry :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            match = entry;
-            ++matches;
-        }
+    const QString exact = path_ == u'/' ? u'/' + name : path_ + u'/' + name;
+    struct stat st;
+    if (name.isEmpty() || ::lstat(EncodeFileName(exact).constData(), &st) == 0) {
+        return FolderItem(exact);
     }
-    return FolderItem(matches == 1 ? dir.filePath(match) : exact);
+    QByteArray match;
+    int matches = 0;
+    if (DIR* const dir = ::opendir(EncodeFileName(path_).constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray entryName(entry->d_name);
+            if (entryName == "." || entryName == "..") continue;
+            if (DecodeFileName(entryName).compare(name, Qt::CaseInsensitive) == 0) {
+                match = entryName;
+                ++matches;
+            }
+        }
+        ::closedir(dir);
+    }
+    if (matches != 1) return FolderItem(exact);
+    return FolderItem(path_ == u'/' ? u'/' + DecodeFileName(match)
+                                    : path_ + u'/' + DecodeFileName(match));
 }
 
 FolderItem FolderItem::Parent() const {
     if (IsNull()) return FolderItem();
-    return FolderItem(QFileInfo(path_).absolutePath());
+    const QString absolute = AbsolutePath();
+    const qsizetype slash = absolute.lastIndexOf(u'/');
+    return FolderItem(slash <= 0 ? QStringLiteral("/") : absolute.first(slash));
 }
 
 bool FolderItem::Exists() const {
-    return !IsNull() && QFileInfo::exists(path_);
+    if (IsNull()) return false;
+    struct stat st;
+    return ::stat(EncodeFileName(path_).constData(), &st) == 0 ||
+           (errno != ENOENT && errno != ENOTDIR);
 }
 
 bool FolderItem::Directory() const {
-    return !IsNull() && QFileInfo(path_).isDir();
+    struct stat st;
+    return !IsNull() && ::stat(EncodeFileName(path_).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 QString FolderItem::Name() const {
-    return QFileInfo(path_).fileName();
+    return ShownFileName(path_.sliced(path_.lastIndexOf(u'/') + 1));
 }
 
 QString FolderItem::AbsolutePath() const {
-    return IsNull() ? QString() : QFileInfo(path_).absoluteFilePath();
+    if (IsNull() || path_.startsWith(u'/')) return path_;
+    QByteArray folder(PATH_MAX, Qt::Uninitialized);
+    if (!::getcwd(folder.data(), static_cast<size_t>(folder.size()))) return path_;
+    folder.truncate(qstrlen(folder.constData()));
+    return QDir::cleanPath(DecodeFileName(folder) + u'/' + path_);
 }
 
 QString FolderItem::CanonicalPath() const {
     if (IsNull()) return QString();
-    const QString canonical = QFileInfo(path_).canonicalFilePath();
-    return canonical.isEmpty() ? AbsolutePath() : canonical;
+    char* const resolved = ::realpath(EncodeFileName(path_).constData(), nullptr);
+    if (!resolved) return AbsolutePath();
+    const QString canonical = DecodeFileName(QByteArray(resolved));
+    ::free(resolved);
+    return canonical;
 }
 
 std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile(QString* error, qint64 maxBytes) const {
@@ -210,7 +311,7 @@ std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile(QString* error, qint
         return QString();
     };
     if (IsNull()) return fail(SystemReason(ENOENT));
-    const QByteArray native = QFile::encodeName(path_);
+    const QByteArray native = EncodeFileName(path_);
     // Anything but a regular file is refused before it is opened (opening a device may do
     // something), and again on the descriptor, which is what is read. Opened without
     // blocking: a FIFO would wait for a writer.
@@ -259,41 +360,54 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(QString* error) con
     if (Directory()) return fail(QStringLiteral("It is a folder"));
     if (const int fault = FaultBefore(WriteStep::Open, path_)) return fail(qt_error_string(fault));
     // A link is followed: the file it names is the one replaced, the link stays.
-    const QFileInfo info(path_);
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path_;
+    QByteArray target = EncodeFileName(AbsolutePath());
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* const resolved = ::realpath(target.constData(), nullptr)) {
+            target = resolved;
+            ::free(resolved);
+        }
+    }
+    // A file the user may not write is kept, though the folder would let a new one take its
+    // place.
+    if (::faccessat(AT_FDCWD, target.constData(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return fail(qt_error_string(errno));
     RemoveLeftoverSaves(target);
-    const QFileInfo targetInfo(target);
-    QByteArray temporary = QFile::encodeName(targetInfo.absolutePath() + u'/' +
-                                             TemporaryPrefix(targetInfo.fileName()) + "XXXXXX");
+    const auto [folder, name] = SplitPath(target);
+    QByteArray temporary =
+        (folder == "/" ? folder : folder + '/') + TemporaryPrefix(name, NameMax(folder)) + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return fail(qt_error_string(errno));
     // The new file keeps the old one's permissions; a new one gets the usual ones.
-    struct stat st;
-    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &st) == 0
-                            ? (st.st_mode & 07777)
-                            : NewFileMode();
+    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
     ::fchmod(fd, mode);
-    return std::make_unique<TextOutputStream>(fd, QFile::encodeName(target), temporary);
+    return std::make_unique<TextOutputStream>(fd, target, temporary);
+}
+
+QByteArray FolderItem::TemporaryPrefix(const QByteArray& fileName, long nameMax) {
+    static constexpr qsizetype kUnique = 6;  // mkostemp's characters
+    QByteArray prefix = '.' + fileName + ".saving-";
+    if (prefix.size() + kUnique <= nameMax) return prefix;
+    const QByteArray check =
+        QCryptographicHash::hash(fileName, QCryptographicHash::Sha256).toHex().first(8);
+    const QByteArray mark = ".saving~" + check + '-';
+    return '.' + CutUtf8(fileName, nameMax - 1 - mark.size() - kUnique) + mark;
 }
 
 QString FolderItem::FittingChildName(const QString& name, const QString& extension) const {
-    long most = NAME_MAX;
-    if (!IsNull()) {
-        const long limit = ::pathconf(QFile::encodeName(path_).constData(), _PC_NAME_MAX);
-        if (limit > 0) most = limit;
-    }
-    const QString ending = u'.' + extension;
-    most -= QFile::encodeName(TemporaryPrefix(ending) + "XXXXXX").size();
+    const long most = NameMax(IsNull() ? QByteArray() : EncodeFileName(path_)) -
+                      EncodeFileName(u'.' + extension).size();
     // Whole characters as the user sees them: an accent stays with its letter.
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
     qsizetype fits = 0;
     long bytes = 0;
     for (qsizetype at = 0, next; (next = characters.toNextBoundary()) > 0; at = next) {
-        bytes += QFile::encodeName(name.sliced(at, next - at)).size();
+        bytes += EncodeFileName(name.sliced(at, next - at)).size();
         if (bytes > most) break;
         fits = next;
     }
-    return name.first(fits) + ending;
+    return name.first(fits) + u'.' + extension;
 }
 
 FolderItem FolderItem::Documents() {
@@ -359,7 +473,7 @@ void TextOutputStream::Discard() {
 }
 
 QString TextOutputStream::Path() const {
-    return QFile::decodeName(target_);
+    return DecodeFileName(target_);
 }
 
 void TextOutputStream::Write(const QString& text) {
@@ -410,7 +524,7 @@ bool TextOutputStream::Close(QString* error) {
             ::unlink(temporary_.constData());
         } else {
             // The rename itself reaches the disk with the folder.
-            const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+            const QByteArray folder = SplitPath(target_).first;
             const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (dir >= 0) {
                 ::fsync(dir);

@@ -15,6 +15,15 @@ namespace fw {
 class TextInputStream;
 class TextOutputStream;
 
+// A file's name is bytes to the system, most often UTF-8 but not always. As text, each byte
+// that is not part of UTF-8 is kept as a code unit of its own, U+DC80 to U+DCFF (which no
+// UTF-8 text decodes to), so that the text names the same file again: the two functions undo
+// each other.
+QString DecodeFileName(const QByteArray& bytes);
+QByteArray EncodeFileName(const QString& name);
+// The name as the user reads it: each such byte shown as U+FFFD.
+QString ShownFileName(const QString& name);
+
 class FolderItem {
 public:
     FolderItem() = default;
@@ -29,9 +38,14 @@ public:
     FolderItem Child(const QString& name) const;
     FolderItem Parent() const;
 
+    // False only when the system says there is nothing of that name; a link in a loop, or a
+    // file in a folder that may not be entered, exists (and cannot be read, which its reader
+    // says).
     bool Exists() const;
     bool Directory() const;
+    // The last part of the path, as the user reads it (ShownFileName).
     QString Name() const;
+    // The path that names the file (its bytes kept, DecodeFileName), made absolute.
     QString AbsolutePath() const;
     // The path with links and "." or ".." resolved, case kept: two names of one file give the
     // same text. The absolute path for an item that does not exist.
@@ -43,13 +57,21 @@ public:
     std::unique_ptr<TextInputStream> OpenAsTextFile(QString* error = nullptr,
                                                     qint64 maxBytes = kMaxTextFileBytes) const;
     // Nil when the file cannot be created, with the reason in error if given. The old file, if
-    // any, is replaced only when the stream is closed successfully. The temporary files that
-    // a save killed before its rename left beside the file are removed first.
+    // any, is replaced only when the stream is closed successfully: the new one is written
+    // into a hidden file beside it (TemporaryName), which fits whatever the file's name. The
+    // temporary files that a save killed before its rename left beside the file are removed
+    // first, and nothing else.
     std::unique_ptr<TextOutputStream> CreateTextFile(QString* error = nullptr) const;
 
+    // The hidden file's name for a file of that name (bytes) in a folder whose names hold at
+    // most nameMax bytes, less the six characters that make it unique: "." + fileName +
+    // ".saving-". When that leaves no room, the name is cut at a whole UTF-8 character and
+    // marked with a check of the whole name: "." + cut + ".saving~" + 8 hex digits + "-". No
+    // other file's name gives either form.
+    static QByteArray TemporaryPrefix(const QByteArray& fileName, long nameMax);
+
     // name + "." + extension, the name cut at a whole character (the extension kept) so that
-    // a save can write a file of that name in this folder: the system's longest name, in bytes,
-    // less what the save's hidden file adds to it.
+    // it is a file name this folder can hold: the system's longest name, in bytes.
     QString FittingChildName(const QString& name, const QString& extension) const;
 
     // The most OpenAsTextFile reads unless told otherwise: rules files and scripts.

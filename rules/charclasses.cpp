@@ -1,6 +1,7 @@
 #include "rules/charclasses.h"
 
-#include <algorithm>
+#include <QFileInfo>
+#include <QHash>
 
 #include "fwcore/dialogs.h"
 #include "fwcore/text.h"
@@ -22,17 +23,26 @@ constexpr QStringView kBlankTab = u" \t";
 
 // A script is a file of the data folder itself; anything that could reach elsewhere is none.
 bool NamesADataFile(QStringView name) {
-    return !name.isEmpty() && IndexOfChar(name, u'/') < 0 && IndexOfChar(name, u'\\') < 0 &&
-           !name.contains(QStringView(u".."));
+    return !name.isEmpty() && name != u"." && IndexOfChar(name, u'/') < 0 &&
+           IndexOfChar(name, u'\\') < 0 && !name.contains(QStringView(u".."));
 }
 
-// What parsing one file keeps from line to line: the scripts read, by file name, so that
-// classes naming one script read it once; the skill lists classes repeat; a working copy.
+// A named script file that can be run: there, and not a plain file that is empty. Nothing of
+// it is read: start-up holds no script, whatever the folder holds.
+FolderItem ScriptFile(const QString& name) {
+    const FolderItem f = rules::DataFolder().Child(name);
+    if (!f.Exists()) return FolderItem();
+    const QFileInfo info(f.AbsolutePath());
+    return info.isFile() && info.size() == 0 ? FolderItem() : f;
+}
+
+// What parsing one file keeps from line to line: the script files found, by name, so that
+// classes naming one script look for it once; the skill lists classes repeat; a working copy.
 struct ClassParse {
     // Where the line read is, for its messages.
     QString fileName;
     qsizetype lineNumber = 0;
-    std::vector<std::pair<QString, QString>> scripts;
+    QHash<QString, FolderItem> scripts;
     rules::SharedTexts texts;
     QString list;
 };
@@ -76,15 +86,10 @@ void ParseClass(QStringView line, ClassParse& parse) {
     if (const qsizetype q = IndexOfAscii(rest, "scriptFile="_L1); q >= 0) {
         const QStringView name = StringStuff::FindUntil(rest.sliced(q + 11), kBlankTab);
         if (NamesADataFile(name)) {
-            const auto read = std::find_if(parse.scripts.cbegin(), parse.scripts.cend(),
-                                           [name](const auto& s) { return s.first == name; });
-            if (read != parse.scripts.cend()) {
-                data->classScript = read->second;
-            } else {
-                const FolderItem f = rules::DataFolder().Child(name.toString());
-                if (f.Exists()) LoadScript(f, *data);
-                parse.scripts.emplace_back(name.toString(), data->classScript);
-            }
+            const QString key = name.toString();
+            auto found = parse.scripts.constFind(key);
+            if (found == parse.scripts.cend()) found = parse.scripts.insert(key, ScriptFile(key));
+            data->classScript = *found;
         }
     }
 
@@ -143,12 +148,12 @@ void ParseClassLine(const QString& line) {
     ParseClass(line, parse);
 }
 
-void LoadScript(const FolderItem& f, CharClassData& data) {
-    data.classScript.clear();
-    auto in = rules::OpenRulesFile(f);
-    if (!in) return;
-    data.classScript = in->ReadAll();
+std::optional<QString> LoadScript(const FolderItem& f, QString* error) {
+    auto in = f.OpenAsTextFile(error);
+    if (!in) return std::nullopt;
+    QString text = in->ReadAll();
     in->Close();
+    return text;
 }
 
 void Release() {

@@ -1,11 +1,12 @@
 #pragma once
 
-// The character classes of the rules, read from "Class_Skills.txt" with the script files its
-// lines name.
+// The character classes of the rules, read from "Class_Skills.txt". A class line may name a
+// script file of the data folder, which is read when the script runs, not with the rules.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 #include "fwcore/files.h"
 #include "rules/records.h"
@@ -18,8 +19,10 @@ std::int32_t LoadClasses();
 // Walks the lines of a classes file as the loader does, without reading one.
 void ParseClassLines(const QStringList& lines);
 void ParseClassLine(const QString& line);
-// Sets the class's script to the whole text of f; empty when f cannot be read.
-void LoadScript(const fw::FolderItem& f, CharClassData& data);
+// The whole text of a class's script file, read now (at most
+// fw::FolderItem::kMaxTextFileBytes); none when it cannot be read, and then error, if given,
+// names the file and says why.
+std::optional<QString> LoadScript(const fw::FolderItem& f, QString* error = nullptr);
 // Releases the table at the end of the run.
 void Release();
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,19 +30,33 @@ void SkillClass::LoadSubSkills(QStringView line) {
     if (std::optional<QString> list = SubSkillListOf(line)) SetSubSkills(*list);
 }
 
-std::optional<QString> SkillClass::SubSkillListOf(QStringView line) {
+std::optional<QString> SkillClass::SubSkillListOf(QStringView line, QStringList* leftOut) {
     if (line.isEmpty()) return std::nullopt;
     const qsizetype p = IndexOfChar(line, u':');
-    QStringView t = StringStuff::StripLeading(p >= 0 ? line.sliced(p + 1) : line, kBlankTab);
-    // A TAB (or ";") at the end ends the last name; TABs part names; quotes are dropped.
-    if (t.endsWith(u'\t') || t.endsWith(u';')) t.chop(1);
+    // Blanks or TABs after the ":" and at the end of the line part no names; TABs part them.
+    const QStringView t = StringStuff::StripTrailingChars(
+        StringStuff::StripLeading(p >= 0 ? line.sliced(p + 1) : line, kBlankTab), kBlankTab);
     if (t.isEmpty()) return QString();
+    // The list is no longer than the names with TABs between them: written in place.
     QString list(t.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(list.data());
+    char16_t* const out = reinterpret_cast<char16_t*>(list.data());
     qsizetype n = 0;
-    for (const QChar c : t) {
-        if (c == u'\'') continue;
-        out[n++] = c == u'\t' ? u';' : c.unicode();
+    Skills::SubSkillNameCheck check;
+    for (qsizetype start = 0; start <= t.size();) {
+        qsizetype end = IndexOfChar(t, u'\t', start);
+        if (end < 0) end = t.size();
+        // A name stands between apostrophes, which a hand-written line may leave out.
+        QStringView name = Skills::TrimSubSkillName(t.sliced(start, end - start));
+        if (name.startsWith(u'\'')) name = name.sliced(1);
+        if (name.endsWith(u'\'')) name.chop(1);
+        if (const std::optional<QStringView> taken = check.Take(name)) {
+            if (n > 0) out[n++] = u';';
+            std::copy(taken->utf16(), taken->utf16() + taken->size(), out + n);
+            n += taken->size();
+        } else if (leftOut) {
+            *leftOut << name.toString();
+        }
+        start = end + 1;
     }
     list.truncate(n);
     return list;
@@ -84,12 +99,12 @@ std::uint32_t FoldedHash(QStringView text) {
 
 }  // namespace
 
-void SkillClass::IndexSubSkills(const SkillClass* sameList) {
-    if (sameList && sameList->subskillIndex_ &&
-        sameList->subskills.constData() == subskills.constData() &&
-        sameList->subskills.size() == subskills.size()) {
-        subskillIndex_ = sameList->subskillIndex_;
-        return;
+void SkillClass::IndexSubSkills(SubSkillIndexes* made) {
+    if (made) {
+        if (const auto it = made->constFind(subskills.constData()); it != made->cend()) {
+            subskillIndex_ = it->second;
+            return;
+        }
     }
     auto index = std::make_shared<std::vector<std::uint32_t>>();
     if (!subskills.isEmpty()) {
@@ -109,6 +124,7 @@ void SkillClass::IndexSubSkills(const SkillClass* sameList) {
         }
     }
     subskillIndex_ = std::move(index);
+    if (made) made->insert(subskills.constData(), {subskills, subskillIndex_});
 }
 
 bool SkillClass::HasSubSkill(QStringView sub) const {
@@ -172,9 +188,9 @@ std::int32_t Ability(QStringView s) {
     return -1;
 }
 
-// Skills that take the same sub-skills share their list and its order.
+// Skills that take the same sub-skills share their list and its index.
 void ParseSkill(QStringView line, const SubSkillLines& subLines, rules::SharedTexts& lists,
-                QHash<const QChar*, const SkillClass*>& ordered) {
+                SkillClass::SubSkillIndexes& indexes) {
     const qsizetype p = IndexOfChar(line, u':');
     if (p < 0) return;
     auto r = std::make_shared<SkillClass>();
@@ -188,11 +204,9 @@ void ParseSkill(QStringView line, const SubSkillLines& subLines, rules::SharedTe
     r->subskill = IndexOfAscii(attrs, "subskill"_L1) >= 0;
     if (r->subskill) {
         if (const std::int32_t i = subLines.FindSubSkillIndex(r->name); i >= 0) {
-            if (const std::optional<QString> list = SkillClass::SubSkillListOf(subLines.Line(i)))
+            if (const std::optional<QString> list = subLines.ListOf(i, r->name))
                 r->subskills = lists.Get(*list);
-            const SkillClass*& first = ordered[r->subskills.constData()];
-            r->IndexSubSkills(first);
-            if (!first) first = r.get();
+            r->IndexSubSkills(&indexes);
         }
     }
     r->armourpenalty =
@@ -219,8 +233,9 @@ void ParseSkills(const std::vector<QStringView>& lines, const SubSkillLines& sub
     walk([&count](QStringView) { ++count; });
     skillData.Reserve(skillData.Count() + count);
     rules::SharedTexts lists;
-    QHash<const QChar*, const SkillClass*> ordered;
-    walk([&](QStringView line) { ParseSkill(line, subLines, lists, ordered); });
+    SkillClass::SubSkillIndexes indexes;
+    walk([&](QStringView line) { ParseSkill(line, subLines, lists, indexes); });
+    subLines.ReportLeftOut();
 }
 
 // The skill's sub-skill names, as "Skill(sub)", in list order.
@@ -290,8 +305,9 @@ std::int32_t ReadSkillFiles() {
     if (!skills.Read(f)) return 1;
     // The sub-skills file is optional: without it no skill gets sub-skills.
     rules::RulesText subs;
-    subs.Read(rules::DataFolder().Child("SubSkills.txt"));
-    ParseSkills(skills.Lines(), SubSkillLines(std::move(subs)));
+    const FolderItem subsFile = rules::DataFolder().Child("SubSkills.txt");
+    subs.Read(subsFile);
+    ParseSkills(skills.Lines(), SubSkillLines(std::move(subs), subsFile.Name()));
     return 0;
 }
 
@@ -307,15 +323,16 @@ void ParseSkillsLines(const QStringList& lines, const QStringList& subLines) {
 
 void ParseSkillLine(const QString& line) {
     rules::SharedTexts lists;
-    QHash<const QChar*, const SkillClass*> ordered;
-    ParseSkill(line, SubSkillLines(), lists, ordered);
+    SkillClass::SubSkillIndexes indexes;
+    ParseSkill(line, SubSkillLines(), lists, indexes);
 }
 
 std::int32_t GetConstForAbility(const QString& s) {
     return Ability(s);
 }
 
-SubSkillLines::SubSkillLines(rules::RulesText text) : text_(std::move(text)) {
+SubSkillLines::SubSkillLines(rules::RulesText text, QString fileName)
+    : text_(std::move(text)), fileName_(std::move(fileName)) {
     Index();
 }
 
@@ -339,6 +356,39 @@ void SubSkillLines::Index() {
 
 QStringView SubSkillLines::Line(std::int32_t index) const {
     return text_.Lines().at(static_cast<size_t>(index));
+}
+
+std::optional<QString> SubSkillLines::ListOf(std::int32_t index, const QString& skill) const {
+    // Skills that share a line are told about its names once.
+    if (const auto it = lists_.constFind(index); it != lists_.cend()) return *it;
+    QStringList leftOut;
+    const std::optional<QString> list = SkillClass::SubSkillListOf(Line(index), &leftOut);
+    for (const QString& name : leftOut) leftOut_.push_back({index, skill, name});
+    lists_.insert(index, list);
+    return list;
+}
+
+void SubSkillLines::ReportLeftOut() const {
+    // A hand-edited file may leave out hundreds: each of the first few is named, and the rest
+    // are counted in one more message.
+    constexpr size_t kNamed = 5;
+    std::vector<LeftOut> all = leftOut_;
+    std::stable_sort(all.begin(), all.end(),
+                     [](const LeftOut& a, const LeftOut& b) { return a.index < b.index; });
+    const size_t named = all.size() <= kNamed ? all.size() : kNamed - 1;
+    for (size_t i = 0; i < named; ++i) {
+        MsgBox(rules::LineMessage("The sub-skill \"" + all[i].name + "\" of " + all[i].skill +
+                                      " is left out: " + SubSkillNameRule(),
+                                  fileName_, all[i].index + 1));
+    }
+    if (named == all.size()) return;
+    const std::int32_t first = all[named].index + 1;
+    const std::int32_t last = all.back().index + 1;
+    const QString lines = first == last ? QStringLiteral("line %1").arg(first)
+                                        : QStringLiteral("lines %1 to %2").arg(first).arg(last);
+    MsgBox(QStringLiteral("%1 more sub-skill names are left out by the same rule (%2, %3)")
+               .arg(all.size() - named)
+               .arg(fileName_, lines));
 }
 
 std::int32_t SubSkillLines::FindSubSkillIndex(const QString& name) const {
@@ -613,60 +663,154 @@ QStringList GetSubSkillList(const QString& skill) {
     return result;
 }
 
-bool SubSkillNameFits(const QString& name) {
-    static const QString kSeparators = QStringLiteral(";\t\r\n:[],=_'()");
-    if (name.isEmpty()) return false;
-    for (const QChar c : name) {
-        if (kSeparators.contains(c)) return false;
+namespace {
+
+// The blanks a sub-skill's name is trimmed of: spaces of any width, not TABs or line breaks.
+bool IsBlank(QChar c) {
+    return c == u' ' || (c.unicode() >= 0x80 && c.category() == QChar::Separator_Space);
+}
+
+// Each ASCII character as a sub-skill's name is compared (folded to lower case), or
+// kSeparator for the separators a name may not hold.
+constexpr char16_t kSeparator = 0xFFFF;
+constexpr std::array<char16_t, 128> kNameChars = [] {
+    std::array<char16_t, 128> chars{};
+    for (char16_t c = 0; c < 128; ++c) chars[c] = c >= u'A' && c <= u'Z' ? c + 32 : c;
+    for (const char c : std::string_view(";\t\r\n:[],=_'()"))
+        chars[static_cast<size_t>(c)] = kSeparator;
+    return chars;
+}();
+
+bool IsNameSeparator(QChar c) {
+    return c.unicode() < 128 && kNameChars[c.unicode()] == kSeparator;
+}
+
+bool FitsTrimmed(QStringView name) {
+    return !name.isEmpty() && std::none_of(name.begin(), name.end(), IsNameSeparator);
+}
+
+}  // namespace
+
+QStringView TrimSubSkillName(QStringView name) {
+    while (!name.isEmpty() && IsBlank(name.front())) name = name.sliced(1);
+    while (!name.isEmpty() && IsBlank(name.back())) name.chop(1);
+    return name;
+}
+
+bool SubSkillNameFits(QStringView name) {
+    return FitsTrimmed(TrimSubSkillName(name));
+}
+
+QString SubSkillNameRule() {
+    return QStringLiteral(
+        "a sub-skill's name may not be empty, be another's of its skill, or hold a TAB, a line "
+        "break or any of ; : [ ] , = _ ' ( )");
+}
+
+void SubSkillNameCheck::Grow(size_t size) {
+    slots_.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < taken_.size(); ++i) {
+        size_t slot = taken_[i].hash & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = static_cast<std::uint32_t>(i + 1);
     }
-    return true;
+}
+
+std::optional<QStringView> SubSkillNameCheck::Take(QStringView name) {
+    name = TrimSubSkillName(name);
+    if (name.isEmpty()) return std::nullopt;
+    // An ASCII name, as most are, is checked and hashed in one pass.
+    std::uint32_t hash = 2166136261u;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            if (!FitsTrimmed(name)) return std::nullopt;
+            hash = FoldedHash(name);
+            break;
+        }
+        const char16_t folded = kNameChars[u];
+        if (folded == kSeparator) return std::nullopt;
+        hash = (hash ^ folded) * 16777619u;
+    }
+    if ((taken_.size() + 1) * 2 > slots_.size()) Grow(std::max<size_t>(16, slots_.size() * 2));
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Taken& taken = taken_[slots_[slot] - 1];
+        if (taken.hash == hash && taken.name.compare(name, Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+    }
+    taken_.push_back({name, hash});
+    slots_[slot] = static_cast<std::uint32_t>(taken_.size());
+    return name;
 }
 
 qsizetype FirstUnfitSubSkill(const QStringList& subs) {
-    QSet<QString> seen;
-    seen.reserve(subs.size());
+    SubSkillNameCheck check;
     for (qsizetype i = 0; i < subs.size(); ++i) {
-        if (!SubSkillNameFits(subs[i])) return i;
-        const QString folded = subs[i].toCaseFolded();
-        if (seen.contains(folded)) return i;
-        seen.insert(folded);
+        if (!check.Take(subs[i])) return i;
     }
     return -1;
 }
 
-bool UpdateSubSkills(const QString& skill, const QStringList& subs, bool* written) {
+namespace {
+
+// Writes the sub-skills file from the table, with list in place of edited's sub-skills when
+// edited is given. Says so, naming the file and why, when it cannot.
+bool WriteSubSkillsFile(const SkillClass* edited, const QString& list) {
+    // CreateTextFile writes beside the old file and swaps it in, synced, once all is written.
+    const FolderItem file = rules::DataFolder().Child("SubSkills.txt");
+    QString error;
+    bool written = false;
+    if (auto out = file.CreateTextFile(&error)) {
+        out->WriteLine("#Predefined sub skills");
+        for (const auto& [key, r] : skillData) {
+            if (!r->subskill) continue;
+            const QString& subs = r.get() == edited ? list : r->subskills;
+            QString line = r->name + ":\t";
+            if (!subs.isEmpty()) line += "'" + QString(subs).replace(u';', "'\t'") + "'";
+            out->WriteLine(line);
+        }
+        written = out->Close(&error);
+    }
+    if (!written) {
+        MsgBox(
+            QStringLiteral("Could not write subskill list to file \"%1\": %2")
+                .arg(file.IsNull() ? QStringLiteral("SubSkills.txt") : file.AbsolutePath(), error));
+    }
+    return written;
+}
+
+}  // namespace
+
+SubSkillsUpdate UpdateSubSkills(const QString& skill, const QStringList& subs) {
     const SkillPtr r = skillData.Lookup(skill);
-    if (!r || !r->subskill || FirstUnfitSubSkill(subs) >= 0) return false;
+    if (!r || !r->subskill) return SubSkillsUpdate::Refused;
+    SubSkillNameCheck check;
+    QStringList names;
+    names.reserve(subs.size());
+    for (const QString& sub : subs) {
+        const std::optional<QStringView> name = check.Take(sub);
+        if (!name) return SubSkillsUpdate::Refused;
+        names << name->toString();
+    }
+    const QString list = Join(names, ";");
+    // Nothing changes until the file holds the edit: a failed write leaves the rules and every
+    // character as they were.
+    if (!WriteSubSkillsFile(r.get(), list)) return SubSkillsUpdate::NotWritten;
     // Every name carries its skill's, so only this skill's names can come or go.
     const QStringList before = SubSkillNames(*r);
-    r->SetSubSkills(Join(subs, ";"));
-    const bool wrote = WriteSubSkills();
-    if (written) *written = wrote;
+    r->SetSubSkills(list);
     const QStringList after = SubSkillNames(*r);
     const QStringList added = Missing(after, before);
     const QStringList removed = Missing(before, after);
     if (subSkillsListener) subSkillsListener(added, removed);
-    return true;
+    return SubSkillsUpdate::Done;
 }
 
 bool WriteSubSkills() {
-    // CreateTextFile writes beside the old file and swaps it in only once all is written.
-    auto out = rules::DataFolder().Child("SubSkills.txt").CreateTextFile();
-    bool written = false;
-    if (out) {
-        out->WriteLine("#Predefined sub skills");
-        for (const auto& [key, r] : skillData) {
-            if (!r->subskill) continue;
-            QString line = r->name + ":\t";
-            if (!r->subskills.isEmpty()) {
-                line += "'" + QString(r->subskills).replace(u';', "'\t'") + "'";
-            }
-            out->WriteLine(line);
-        }
-        written = out->Close();
-    }
-    if (!written) MsgBox("Could not write subskill list to file");
-    return written;
+    return WriteSubSkillsFile(nullptr, QString());
 }
 
 Dictionary<SkillPtr>& SkillTable() {

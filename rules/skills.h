@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "fwcore/dictionary.h"
@@ -58,23 +59,39 @@ void Unload();
 class SubSkillLines {
 public:
     SubSkillLines() = default;
-    explicit SubSkillLines(rules::RulesText text);
+    // fileName names the file in the messages about its lines.
+    explicit SubSkillLines(rules::RulesText text,
+                           QString fileName = QStringLiteral("SubSkills.txt"));
     explicit SubSkillLines(const QStringList& lines);
 
     // The index of the skill's line, or -1: the line of exactly this name (before its ":",
     // trailing blanks aside), else the first that begins with the name, case ignored.
     std::int32_t FindSubSkillIndex(const QString& name) const;
     QStringView Line(std::int32_t index) const;
+    // The list the line at index gives the skill (SkillClass::SubSkillListOf), read once: the
+    // names it leaves out are noted for ReportLeftOut.
+    std::optional<QString> ListOf(std::int32_t index, const QString& skill) const;
+    // A message for each name the lists left out, by line, once all are read: one each for
+    // the first few, then one for how many more.
+    void ReportLeftOut() const;
 
 private:
     void Index();
 
     rules::RulesText text_;
+    QString fileName_ = QStringLiteral("SubSkills.txt");
     // Folded name before ":" of each line to the first line of that name.
     QHash<QString, std::int32_t> lineByName_;
     // The folded text before ":" of each line (the whole line without one) with the line's
     // index, in order: a name without ":" begins a line exactly when it begins that text.
     std::vector<std::pair<QString, std::int32_t>> lineHeads_;
+    struct LeftOut {
+        std::int32_t index;
+        QString skill;
+        QString name;
+    };
+    mutable QHash<std::int32_t, std::optional<QString>> lists_;
+    mutable std::vector<LeftOut> leftOut_;
 };
 
 // Walks the skills file's lines as the loader does, against the sub-skills file's lines.
@@ -132,21 +149,47 @@ std::shared_ptr<const SkillNameIndex> AllSkillNames();
 // sub-skills; otherwise nothing.
 QStringList GetSubSkillList(const QString& skill);
 
-// Whether a sub-skill's name comes back as it was from the sub-skills file and from the
-// "Skill:" and "Feat:" lines of a character document: it is not empty and holds none of
-// their separators (";", TAB, line breaks, ":", "[", "]", ",", "=", "_" for a blank, the
-// apostrophe, the parentheses around a sub-skill).
-bool SubSkillNameFits(const QString& name);
-// The first of a skill's sub-skills that does not fit or repeats an earlier one (case
-// ignored); -1 when all may be saved.
+// The rule for a sub-skill's name, which the editor saves by and the loader reads by, so that
+// a name comes back as it was from the sub-skills file and from the "Skill:" and "Feat:" lines
+// of a character document: it is taken without the blanks at its ends, and then it must not
+// be empty, repeat another name of its skill (case ignored), or hold one of their separators
+// (";", TAB, line breaks, ":", "[", "]", ",", "=", "_" for a blank, the apostrophe, the
+// parentheses around a sub-skill).
+QStringView TrimSubSkillName(QStringView name);
+bool SubSkillNameFits(QStringView name);
+// The rule in the words of the messages that refuse a name.
+QString SubSkillNameRule();
+// The rule over one skill's names, taken one after another.
+class SubSkillNameCheck {
+public:
+    // The name trimmed when it may stand beside those taken before; none when it is refused.
+    // The name's text must outlive the check.
+    std::optional<QStringView> Take(QStringView name);
+
+private:
+    void Grow(size_t size);
+
+    struct Taken {
+        QStringView name;
+        std::uint32_t hash;  // case-free
+    };
+    std::vector<Taken> taken_;
+    // The place + 1 of each taken name, by its hash; the size a power of two.
+    std::vector<std::uint32_t> slots_;
+};
+// The first of a skill's sub-skills that the rule refuses; -1 when all may be saved.
 qsizetype FirstUnfitSubSkill(const QStringList& subs);
-// Replaces a skill's sub-skills, rewrites the sub-skills file and tells the listener what was
-// added and removed; written, if given, says whether the file was rewritten (the table keeps
-// the new list either way). False, with nothing changed, for a skill that is unknown or takes
-// no sub-skills, and for a list with a name that does not fit or repeats (FirstUnfitSubSkill).
-bool UpdateSubSkills(const QString& skill, const QStringList& subs, bool* written = nullptr);
-// Writes the whole sub-skills file from the table; says so when it cannot, and then leaves
-// the old file as it was. False then.
+
+enum class SubSkillsUpdate {
+    Done,        // written, then taken by the rules and told to the listener
+    Refused,     // an unknown skill, one without sub-skills, or a name the rule refuses
+    NotWritten,  // the file could not be written (the user was told why): nothing changed
+};
+// Writes the sub-skills file with the skill's new list (its names trimmed) and only then
+// replaces the skill's sub-skills and tells the listener what was added and removed.
+SubSkillsUpdate UpdateSubSkills(const QString& skill, const QStringList& subs);
+// Writes the whole sub-skills file from the table; says so, naming the file and why, when it
+// cannot, and then leaves the old file as it was. False then.
 bool WriteSubSkills();
 
 // The skills table itself, for the loader, tests and benchmarks.

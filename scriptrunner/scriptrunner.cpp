@@ -1,7 +1,9 @@
 // tallivar-script: runs one script for the program, which starts it afresh for each run
-// (fw/script.h). It reads the context's method names and the source from its standard input,
-// asks the program for each print, input and method call over its standard output and waits
-// for the answer, and ends by saying how the run ended (scriptrunner/scriptchannel.h).
+// (fw/script.h). Held to the kernel's limits and inside its system-call filter
+// (scriptrunner/syscallfilter.h) before it reads anything, it reads the context's method names
+// and the source from its standard input, asks the program for each print, input and method
+// call over its standard output and waits for the answer, and ends by saying how the run ended
+// (scriptrunner/scriptchannel.h).
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 
 #include "scriptrunner/scriptchannel.h"
 #include "scriptrunner/scriptsandbox.h"
+#include "scriptrunner/syscallfilter.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -150,6 +153,7 @@ private:
 
 int main() {
     LimitResources();
+    if (!fw::EnterSystemCallSandbox()) Leave();
 
     std::vector<std::string> methods;
     std::string body;
@@ -178,5 +182,7 @@ int main() {
             break;
         }
     }
-    return 0;
+    // Nothing runs at exit: the filter would end the runner at what a sanitizer's leak check
+    // does there (it traces the process's threads).
+    _exit(0);
 }

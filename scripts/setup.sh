@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  liblua5.4-dev
+  liblua5.4-dev libseccomp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool imagemagick openbox
+  xvfb xauth xdotool imagemagick openbox fonts-dejavu-core
   shared-mime-info desktop-file-utils
   clang libclang-rt-14-dev clang-format
 )

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fast checks, then builds Tallivar with AddressSanitizer and UndefinedBehaviorSanitizer,
-# warnings as errors, and runs every test.
+# warnings as errors, and runs every test; last, a Release build with warnings as errors of
+# everything, tests and benchmarks included (built, not run): the optimiser warns of what a
+# Debug build never sees.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -16,3 +18,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+release="$top/build-release"
+cmake -S "$top" -B "$release" -DCMAKE_BUILD_TYPE=Release -DTALLIVAR_TESTS=ON -DTALLIVAR_BENCH=ON \
+    -DTALLIVAR_WERROR=ON >/dev/null
+cmake --build "$release" -j"$(nproc)"

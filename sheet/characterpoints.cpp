@@ -1,12 +1,11 @@
 // The classes of the character and their skill points. The character keeps and computes them;
-// the sheet shows them in its class list and total, and tells the palette of removed classes.
+// the sheet shows them in its class list and total, and asks before points go with a class.
 
 #include "fw/listbox.h"
 #include "fw/textcontrols.h"
 #include "fwcore/dialogs.h"
 #include "fwcore/text.h"
 #include "sheet/characterwdw.h"
-#include "sheet/classwindow.h"
 
 void CharacterWdw::ShowClasses() {
     const Character& c = *character_;
@@ -46,11 +45,7 @@ void CharacterWdw::ShowPoints() {
     TotalPtText->SetText(fw::Str(c.TotalPoints()));
 }
 
-void CharacterWdw::AddClass(const QString& cls, std::int32_t level) {
-    character_->AddClass(cls, level);
-}
-
-bool CharacterWdw::AskRemoveClass(const QString& cls) {
+bool CharacterWdw::ConfirmRemoveClass(const QString& cls) {
     const charSkillData* pool = character_->Pool(cls);
     if (pool && pool->PointsSpent() > 0) {
         fw::MessageDialogSpec spec;
@@ -62,13 +57,7 @@ bool CharacterWdw::AskRemoveClass(const QString& cls) {
                                 fw::Str(pool->PointsSpent()), points);
         spec.actionCaption = "Remove";
         spec.cancelVisible = true;
-        if (fw::Dialogs().ShowMessageDialog(spec, this) != fw::DialogButton::Action) return false;
+        return fw::Dialogs().ShowMessageDialog(spec, this) == fw::DialogButton::Action;
     }
-    RemoveClass(cls);
     return true;
-}
-
-void CharacterWdw::RemoveClass(const QString& cls) {
-    if (!character_->RemoveClass(cls)) return;
-    if (ClassWindow* palette = Palette()) palette->ClassRemoved(cls);
 }

@@ -13,17 +13,17 @@
 #include "sheet/classwindow.h"
 #include "sheet/sheethost.h"
 
-CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& col,
-                           const fw::FolderItem& f)
+CharacterWdw::CharacterWdw(std::shared_ptr<OpenDocument> document, const QColor& col)
     : fw::Window(fw::WindowKind::Document, "Untitled"),
-      charDocLocation(f),
-      character_(std::move(character)) {
+      document_(std::move(document)),
+      character_(document_->SharedModel()) {
     charCol = col;
     SetBackColor(col);
     Move(3, 55);
 
     Layout();
     CreateControls();
+    ScaleLayout();
     AddMenuHandlers();
     PlaceOnScreen();
     SetTitle(character_->Name());
@@ -39,7 +39,7 @@ CharacterWdw::CharacterWdw(std::shared_ptr<Character> character, const QColor& c
 CharacterWdw::~CharacterWdw() {
     QObject::disconnect(watching_);
     // A sheet released without a close must not stay bound either.
-    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+    if (ClassWindow* palette = Palette()) palette->CharacterClosed(*character_);
 }
 
 SkillDrawer& CharacterWdw::Drawer() {
@@ -48,9 +48,9 @@ SkillDrawer& CharacterWdw::Drawer() {
         // Beside the sheet and as high as it; the top is the sheet's too, which the platform
         // would otherwise choose.
         skillWdwDrawer_->Resize(skillWdwDrawer_->Width(), Height());
-        skillWdwDrawer_->Move(Left() + Width() + 2, Top());
+        skillWdwDrawer_->StandBeside(*this);
         // A character read from a document shows its race's points first.
-        if (!charDocLocation.IsNull()) skillWdwDrawer_->ClassPopup->SetListIndex(0);
+        if (!GetDocLocation().IsNull()) skillWdwDrawer_->ClassPopup->SetListIndex(0);
     }
     return *skillWdwDrawer_;
 }
@@ -61,8 +61,8 @@ featWdw& CharacterWdw::FeatsSheet() {
 }
 
 ExpertSkillsWindow& CharacterWdw::ExpertSheet() {
-    if (!esw_) esw_ = std::make_shared<ExpertSkillsWindow>(*character_);
-    return *esw_;
+    if (!expertSheet_) expertSheet_ = std::make_shared<ExpertSkillsWindow>(*character_);
+    return *expertSheet_;
 }
 
 CopyWindow& CharacterWdw::CopySheet() {
@@ -71,13 +71,13 @@ CopyWindow& CharacterWdw::CopySheet() {
 }
 
 DomainWindow& CharacterWdw::DomainsSheet() {
-    if (!dw_) {
-        dw_ = std::make_shared<DomainWindow>(*character_);
+    if (!domainsSheet_) {
+        domainsSheet_ = std::make_shared<DomainWindow>(*character_);
         // It shows the class selected in the class list, as it would have all along.
         if (const int row = ClassList->ListIndex(); row >= 0)
-            dw_->SetClass(ClassList->Cell(row, 0));
+            domainsSheet_->SetClass(ClassList->Cell(row, 0));
     }
-    return *dw_;
+    return *domainsSheet_;
 }
 
 ClassWindow* CharacterWdw::Palette() {
@@ -137,7 +137,7 @@ void CharacterWdw::CreateControls() {
     TemplateBtn->SetVisible(false);
     TemplateBtn->SetEnabled(false);
 
-    // Wis and Cha are wider than designed, which clipped them.
+    // Dex, Con, Wis and Cha are wider than designed, which clipped them.
     struct Ability {
         int index;
         const char* caption;  // null: IntBtn stands in for the label
@@ -145,8 +145,8 @@ void CharacterWdw::CreateControls() {
         int fieldLeft, fieldTop;
     };
     static const Ability abilities[] = {
-        {0, "Str", 374, 192, 21, 407, 191}, {1, "Dex", 374, 225, 23, 407, 224},
-        {2, "Con", 374, 258, 23, 407, 257}, {3, nullptr, 0, 0, 0, 505, 191},
+        {0, "Str", 374, 192, 21, 407, 191}, {1, "Dex", 374, 225, 26, 407, 224},
+        {2, "Con", 374, 258, 26, 407, 257}, {3, nullptr, 0, 0, 0, 505, 191},
         {4, "Wis", 459, 225, 30, 505, 224}, {5, "Cha", 459, 258, 30, 505, 257},
     };
     for (const Ability& a : abilities) {
@@ -249,10 +249,15 @@ void CharacterWdw::PlaceOnScreen() {
 void CharacterWdw::Event_Moved() {
     const std::optional<int> bottom = CharListBottom();
     if (bottom && OuterTop() < *bottom) SetOuterTop(*bottom + 20);
+    if (skillWdwDrawer_) skillWdwDrawer_->PlaceBesideSheet();
 }
 
 void CharacterWdw::Event_Activate() {
-    if (ClassWindow* palette = Palette()) palette->CurrentCharacter(character_->Name(), this);
+    if (ClassWindow* palette = Palette()) {
+        ClassWindow::Binding binding;
+        binding.confirmRemoval = [this](const QString& cls) { return ConfirmRemoveClass(cls); };
+        palette->CurrentCharacter(character_->Name(), character_, std::move(binding));
+    }
     if (!SkillDisclosure->Value()) Drawer().Show();
 }
 
@@ -265,7 +270,7 @@ void CharacterWdw::Event_EnableMenuItems() {
     if (!bar) return;
     // A character that was never saved can always be saved.
     if (fw::MenuItem* item = bar->Item("FileSave")) {
-        item->SetEnabled(character_->Changed() || charDocLocation.IsNull());
+        item->SetEnabled(character_->Changed() || GetDocLocation().IsNull());
     }
 }
 
@@ -281,7 +286,8 @@ CharacterWdw::SaveAnswer CharacterWdw::AskToSave() {
     fw::MessageDialogSpec spec;
     spec.title = "Save Character";
     spec.message = "Do you wish to save changes to this character?";
-    const bool hasFile = !charDocLocation.IsNull();
+    const fw::FolderItem file = GetDocLocation();
+    const bool hasFile = !file.IsNull();
     spec.actionCaption = hasFile ? "Save" : "Save As...";
     if (hasFile) {
         spec.alternateCaption = "Save As...";
@@ -297,7 +303,7 @@ CharacterWdw::SaveAnswer CharacterWdw::AskToSave() {
     bool saved = false;
     switch (fw::Dialogs().ShowMessageDialog(spec, this)) {
         case fw::DialogButton::Action:
-            saved = hasFile ? SaveChar(charDocLocation) : SaveCharAs();
+            saved = hasFile ? SaveChar(file) : SaveCharAs();
             break;
         case fw::DialogButton::Alternate:
             saved = SaveCharAs();
@@ -313,11 +319,13 @@ CharacterWdw::SaveAnswer CharacterWdw::AskToSave() {
 void CharacterWdw::Event_Close() {
     // The expert-skills sheet goes too: nothing could ever show it again.
     for (const std::shared_ptr<fw::Window>& w : std::initializer_list<std::shared_ptr<fw::Window>>{
-             skillWdwDrawer_, copyWdw_, featsSheet_, dw_, esw_}) {
+             skillWdwDrawer_, copyWdw_, featsSheet_, domainsSheet_, expertSheet_}) {
         if (w) w->Close();
     }
     // The palette must never act on a closed sheet, even while others stay open.
-    if (ClassWindow* palette = Palette()) palette->SheetClosed(this);
+    if (ClassWindow* palette = Palette()) palette->CharacterClosed(*character_);
+    // Its file is free for the other characters.
+    document_->Close();
     if (SheetHost* host = TheSheetHost()) host->SheetClosed(character_->Name());
 }
 
@@ -325,10 +333,11 @@ void CharacterWdw::Event_Close() {
 // Menu handlers
 
 bool CharacterWdw::FileSave_MenuAction() {
-    if (charDocLocation.IsNull()) {
+    const fw::FolderItem file = GetDocLocation();
+    if (file.IsNull()) {
         SaveCharAs();
     } else {
-        SaveChar(charDocLocation);
+        SaveChar(file);
     }
     return true;
 }
@@ -368,7 +377,8 @@ bool CharacterWdw::SkillList_CompareRows(int row1, int row2, int column, int& re
 bool CharacterWdw::ClassList_KeyDown(const QString& key) {
     if (key == fw::Chr(8)) {
         const int row = ClassList->ListIndex();
-        AskRemoveClass(row >= 0 ? ClassList->Cell(row, 0) : QString());
+        const QString cls = row >= 0 ? ClassList->Cell(row, 0) : QString();
+        if (character_->HasClass(cls) && ConfirmRemoveClass(cls)) character_->RemoveClass(cls);
         return false;
     }
     // Digit k selects row k, counting from 0.
@@ -387,7 +397,7 @@ void CharacterWdw::ClassList_Change() {
     }
     const QString cls = ClassList->Cell(row, 0);
     DomainBtn->SetEnabled(character_->Domains().HasKey(cls));
-    if (dw_) dw_->SetClass(cls);
+    if (domainsSheet_) domainsSheet_->SetClass(cls);
 }
 
 void CharacterWdw::ClassList_DoubleClick() {
@@ -443,4 +453,5 @@ void CharacterWdw::ShowSheet(fw::Window& sheet) {
 
 void CharacterWdw::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
     character_->SubSkillsChanged(added, removed);
+    if (skillWdwDrawer_) skillWdwDrawer_->SubSkillsAdded(added);
 }

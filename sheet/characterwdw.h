@@ -3,7 +3,8 @@
 // The character sheet: the window of one open character. It shows the character (a
 // Character, which owns all of its state) and hands the user's edits to it; whatever changes
 // the character, the sheet shows again. It owns the character's skill drawer and option
-// sheets, which show the same character.
+// sheets, which show the same character. Its document (an OpenDocument) knows the file and
+// decides where a save may go; the sheet asks the user and shows what failed.
 
 #include <QColor>
 #include <QHash>
@@ -17,6 +18,7 @@
 
 #include "charactermodel/character.h"
 #include "charactermodel/charrecords.h"
+#include "charactermodel/opendocuments.h"
 #include "fw/buttons.h"
 #include "fw/decor.h"
 #include "fw/listbox.h"
@@ -34,18 +36,16 @@ class DomainWindow;
 
 class CharacterWdw : public fw::Window {
 public:
-    // Builds the window of a character already made (or read from f, its file; a null item
-    // for a character never saved), with its drawer and option sheets.
-    CharacterWdw(std::shared_ptr<Character> character, const QColor& col,
-                 const fw::FolderItem& f = fw::FolderItem());
+    // Builds the window of an open character, already made or read from its document's file,
+    // with its drawer and option sheets.
+    CharacterWdw(std::shared_ptr<OpenDocument> document, const QColor& col);
     ~CharacterWdw() override;
 
     // --- Properties --------------------------------------------------------------------------
     Character& Model() { return *character_; }
     const Character& Model() const { return *character_; }
-    const std::shared_ptr<Character>& SharedModel() const { return character_; }
+    OpenDocument& Document() const { return *document_; }
     QColor charCol;
-    fw::FolderItem charDocLocation;
 
     // The character's own windows, each made the first time it is needed: most characters
     // never open most of them.
@@ -119,17 +119,10 @@ public:
     void SizePopup_Change();
 
     // --- Classes -----------------------------------------------------------------------------
-    bool HasClass(const QString& cls) const { return character_->HasClass(cls); }
-    // Adds the class at level, or sets the level of a class the character has.
-    void AddClass(const QString& cls, std::int32_t level);
-    void RemoveClass(const QString& cls);
-    // RemoveClass as the user asks it: a class with points spent from its pool goes only once
-    // the user agrees to lose them. False when the class stays.
-    bool AskRemoveClass(const QString& cls);
-    // The class's row in ClassList; -1 when absent.
-    std::int32_t GetIndexForClass(const QString& cls) const {
-        return character_->IndexOfClass(cls);
-    }
+    // Asks, over this window, whether a class with points spent from its pool may go with
+    // them ("Remove Rogue and the 3 skill points spent from it?"); true at once for a class
+    // with none spent. The class list's Backspace and the palette's Remove ask it.
+    bool ConfirmRemoveClass(const QString& cls);
     QString GetName() const { return character_->Name(); }
 
     // --- Skill totals ------------------------------------------------------------------------
@@ -140,12 +133,14 @@ public:
     const std::vector<Character::Total>& ShownTotals() const { return shownTotals_; }
 
     // --- The character document --------------------------------------------------------------
-    // True when the save completed; a failed save says why in a message box and leaves the
-    // character changed and the file as it was.
+    // Saves the character into f (its own file, or the one chosen for Save As), which is then
+    // its file. True when the save completed; a failed save says why in a message box and
+    // leaves the character changed, its file and f as they were.
     virtual bool SaveChar(const fw::FolderItem& f);
-    // Asks for the file; it becomes the sheet's once the document is written there.
+    // Asks for the file, and saves there.
     virtual bool SaveCharAs();
-    fw::FolderItem GetDocLocation() const { return charDocLocation; }
+    // The character's file; null for one never saved.
+    fw::FolderItem GetDocLocation() const { return document_->File(); }
     // What the user answered when asked, over the sheet, whether to save the changed
     // character: saved (or nothing to save), let go unsaved (Don't Save), or kept as it is
     // (Cancel, or a save that did not complete).
@@ -191,13 +186,14 @@ private:
     // Below the character list, and off the last sheet opened.
     void PlaceOnScreen();
 
+    std::shared_ptr<OpenDocument> document_;
     std::shared_ptr<Character> character_;
     QMetaObject::Connection watching_;
     std::shared_ptr<SkillDrawer> skillWdwDrawer_;
     std::shared_ptr<featWdw> featsSheet_;
-    std::shared_ptr<ExpertSkillsWindow> esw_;
+    std::shared_ptr<ExpertSkillsWindow> expertSheet_;
     std::shared_ptr<CopyWindow> copyWdw_;
-    std::shared_ptr<DomainWindow> dw_;
+    std::shared_ptr<DomainWindow> domainsSheet_;
     bool showing_ = false;
     // The line of shownTotals_ a row of the skill list shows, or null: the lines by name are
     // indexed when first asked for after an Update, which a sort by name or no sort never does.

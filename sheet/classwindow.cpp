@@ -1,10 +1,11 @@
 #include "sheet/classwindow.h"
 
+#include <optional>
+
+#include "charactermodel/character.h"
 #include "fwcore/dialogs.h"
-#include "fwcore/exceptions.h"
 #include "fwcore/text.h"
 #include "rules/charclasses.h"
-#include "sheet/characterwdw.h"
 #include "sheet/numberfields.h"
 
 ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
@@ -30,6 +31,7 @@ ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     EditBtn->SetBounds(169, 78, 60, 16);
     EditBtn->SetEnabled(false);
     for (fw::PushButton* b : {AddBtn, RemoveBtn, EditBtn}) b->SetLayoutFontSize(10);
+    ScaleLayout();
 
     ClassPopup->Change = [this] { ClassPopup_Change(); };
     // A level is a whole number, typed or pasted, as the sheet's hit dice are.
@@ -56,7 +58,9 @@ ClassWindow::ClassWindow() : fw::Window(fw::WindowKind::Floating, "Classes") {
     Event_Open();
 }
 
-ClassWindow::~ClassWindow() = default;
+ClassWindow::~ClassWindow() {
+    QObject::disconnect(watching_);
+}
 
 void ClassWindow::Event_Open() {
     // At the bottom of the main screen.
@@ -77,78 +81,90 @@ bool ClassWindow::Event_CancelClose(bool appQuitting) {
     return !appQuitting;
 }
 
-CharacterWdw* ClassWindow::BoundSheet() const {
-    return charWdw && !charWdw->IsClosed() ? charWdw : nullptr;
-}
-
-void ClassWindow::CurrentCharacter(const QString& name, CharacterWdw* w) {
+void ClassWindow::CurrentCharacter(const QString& name, const std::shared_ptr<Character>& character,
+                                   Binding binding) {
     if (!ready) return;
+    QObject::disconnect(watching_);
     currentCharacter = name;
-    charWdw = name.isEmpty() ? nullptr : w;
-    const CharacterWdw* sheet = BoundSheet();
-    if (!sheet) {
+    const bool bound = !name.isEmpty() && character;
+    character_ = bound ? character : nullptr;
+    binding_ = bound ? std::move(binding) : Binding{};
+    if (!bound) {
         for (fw::Control* c :
              std::initializer_list<fw::Control*>{ClassPopup, LevelEdit, AddBtn, RemoveBtn}) {
             c->SetEnabled(false);
         }
         return;
     }
+    // Classes come and go from the sheet's class list too.
+    watching_ =
+        QObject::connect(character.get(), &Character::changed, [this](Character::Parts parts) {
+            if (parts & Character::Part::Classes) ShowRemovable();
+        });
     ClassPopup->SetEnabled(true);
     LevelEdit->SetEnabled(true);
-    RemoveBtn->SetEnabled(sheet->HasClass(ClassPopup->Text()));
+    ShowRemovable();
     AddBtn->SetEnabled(ClassPopup->ListIndex() >= 0);
 }
 
-void ClassWindow::SheetClosed(const CharacterWdw* w) {
-    if (w && charWdw == w) CurrentCharacter("", nullptr);
+void ClassWindow::CharacterClosed(const Character& character) {
+    if (BoundCharacter().get() == &character) CurrentCharacter("", nullptr);
+}
+
+void ClassWindow::ShowRemovable() {
+    if (const std::shared_ptr<Character> c = BoundCharacter())
+        RemoveBtn->SetEnabled(c->HasClass(ClassPopup->Text()));
 }
 
 void ClassWindow::ClassPopup_Change() {
     CharClassPtr data = std::make_shared<CharClassData>();
     if (CharClasses::GetClassData(ClassPopup->Text(), data)) {
-        EditBtn->SetEnabled(!data->classScript.isEmpty());
+        EditBtn->SetEnabled(!data->classScript.IsNull());
     } else {
         EditBtn->SetEnabled(false);
     }
     currentCCD = data;
-    if (const CharacterWdw* sheet = BoundSheet()) {
-        RemoveBtn->SetEnabled(sheet->HasClass(ClassPopup->Text()));
-    }
+    ShowRemovable();
 }
 
 void ClassWindow::AddBtn_Action() {
-    CharacterWdw* sheet = BoundSheet();
+    const std::shared_ptr<Character> c = BoundCharacter();
     const QString cls = ClassPopup->Text();
-    if (!sheet || cls.isEmpty()) return;
+    if (!c || cls.isEmpty()) return;
     const std::int32_t level = fw::ToInt32(fw::Val(LevelEdit->Text()));
     if (level < 1) {
         fw::Beep();
         return;
     }
-    sheet->AddClass(cls, level);
-    RemoveBtn->SetEnabled(sheet->HasClass(cls));
+    c->AddClass(cls, level);
 }
 
 void ClassWindow::RemoveBtn_Action() {
-    CharacterWdw* sheet = BoundSheet();
+    const std::shared_ptr<Character> c = BoundCharacter();
     const QString cls = ClassPopup->Text();
-    if (!sheet || cls.isEmpty()) return;
-    sheet->AskRemoveClass(cls);
-}
-
-void ClassWindow::ClassRemoved(const QString& className) {
-    if (fw::Same(className, ClassPopup->Text())) RemoveBtn->SetEnabled(false);
+    if (!c || cls.isEmpty() || !c->HasClass(cls)) return;
+    // A copy: the question runs the event loop, in which the palette may be bound anew.
+    const std::function<bool(const QString&)> confirm = binding_.confirmRemoval;
+    if (confirm && !confirm(cls)) return;
+    c->RemoveClass(cls);
 }
 
 void ClassWindow::EditBtn_Action() {
-    if (CCDScript.Running()) return;
-    try {
-        CCDScript.SetSource(currentCCD ? currentCCD->classScript : QString());
-        CCDScript.Run();
-    } catch (const fw::QuitRequested&) {
-        throw;
-    } catch (...) {
+    if (CCDScript.Running() || !currentCCD || currentCCD->classScript.IsNull()) return;
+    // Read afresh for each run and let go of after it: no script is held between runs.
+    QString error;
+    const std::optional<QString> source = CharClasses::LoadScript(currentCCD->classScript, &error);
+    if (!source) {
+        fw::MsgBox(error);
+        return;
     }
+    struct LetGo {
+        fw::VextScript& script;
+        ~LetGo() { script.SetSource(QString()); }
+    } letGo{CCDScript};
+    // A failing script ends in its error events, not here; a quit from its boxes passes on.
+    CCDScript.SetSource(*source);
+    CCDScript.Run();
 }
 
 void ClassWindow::EndScript() {

@@ -1,10 +1,15 @@
 #pragma once
 
 // The floating Classes palette: adds and removes classes of the active character, and runs
-// the script of the class it shows.
+// the script of the class it shows. It is bound to a Character, which it changes through the
+// character's own methods and whose changes it follows; what it needs of the character's
+// window comes through the Binding that window installs.
 
+#include <QMetaObject>
 #include <QString>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "fw/buttons.h"
 #include "fw/popups.h"
@@ -13,7 +18,7 @@
 #include "fw/window.h"
 #include "rules/records.h"
 
-class CharacterWdw;
+class Character;
 
 // A class script reaches the palette only through TestBeep (ScriptMethods).
 class ClassWindow : public fw::Window, public fw::ScriptContext {
@@ -22,9 +27,14 @@ public:
     ClassWindow();
     ~ClassWindow() override;
 
+    // What the palette asks of the window of the character it is bound to.
+    struct Binding {
+        // Asks the user whether the class may go, where points spent from it would go with it;
+        // true when it may. None: the class goes without a question.
+        std::function<bool(const QString& cls)> confirmRemoval;
+    };
+
     QString currentCharacter;
-    // The bound sheet; null when none. A closing sheet unbinds itself (SheetClosed).
-    CharacterWdw* charWdw = nullptr;
     // False until the Open event has filled the pop-up; binding waits for it.
     bool ready = false;
     // The class shown in the pop-up; an empty record for a class the rules do not hold.
@@ -40,12 +50,15 @@ public:
     // Runs the shown class's script; the palette is its context.
     fw::VextScript CCDScript;
 
-    // Binds the palette to a sheet, known by name; "" and null unbind it.
-    virtual void CurrentCharacter(const QString& name, CharacterWdw* w);
-    // The sheet lost a class: Remove is disabled when the palette shows that class.
-    void ClassRemoved(const QString& className);
-    // The sheet is closing or going: unbinds the palette when it is bound to that sheet.
-    void SheetClosed(const CharacterWdw* w);
+    // Binds the palette to a character, known by name, with what its window installs; "" or
+    // null unbinds it.
+    virtual void CurrentCharacter(const QString& name, const std::shared_ptr<Character>& character,
+                                  Binding binding = {});
+    // The bound character; null when none.
+    std::shared_ptr<Character> BoundCharacter() const { return character_.lock(); }
+    // The window of a character is closing or going: unbinds the palette when it is bound to
+    // that character, so that it never acts on a closed window's character.
+    void CharacterClosed(const Character& character);
 
     void ClassPopup_Change();
     void AddBtn_Action();
@@ -69,8 +82,12 @@ protected:
 
 private:
     void Event_Open();
-    // The bound sheet, when it can still be acted on.
-    CharacterWdw* BoundSheet() const;
+    // Remove is enabled exactly while the bound character has the class shown.
+    void ShowRemovable();
     // A box of the running script; its Stop Script button ends the script.
     void ScriptBox(const QString& text);
+
+    std::weak_ptr<Character> character_;
+    Binding binding_;
+    QMetaObject::Connection watching_;
 };

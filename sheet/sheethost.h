@@ -1,8 +1,8 @@
 #pragma once
 
-// What a character sheet needs of the application around it: the Classes palette it binds
-// and tells of removed classes, the character list it keeps below and tells when it closes,
-// and the arrow keys its numeric fields take. The shell implements it and installs it with
+// What a character sheet needs of the application around it: the Classes palette it binds to
+// its character, the character list it keeps below and tells when it closes, and the arrow
+// keys its numeric fields take. The shell implements it and installs it with
 // SetSheetHost; without a host a sheet binds nothing and tells no one.
 
 #include <QPoint>
@@ -10,12 +10,7 @@
 #include <QString>
 #include <optional>
 
-class CharacterWdw;
 class ClassWindow;
-
-namespace fw {
-class FolderItem;
-}
 
 class SheetHost {
 public:
@@ -35,9 +30,6 @@ public:
     virtual void SheetClosed(const QString& name) = 0;
     // The characters of the four arrow keys, which the hit-dice and ability fields take.
     virtual QString ArrowKeyCharacters() const = 0;
-    // The name of an open character other than sheet whose document is file; "" for none.
-    virtual QString CharacterUsingFile(const fw::FolderItem& file,
-                                       const CharacterWdw* sheet) const = 0;
 };
 
 // Installs the host every sheet asks; null removes it.

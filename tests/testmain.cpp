@@ -6,7 +6,11 @@
 #include "fw/script.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, on a screen of a common laptop's size (1440 by 900), so that windows stand
+    // side by side as on a desktop.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TALLIVAR_TEST_SCREEN);
     QApplication app(argc, argv);
     // Some tests show Qt dialogs with no window made.
     fw::UseQtDialogs();

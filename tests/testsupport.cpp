@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <dirent.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,17 @@ fw::FolderItem SampleData() {
 }
 
 TempFolder::TempFolder() = default;
+
+TempFolder::~TempFolder() {
+    const QByteArray root = QFile::encodeName(dir_.path());
+    ::nftw(
+        root.constData(),
+        [](const char* path, const struct stat*, int, FTW* at) {
+            if (at->level > 0) ::remove(path);
+            return 0;
+        },
+        16, FTW_PHYS | FTW_DEPTH);
+}
 
 fw::FolderItem TempFolder::Write(const QString& name, const QString& text) const {
     return WriteBytes(name, text.toUtf8());
@@ -37,12 +50,12 @@ QByteArray ReadBytes(const fw::FolderItem& file) {
 
 fw::FolderItem MakeNotReadable(const QString& path, NotReadable kind, qint64 bound) {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray native = QFile::encodeName(path);
     if (QFileInfo(path).isDir()) {
         QDir(path).removeRecursively();
     } else {
-        QFile::remove(path);
+        ::unlink(native.constData());
     }
-    const QByteArray native = QFile::encodeName(path);
     switch (kind) {
         case NotReadable::Folder:
             QDir().mkpath(path);
@@ -58,6 +71,10 @@ fw::FolderItem MakeNotReadable(const QString& path, NotReadable kind, qint64 bou
             if (f.open(QIODevice::WriteOnly)) f.resize(bound + 1);
             break;
         }
+        case NotReadable::LinkLoop:
+            (void)!::symlink(QFile::encodeName(QFileInfo(path).fileName()).constData(),
+                             native.constData());
+            break;
     }
     return fw::FolderItem(path);
 }
@@ -71,6 +88,8 @@ QString WhyNotReadable(NotReadable kind, qint64 bound) {
             return "it is not a regular file";
         case NotReadable::TooLarge:
             return QString("it is larger than %1 MB").arg(bound / (1024 * 1024));
+        case NotReadable::LinkLoop:
+            return "its symbolic links go round in a loop";
     }
     return QString();
 }
@@ -99,7 +118,8 @@ ScopedEnv::~ScopedEnv() {
 std::string Describe(const WriteFault& fault) {
     static const char* const kNames[] = {"open", "write", "flush", "commit"};
     std::string text = kNames[static_cast<int>(fault.step)];
-    if (fault.step == fw::WriteStep::Write) text += " " + std::to_string(fault.nth);
+    // Appended piece by piece: GCC's -Wrestrict takes " " + a temporary for an overlapping copy.
+    if (fault.step == fw::WriteStep::Write) text.append(" ").append(std::to_string(fault.nth));
     return text + ": " + qt_error_string(fault.error).toStdString();
 }
 
@@ -138,7 +158,19 @@ std::vector<WriteFault> EveryWriteFault(const std::function<void()>& save) {
 }
 
 QStringList FilesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList names;
+    const QByteArray path = fw::EncodeFileName(folder);
+    if (DIR* const dir = ::opendir(path.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            struct stat st;
+            if (::stat((path + '/' + entry->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+                names << fw::DecodeFileName(QByteArray(entry->d_name));
+            }
+        }
+        ::closedir(dir);
+    }
+    names.sort();
+    return names;
 }
 
 QStringList ChildProcesses() {

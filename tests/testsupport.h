@@ -22,6 +22,11 @@ fw::FolderItem SampleData();
 class TempFolder {
 public:
     TempFolder();
+    // Empties the folder by the names' bytes: Qt's own removal misses names that are not
+    // UTF-8.
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     fw::FolderItem Folder() const { return fw::FolderItem(dir_.path()); }
     // Writes a file (UTF-8) into the folder and returns it.
     fw::FolderItem Write(const QString& name, const QString& text) const;
@@ -36,10 +41,11 @@ QByteArray ReadBytes(const fw::FolderItem& file);
 
 // What a file's name may stand for that no reader may read whole: a folder, a FIFO nobody
 // writes to, a link to /dev/zero, a file one byte longer than the reader's bound (holey, it
-// takes no room on disk).
-enum class NotReadable { Folder, Fifo, DevZero, TooLarge };
+// takes no room on disk), a link to itself.
+enum class NotReadable { Folder, Fifo, DevZero, TooLarge, LinkLoop };
 inline constexpr NotReadable kEveryNotReadable[] = {NotReadable::Folder, NotReadable::Fifo,
-                                                    NotReadable::DevZero, NotReadable::TooLarge};
+                                                    NotReadable::DevZero, NotReadable::TooLarge,
+                                                    NotReadable::LinkLoop};
 // Puts one at path, in place of what was there; bound is the reader's limit in bytes.
 fw::FolderItem MakeNotReadable(const QString& path, NotReadable kind, qint64 bound);
 // Why the reader refuses it, as its message ends: "it is not a regular file" ...
@@ -94,7 +100,8 @@ private:
 // open, a full disk at a write, an I/O error at the flush, a busy target at the rename.
 std::vector<WriteFault> EveryWriteFault(const std::function<void()>& save);
 
-// The names of the files in a folder, hidden ones too.
+// The names of the files in a folder, hidden ones too, sorted; as DecodeFileName gives
+// them.
 QStringList FilesIn(const QString& folder);
 
 // The process ids of this process's children, such as a script runner.

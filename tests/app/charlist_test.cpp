@@ -27,8 +27,9 @@ namespace {
 // A palette that records what it is told.
 struct RecordingPalette : ClassWindow {
     QStringList bound;
-    void CurrentCharacter(const QString& name, CharacterWdw* w) override {
-        bound << (w ? name : "(none)");
+    void CurrentCharacter(const QString& name, const std::shared_ptr<Character>& character,
+                          Binding) override {
+        bound << (character ? name : "(none)");
     }
 };
 
@@ -134,10 +135,10 @@ TEST_F(CharList, NewRefusesATakenOrEmptyNameWithoutTakingAColour) {
 }
 
 TEST_F(CharList, AFailedNewLeavesNothingBehind) {
-    list->SetSheetFactory([](const std::shared_ptr<Character>&, const QColor&,
-                             const fw::FolderItem&) -> std::shared_ptr<CharacterWdw> {
-        throw fw::RuntimeException();
-    });
+    list->SetSheetFactory(
+        [](const std::shared_ptr<OpenDocument>&, const QColor&) -> std::shared_ptr<CharacterWdw> {
+            throw fw::RuntimeException();
+        });
     const size_t windowsBefore = app.Windows().size();
     New("Frodo");
     EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not create new character"});
@@ -220,10 +221,9 @@ TEST_F(CharList, WindowMenuEntriesSelectTheirSheet) {
 
 TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
     std::shared_ptr<StubbornSheet> stubborn;
-    list->SetSheetFactory([&](const std::shared_ptr<Character>& character, const QColor& colour,
-                              const fw::FolderItem& f) {
-        auto sheet = std::make_shared<StubbornSheet>(character, colour, f);
-        if (character->Name() == "Boromir") stubborn = sheet;
+    list->SetSheetFactory([&](const std::shared_ptr<OpenDocument>& document, const QColor& colour) {
+        auto sheet = std::make_shared<StubbornSheet>(document, colour);
+        if (document->Model().Name() == "Boromir") stubborn = sheet;
         return std::shared_ptr<CharacterWdw>(sheet);
     });
     for (const char* name : {"Aragorn", "Boromir", "Celeborn"}) New(name);
@@ -246,10 +246,12 @@ TEST_F(CharList, AQuitStopsWhileASheetRefusesToClose) {
 // leaves the character; the script ends without a message.
 TEST_F(CharList, QuitEndsARunningScriptFirst) {
     New("Aldo");
-    list->Registry().Value("Aldo")->AddClass("Fighter", 1);
+    list->Registry().Value("Aldo")->Model().AddClass("Fighter", 1);
     CharClassPtr wizard;
     ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
-    wizard->classScript = "table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)";
+    const testsupport::TempFolder scripts;
+    wizard->classScript = scripts.Write(
+        "wizard.lua", "table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1 << 40)");
     palette->ClassPopup->SetListIndex(
         fw::Split(CharClasses::GetClassList(), ";").indexOf("Wizard"));
 
@@ -401,6 +403,34 @@ TEST(Cascade, EachPlaceIsAStepFromTheLastWithinTheArea) {
     }
     // A window larger than the area stays at the first place.
     EXPECT_EQ(CharListWindow::CascadePlace(first, first, QSize(2000, 640), area), first);
+    // A step that would put the window on the palette goes back to the first place.
+    const QRect palette(0, 800 - 114, 265, 114);
+    const QPoint clear(3, 800 - 114 - 640 - step);
+    EXPECT_EQ(CharListWindow::CascadePlace(first, clear, size, area, palette),
+              clear + QPoint(step, step));
+    EXPECT_EQ(CharListWindow::CascadePlace(first, clear + QPoint(0, 1), size, area, palette),
+              first);
+    // Past the palette's right edge, it is no hindrance.
+    EXPECT_EQ(
+        CharListWindow::CascadePlace(first, QPoint(300, 800 - 640 - step), size, area, palette),
+        QPoint(300 + step, 800 - 640));
+}
+
+// Sheets opened one after another at the bottom of the screen keep their whole window above
+// the Classes palette, which stays above them: the cascade starts again sooner.
+TEST_F(CharList, CascadedSheetsStayClearOfTheClassesPalette) {
+    palette->Show();
+    const QRect classes = palette->OuterRect();
+    const QPoint first = list->NewSheetPlace(QSize(100, 100));
+    int atFirst = 0;
+    for (const char* name : {"Aldo", "Bera", "Cato", "Dora", "Emil", "Fina"}) {
+        SCOPED_TRACE(name);
+        New(name);
+        const QRect sheet = list->Registry().Value(name)->OuterRect();
+        EXPECT_FALSE(sheet.intersects(classes));
+        if (sheet.topLeft() == first) ++atFirst;
+    }
+    EXPECT_GE(atFirst, 2);
 }
 
 // The strip hands out the places: the first while no sheet is open, else a step from the last
@@ -583,10 +613,15 @@ TEST_F(CharList, NoCharacterSavesOverTheFileOfAnotherOpenOne) {
         EXPECT_TRUE(tam->GetDocLocation().IsNull());
         EXPECT_TRUE(tam->Model().Changed());
     }
-    // Its own file it may save again.
+    // Its own file it may save again; once its sheet has closed, the file is free.
     const auto pip = list->Registry().Value("Pip");
     pip->MarkAsChanged();
     EXPECT_TRUE(pip->SaveChar(pipFile));
+    EXPECT_TRUE(pip->Close());
+    dialogs.fileAnswers = {pipFile};
+    EXPECT_TRUE(tam->SaveCharAs());
+    EXPECT_EQ(tam->GetDocLocation(), pipFile);
+    EXPECT_TRUE(testsupport::ReadBytes(pipFile).contains("Name:Tam\n"));
 }
 
 // File > Save As... saves the front character to a new file, which is then its own; Save All

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
 #include "app/app.h"
@@ -18,6 +24,7 @@
 #include "fw/popups.h"
 #include "fw/textcontrols.h"
 #include "fwcore/dialogs.h"
+#include "fwcore/files.h"
 #include "fwcore/text.h"
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
@@ -53,11 +60,12 @@ TEST_F(OpenChar, EveryFailureIsSaidAndLeavesNoSheet) {
         QString message;
     };
     const Case cases[] = {
-        {"an empty file", "", "Invalid Character File"},
+        {"an empty file", "", "Invalid Character File (bob.tlvc)"},
         {"an uppercase V", "Version:\tV0.9\nName:Bob\n",
-         "Tallivar cannot determine version of Character File"},
+         "Tallivar cannot determine version of Character File (bob.tlvc)"},
         {"another version", "Version:\tv1.0\nName:Bob\n",
-         "The version number of this Character File cannot be used by this version of Tallivar"},
+         "The version number of this Character File cannot be used by this version of Tallivar "
+         "(bob.tlvc)"},
         {"a type of no rules", "Version:\tv0.9\nName:Bob\nRace:\ttype=Fiend\trace=Imp\tHD=1\n",
          race + " (bob.tlvc, line 3)"},
         {"a race of no rules", Document("Bob", {"Race:\ttype=Humanoid\trace=Orc\tHD=1"}),
@@ -175,6 +183,34 @@ TEST_F(OpenChar, ADocumentOpensWithoutTheSubSkillsTheRulesLackAndSaysWhichWereLe
     const QString saved = QString::fromUtf8(testsupport::ReadBytes(file));
     EXPECT_FALSE(saved.contains("Lute)")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("Bard[Perform(Sing)=3,]")) << saved.toStdString();
+}
+
+// A document whose file's name is not UTF-8 opens, and saves back into that same file; the
+// user reads U+FFFD for the bytes that are no text.
+TEST_F(OpenChar, ADocumentWhoseFileNameIsNotUtf8OpensAndSavesInPlace) {
+    const QByteArray here = QFile::encodeName(folder.Path());
+    const auto write = [&](const QByteArray& name, const QString& text) {
+        const QByteArray path = here + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const QByteArray bytes = text.toUtf8();
+        EXPECT_EQ(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+        ::close(fd);
+        return fw::FolderItem(fw::DecodeFileName(path));
+    };
+    const fw::FolderItem file = write("Bree \xff\xc3.tlvc", Document(""));
+    list->OpenChar(file);
+    EXPECT_TRUE(dialogs.messages.empty());
+    const auto bree = Sheet(QString("Bree \uFFFD\uFFFD.tlvc"));
+    ASSERT_TRUE(bree);
+    bree->StatEdit(0)->SetText("17");
+    ASSERT_TRUE(bree->SaveChar(bree->GetDocLocation()));
+    EXPECT_EQ(testsupport::FilesIn(folder.Path()),
+              QStringList{fw::DecodeFileName("Bree \xff\xc3.tlvc")});
+    const auto reread = CharacterDocument::Load(file);
+    EXPECT_EQ(reread->ScoreText(0), "17");
+
+    list->OpenChar(write("bad \xff.tlvc", "not a character\n"));
+    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Invalid Character File (bad \uFFFD.tlvc)"});
 }
 
 TEST_F(OpenChar, ADocumentOpensUnderItsNameAndOnceOnly) {
@@ -384,4 +420,33 @@ TEST_F(OpenChar, ADocumentOpenedIntoASheetIsTheCharacterItsReaderReads) {
         }
         EXPECT_FALSE(opened.Changed());
     }
+}
+
+// Opened while a sheet's drawer is open, the question and the New Name dialog stand above the
+// drawer, which stays above every sheet: the user sees what holds the keyboard.
+TEST_F(OpenChar, TheNewNameDialogStandsAboveAnOpenDrawer) {
+    New("Bree");
+    const auto bree = Sheet("Bree");
+    bree->SkillDisclosure->Click();
+    ASSERT_TRUE(bree->Drawer().Visible());
+    fw::InstallDialogs(nullptr);  // the real dialogs
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || (!shown.isEmpty() && shown.back() == modal->windowTitle())) return;
+        shown << modal->windowTitle();
+        EXPECT_TRUE(bree->Drawer().Visible());
+        EXPECT_TRUE(modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            << shown.back().toStdString();
+        for (auto* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->text() == "New Name") button->click();
+        }
+    });
+    answer.start(10);
+    list->OpenChar(folder.Write("bree.tlvc", Document("Bree")));
+    answer.stop();
+    fw::InstallDialogs(&dialogs);
+    EXPECT_EQ(shown, QStringList({"Name Exists", "New Name"}));
+    EXPECT_TRUE(Sheet("Bree1"));
 }

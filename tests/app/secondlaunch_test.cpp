@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include "app/app.h"
@@ -12,6 +15,7 @@
 #include "fw/application.h"
 #include "fw/instancechannel.h"
 #include "fwcore/dialogs.h"
+#include "fwcore/files.h"
 #include "fwcore/guard.h"
 #include "sheet/characterwdw.h"
 #include "testsupport.h"
@@ -22,14 +26,27 @@ namespace {
 // time with documents, and records the documents that reach it.
 // A second launch of the real program.
 struct SecondLaunch {
-    QStringList arguments;
+    QStringList arguments;  // as DecodeFileName gives names: a name's bytes are kept
     QString workingFolder;
     QProcessEnvironment environment;
     QProcess second;
 
+    // Through the shell, which hands on each argument's bytes as they are (QProcess would
+    // make them UTF-8): each is written out as octal escapes and printed back by printf.
     void Start() {
-        second.setProgram(TALLIVAR_BINARY);
-        second.setArguments(arguments);
+        QStringList escaped;
+        for (const QString& argument : arguments) {
+            QString text;
+            for (const char byte : fw::EncodeFileName(argument)) {
+                text += QString("\\0%1").arg(static_cast<unsigned char>(byte), 3, 8, QChar('0'));
+            }
+            escaped << text;
+        }
+        const QString script =
+            "p=$1; shift; for a do v=$(printf '%bx' \"$a\"); "
+            "set -- \"$@\" \"${v%x}\"; shift; done; exec \"$p\" \"$@\"";
+        second.setProgram("/bin/sh");
+        second.setArguments(QStringList{"-c", script, "sh", TALLIVAR_BINARY} + escaped);
         second.setWorkingDirectory(workingFolder);
         second.setProcessEnvironment(environment);
         second.start();
@@ -97,8 +114,10 @@ TEST(SecondLaunch, HandsItsDocumentsToTheRunningProgramAndEnds) {
 
     Running app;
     app.SetInstanceName(name);
-    app.arguments = {"a b.tlvc", "Zoë\nx.tlvc", "/elsewhere/c d.tlvc"};
-    app.expected = 3;
+    // A name that is not UTF-8 is handed over with its bytes.
+    app.arguments = {"a b.tlvc", "Zoë\nx.tlvc", "/elsewhere/c d.tlvc",
+                     fw::DecodeFileName("not \xff\xfe UTF-8 \xc3.tlvc")};
+    app.expected = 4;
     app.workingFolder = work;
     app.environment = SecondLaunchEnvironment(runtime, home);
 
@@ -114,7 +133,8 @@ TEST(SecondLaunch, HandsItsDocumentsToTheRunningProgramAndEnds) {
     EXPECT_EQ(status, 0) << log;
     EXPECT_EQ(app.second.exitStatus(), QProcess::NormalExit) << log;
     EXPECT_EQ(app.second.exitCode(), 0) << log;
-    const QStringList expected = {work + "/a b.tlvc", work + "/Zoë\nx.tlvc", "/elsewhere/c d.tlvc"};
+    const QStringList expected = {work + "/a b.tlvc", work + "/Zoë\nx.tlvc", "/elsewhere/c d.tlvc",
+                                  work + "/" + app.arguments[3]};
     EXPECT_EQ(app.opened.join(" | ").toStdString(), expected.join(" | ").toStdString()) << log;
 }
 
@@ -196,4 +216,113 @@ TEST(SecondLaunch, OpensItsDocumentsInTheRunningProgramOnce) {
     EXPECT_TRUE(program.ownShownAgain);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.dialogs.empty());  // no name clash: the document was not read again
+}
+
+namespace {
+
+// The program itself on the sample rules, which may show its real message boxes.
+class Shell : public App, public SecondLaunch {
+public:
+    void Event_Open() override {
+        sheettesting::LoadSampleRules();
+        mainCW = std::make_shared<CharListWindow>();
+        if (!arguments.isEmpty()) Start();
+    }
+};
+
+// Files that are no characters, as a folder of other things holds them.
+QStringList Junk(const testsupport::TempFolder& scratch, int n) {
+    QStringList paths;
+    for (int i = 0; i < n; ++i) {
+        paths << scratch
+                     .Write(QString("junk/%1.txt").arg(i, 3, 10, QChar('0')), "not a character\n")
+                     .AbsolutePath();
+    }
+    return paths;
+}
+
+}  // namespace
+
+// Hundreds of files that are no characters, given at launch, give one message; a later launch
+// with more files than a hand-over carries opens none of them, with one message too.
+TEST(HandOver, EachGivesOneMessageWhateverItsSize) {
+    testsupport::TempFolder scratch;
+    const QString runtime = scratch.Path() + "/run";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QStringList junk = Junk(scratch, 300);
+
+    fw::ScriptedDialogs dialogs;
+    Shell program;
+    program.SetInstanceName(ProgramSocketName(runtime));
+    for (int i = 0; i <= fw::Application::kMostHandedOver; ++i) program.arguments << junk[i % 300];
+    program.workingFolder = scratch.Path();
+    program.environment = SecondLaunchEnvironment(runtime, scratch.Path() + "/home");
+    // Ends once the second launch has ended and its message is in.
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, [&] {
+        if (program.second.state() == QProcess::NotRunning && dialogs.messages.size() >= 2) {
+            fw::Guard([&] { program.Quit(0); });
+        }
+    });
+    done.start(20);
+    QObject timer;
+    QTimer::singleShot(30000, &timer, [] { QCoreApplication::exit(99); });
+    const int status = program.Run(junk);
+    if (program.second.state() != QProcess::NotRunning) {
+        program.second.kill();
+        program.second.waitForFinished();
+    }
+    sheettesting::ReleaseRules();
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(program.second.exitCode(), 1);
+    EXPECT_EQ(program.mainCW ? program.mainCW->GetCharCount() : -1, 0);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].toStdString(),
+              "Of the 300 documents, 300 could not be opened, or not in full:\n"
+              "Invalid Character File (000.txt)\nInvalid Character File (001.txt)\n"
+              "Invalid Character File (002.txt)\nInvalid Character File (003.txt)\n"
+              "Invalid Character File (004.txt)\n\u2026 and 295 more");
+    EXPECT_EQ(dialogs.messages[1].toStdString(),
+              "None of the 1001 documents was opened: at most 1000 can be opened at once.");
+}
+
+// The message of a hand-over blocks no window: Quit (Ctrl+Q) is at hand while it is up, and
+// takes it down.
+TEST(HandOver, QuitIsAtHandWhileItsMessageIsUp) {
+    testsupport::TempFolder scratch;
+    Shell program;
+    bool modal = false;
+    QString shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        // A modal box is taken down, so that the run can end.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            modal = true;
+            box->done(0);
+            return;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            shown = box->text();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Q,
+                            Qt::ControlModifier);
+            return;
+        }
+    });
+    look.start(20);
+    QObject timer;
+    QTimer::singleShot(10000, &timer, [] { QCoreApplication::exit(99); });
+    const int status = program.Run(Junk(scratch, 3));
+    sheettesting::ReleaseRules();
+
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(modal);
+    EXPECT_TRUE(shown.startsWith("Of the 3 documents, 3 could not be opened"))
+        << shown.toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QMessageBox*>(w));
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +10,13 @@
 #include "app/charlistwindow.h"
 #include "app/prefswdw.h"
 #include "app/subskillwindow.h"
+#include "charactermodel/characterfeats.h"
 #include "fw/buttons.h"
 #include "fw/listbox.h"
 #include "fw/menus.h"
 #include "fw/popups.h"
 #include "fwcore/dialogs.h"
+#include "fwcore/text.h"
 #include "rules/allrules.h"
 #include "rules/charclasses.h"
 #include "rules/featmod.h"
@@ -159,7 +163,7 @@ TEST_F(Startup, TheSampleFolderLoads) {
     EXPECT_NE(CharClasses::GetClassList(), "");
     CharClassPtr wizard;
     ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
-    EXPECT_NE(wizard->classScript, "");
+    EXPECT_FALSE(wizard->classScript.IsNull());
     EXPECT_TRUE(Skills::SkillExists("Hide"));
     EXPECT_FALSE(Skills::GetSubSkillList("Craft").isEmpty());
     EXPECT_FALSE(FeatMod::Feats().Count() == 0);
@@ -170,6 +174,83 @@ TEST_F(Startup, TheSampleFolderLoads) {
     for (int r = 0; r < subSkills->SkillList->ListCount(); ++r)
         listed << subSkills->SkillList->List(r);
     EXPECT_EQ(listed, Skills::GetSubSkillList(""));
+}
+
+namespace {
+
+// The names of the files of a folder that are opened or read while it lives, as the kernel
+// tells them (the folder itself, listed, has no name).
+class FilesOpened {
+public:
+    explicit FilesOpened(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(
+            inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS), 0);
+    }
+    ~FilesOpened() { close(fd_); }
+    FilesOpened(const FilesOpened&) = delete;
+    FilesOpened& operator=(const FilesOpened&) = delete;
+
+    QStringList Names() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                EXPECT_FALSE(event->mask & IN_Q_OVERFLOW);
+                if (event->len > 0 && !names_.contains(event->name)) names_ << event->name;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return names_;
+    }
+
+private:
+    int fd_;
+    QStringList names_;
+};
+
+}  // namespace
+
+// Class lines may name any number of scripts, of any size: start-up reads none of them, and a
+// class with a script still offers it. Here 40 scripts of 63 MB each (sparse, so they take no
+// room), half of them links to one file, beside the sample's own.
+TEST_F(Startup, StartUpReadsNoScript) {
+    InstallSample();
+    const QDir rules(QDir(documents_).filePath("QV_Files"));
+    const auto sparse = [&rules](const QString& name) {
+        QFile f(rules.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(63) << 20));
+    };
+    sparse("shared.lua");
+    QFile classes(rules.filePath("Class_Skills.txt"));
+    ASSERT_TRUE(classes.open(QIODevice::Append));
+    classes.write("\n#class_skills\n");
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QString("script%1.lua").arg(i);
+        if (i % 2 == 0) {
+            sparse(name);
+        } else {
+            ASSERT_TRUE(QFile::link(rules.filePath("shared.lua"), rules.filePath(name)));
+        }
+        classes.write(QString("Class%1:\tPerLevel=2\tscriptFile=%2\n").arg(i).arg(name).toUtf8());
+    }
+    classes.close();
+
+    FilesOpened opened(rules.path());
+    App app;
+    EXPECT_EQ(Open(app), std::nullopt);
+    EXPECT_EQ(dialogs_.messages, std::vector<QString>());
+    const QStringList names = opened.Names();
+    EXPECT_TRUE(names.contains("Class_Skills.txt")) << names.join(" ").toStdString();
+    EXPECT_TRUE(names.filter(".lua").isEmpty()) << names.join(" ").toStdString();
+    for (const QString cls : {"Wizard", "Class0", "Class39"}) {
+        CharClassPtr data;
+        ASSERT_TRUE(CharClasses::GetClassData(cls, data)) << cls.toStdString();
+        EXPECT_FALSE(data->classScript.IsNull()) << cls.toStdString();
+    }
+    const QStringList shown = fw::Split(CharClasses::GetClassList(), ";");
+    app.classWindowMain->ClassPopup->SetListIndex(int(shown.indexOf("Class39")));
+    EXPECT_TRUE(app.classWindowMain->EditBtn->Enabled());
 }
 
 // It is made before the palette and the character list, and shown; closed, it only hides,
@@ -283,7 +364,7 @@ TEST_F(Startup, ASavedSubSkillEditReachesEveryOpenCharacter) {
     for (const char* name : {"Aldo", "Brin", "Cora"}) {
         app.mainCW->charListCombo->SetText(name);
         app.mainCW->newBtn->Push();
-        app.mainCW->Registry().Value(name)->AddClass("Wizard", 1);
+        app.mainCW->Registry().Value(name)->Model().AddClass("Wizard", 1);
     }
     const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
     aldo->Model().ReadPoints("Wizard", {{"Craft(Alchemy)", 3}});
@@ -310,6 +391,136 @@ TEST_F(Startup, ASavedSubSkillEditReachesEveryOpenCharacter) {
         EXPECT_EQ(c.Changed(), sheet == aldo);
     }
     EXPECT_TRUE(dialogs_.messages.empty());
+    app.mainCW->DeleteAllWindows();
+}
+
+// A hand-edited sub-skills file: each name the editor would refuse is left out with a message
+// naming it and its line, start-up goes on, and the names taken keep their points and Skill
+// Focus through a saved document.
+TEST_F(Startup, HandEditedSubSkillNamesTheEditorRefusesAreLeftOutAndTheRestKeepTheirPoints) {
+    InstallSample();
+    const QString path = QDir(documents_).filePath("QV_Files/SubSkills.txt");
+    QStringList lines = QString::fromUtf8(testsupport::ReadBytes(fw::FolderItem(path))).split('\n');
+    ASSERT_TRUE(lines[2].startsWith("Knowledge:") && lines[3].startsWith("Perform:"));
+    lines[2] += "\t'Lore, Old'\t'Deep=Arcane'\t'Old_Tongue'";
+    lines[3] += "\t' Lute'\t'Sing '";
+    home_.Write("Docs/QV_Files/SubSkills.txt", lines.join('\n'));
+    App app;
+    ASSERT_EQ(Open(app), std::nullopt);
+    const QString rule =
+        " is left out: a sub-skill's name may not be empty, be another's of its skill, or hold "
+        "a TAB, a line break or any of ; : [ ] , = _ ' ( ) (SubSkills.txt, line ";
+    EXPECT_EQ(dialogs_.messages, (std::vector<QString>{
+                                     "The sub-skill \"Lore, Old\" of Knowledge" + rule + "3)",
+                                     "The sub-skill \"Deep=Arcane\" of Knowledge" + rule + "3)",
+                                     "The sub-skill \"Old_Tongue\" of Knowledge" + rule + "3)",
+                                     "The sub-skill \"Sing \" of Perform" + rule + "4)",
+                                 }));
+    EXPECT_EQ(Skills::GetSubSkillList("Knowledge").last(), "The Planes");
+    const QStringList perform = Skills::GetSubSkillList("Perform");
+    EXPECT_EQ(perform.last(), "Lute");
+    EXPECT_EQ(perform.count("Sing"), 1);
+
+    app.mainCW->charListCombo->SetText("Bree");
+    app.mainCW->newBtn->Push();
+    std::shared_ptr<CharacterWdw> bree = app.mainCW->Registry().Value("Bree");
+    Character& c = bree->Model();
+    c.AddClass("Bard", 4);
+    const QStringList spentOn = {"Knowledge(Arcana)", "Knowledge(The Planes)", "Perform(Lute)",
+                                 "Perform(Sing)"};
+    for (const QString& skill : spentOn) {
+        ASSERT_TRUE(c.SpendPoints(Character::PoolName::Class("Bard"), skill, true, 3).taken)
+            << skill.toStdString();
+    }
+    c.AddFocusSkill("Perform(Lute)");
+    c.SetFeatTicked(CharacterFeats::FocusRow("Perform(Lute)"), true);
+    const std::int32_t spent = c.Pool("Bard")->PointsSpent();
+    EXPECT_EQ(spent, 12);
+    const fw::FolderItem file(QDir(documents_).filePath("Bree.tlvc"));
+    ASSERT_TRUE(bree->SaveChar(file));
+    bree.reset();
+    ASSERT_TRUE(app.mainCW->DeleteAllWindows());
+
+    dialogs_.messages.clear();
+    app.mainCW->OpenChar(file);
+    EXPECT_TRUE(dialogs_.messages.empty());
+    const std::shared_ptr<CharacterWdw> opened = app.mainCW->Registry().Value("Bree");
+    ASSERT_TRUE(opened);
+    const Character& read = opened->Model();
+    EXPECT_EQ(read.Pool("Bard")->PointsSpent(), spent);
+    for (const QString& skill : spentOn) {
+        EXPECT_EQ(read.Pool("Bard")->PointsForSkill().Lookup(skill, -1), 3)
+            << skill.toStdString();
+    }
+    EXPECT_EQ(read.Feats().GetModiferForSkill("Perform(Lute)"), 3);
+    app.mainCW->DeleteAllWindows();
+}
+
+// With the sub-skills file refused at any step of its write, a saved edit changes no open
+// character (nor the rules): the points stay where they were spent, and the edit stays in the
+// editor, which asks before it is dropped. Written at last, it reaches every character.
+TEST_F(Startup, ASubSkillEditTheFileRefusesChangesNobody) {
+    InstallSample();
+    App app;
+    ASSERT_EQ(Open(app), std::nullopt);
+    auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
+    ASSERT_TRUE(window);
+    for (const char* name : {"Aldo", "Brin"}) {
+        app.mainCW->charListCombo->SetText(name);
+        app.mainCW->newBtn->Push();
+        Character& c = app.mainCW->Registry().Value(name)->Model();
+        c.AddClass("Bard", 4);
+        ASSERT_TRUE(
+            c.SpendPoints(Character::PoolName::Class("Bard"), "Craft(Alchemy)", true, 3).taken);
+        c.ClearChanged();
+    }
+    const QString file = QDir(documents_).filePath("QV_Files/SubSkills.txt");
+    const QByteArray before = testsupport::ReadBytes(fw::FolderItem(file));
+    const QStringList craft = Skills::GetSubSkillList("Craft");
+    const auto unchanged = [&] {
+        for (const auto& sheet : app.mainCW->Registry().Values()) {
+            SCOPED_TRACE(sheet->GetName().toStdString());
+            const Character& c = sheet->Model();
+            EXPECT_EQ(c.Pool("Bard")->PointsForSkill().Lookup("Craft(Alchemy)", -1), 3);
+            EXPECT_FALSE(c.Pool("Bard")->PointsForSkill().HasKey("Craft(Alchemistry)"));
+            EXPECT_EQ(c.Pool("Bard")->PointsSpent(), 3);
+            EXPECT_FALSE(c.Changed());
+        }
+        EXPECT_EQ(Skills::GetSubSkillList("Craft"), craft);
+        EXPECT_EQ(testsupport::ReadBytes(fw::FolderItem(file)), before);
+        EXPECT_EQ(window->prevMother, "Craft");
+        EXPECT_EQ(window->SubSkillList->List(0), "Alchemistry");
+        EXPECT_TRUE(window->updated);
+    };
+
+    window->SkillList->ClickCell(0, 0);
+    window->SubSkillList->TypeInCell(0, 0, "Alchemistry");
+    const auto faults = testsupport::EveryWriteFault([] { Skills::WriteSubSkills(); });
+    for (const testsupport::WriteFault& fault : faults) {
+        SCOPED_TRACE(testsupport::Describe(fault));
+        dialogs_.messages.clear();
+        {
+            const testsupport::FailingWrites failing(fault);
+            window->UpdateBtn->Push();
+        }
+        ASSERT_EQ(dialogs_.messages.size(), 1u);
+        EXPECT_EQ(dialogs_.messages[0], "Could not write subskill list to file \"" + file +
+                                            "\": " + qt_error_string(fault.error));
+        unchanged();
+        window->SkillList->ClickCell(1, 0);  // asked, and kept
+        unchanged();
+    }
+    EXPECT_EQ(dialogs_.dialogs.size(), faults.size());
+
+    window->UpdateBtn->Push();
+    for (const auto& sheet : app.mainCW->Registry().Values()) {
+        const Character& c = sheet->Model();
+        EXPECT_FALSE(c.Pool("Bard")->PointsForSkill().HasKey("Craft(Alchemy)"));
+        EXPECT_EQ(c.Pool("Bard")->PointsForSkill().Lookup("Craft(Alchemistry)", -1), 0);
+        EXPECT_EQ(c.Pool("Bard")->PointsSpent(), 0);
+        EXPECT_TRUE(c.Changed());  // its points went back
+    }
+    for (const auto& sheet : app.mainCW->Registry().Values()) sheet->Model().ClearChanged();
     app.mainCW->DeleteAllWindows();
 }
 

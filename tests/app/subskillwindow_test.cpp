@@ -274,7 +274,7 @@ TEST_F(SubSkillEditor, NamesTheFilesCannotCarryBackAreRefusedAndStayPending) {
     ASSERT_GE(row, 0);
     for (const char* name :
          {"Glass;Stone", "A:B", "Ship[s]", "Ships]", "Glass,Stone", "A=B", "Glass_blowing",
-          "Ship's", "", "Sing)", "(Sing", "alchemy", "Tab\tbed"}) {
+          "Ship's", "", "   ", "Sing)", "(Sing", "alchemy", " Alchemy ", "Tab\tbed"}) {
         SCOPED_TRACE(name);
         dialogs.messages.clear();
         w->SubSkillList->SetCell(row, 0, "Cobbling");
@@ -312,6 +312,26 @@ TEST_F(SubSkillEditor, NamesTheFilesCannotCarryBackAreRefusedAndStayPending) {
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
+// Blanks at either end are not part of a name: the rules and the rows get it trimmed.
+TEST_F(SubSkillEditor, NamesAreSavedAndShownTrimmed) {
+    Choose("Perform");
+    const QStringList perform = Rows();
+    w->NewBtn->Push();
+    w->SubSkillList->TypeInCell(w->SubSkillList->LastIndex(), 0, " Lute ");
+    w->SubSkillList->TypeInCell(0, 0, "Acting  ");
+    w->UpdateBtn->Push();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(Clean());
+    const QStringList saved = QStringList{"Acting"} + perform.mid(1) + QStringList{"Lute"};
+    EXPECT_EQ(Skills::GetSubSkillList("Perform"), saved);
+    EXPECT_EQ(Rows(), saved);
+    EXPECT_TRUE(FileLine("Perform").startsWith("Perform:\t'Acting'\t"));
+    EXPECT_TRUE(FileLine("Perform").endsWith("\t'Lute'"));
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0],
+              (Announcement{{"Perform(Acting)", "Perform(Lute)"}, {"Perform(Act)"}}));
+}
+
 TEST_F(SubSkillEditor, ClosingOnlyHidesItAndKeepsThePendingEdits) {
     Choose("Craft");
     w->AutoUpdateRadio->SetValue(true);
@@ -327,36 +347,89 @@ TEST_F(SubSkillEditor, ClosingOnlyHidesItAndKeepsThePendingEdits) {
     EXPECT_TRUE(announcements.empty());
 }
 
-// The rules take the edit and the characters are told, but the file keeps the old list: the
-// edit stays pending, so Update can write it once the disk lets it.
-TEST_F(SubSkillEditor, AnEditTheFileCannotTakeStaysPending) {
-    const testsupport::WriteFault full{fw::WriteStep::Write, 1, ENOSPC};
+// Whichever step of the write fails, the edit changes nothing, the message says why, and the
+// edit stays pending: Update, or choosing another skill with Auto Update, tries again, and
+// choosing another skill asks before the edit is dropped, with Auto Update or without.
+TEST_F(SubSkillEditor, AnEditTheFileCannotTakeChangesNothingAndStaysPending) {
+    const QString path = tmp.Folder().Child("SubSkills.txt").AbsolutePath();
     Choose("Craft");
     w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
+    const auto faults = testsupport::EveryWriteFault([this] { Skills::WriteSubSkills(); });
+    ASSERT_FALSE(faults.empty());
+    const auto unchanged = [&] {
+        EXPECT_EQ(File(), sampleFile);
+        EXPECT_EQ(Skills::GetSubSkillList("Craft"), kCraft);
+        EXPECT_TRUE(announcements.empty());
+        EXPECT_EQ(w->prevMother, "Craft");
+        EXPECT_EQ(w->SkillList->List(w->SkillList->ListIndex()), "Craft");
+        EXPECT_EQ(Rows(), QStringList{"Alchemistry"} + kCraft.mid(1));
+        EXPECT_TRUE(Pending());
+    };
+    const QString why = "Could not write subskill list to file \"" + path + "\": ";
+    for (const bool autoUpdate : {false, true}) {
+        w->AutoUpdateRadio->SetValue(autoUpdate);
+        for (const testsupport::WriteFault& fault : faults) {
+            SCOPED_TRACE(testsupport::Describe(fault) + (autoUpdate ? ", auto update" : ""));
+            dialogs.messages.clear();
+            dialogs.dialogs.clear();
+            {
+                const testsupport::FailingWrites failing(fault);
+                w->UpdateBtn->Push();
+                EXPECT_TRUE(failing.failed);
+            }
+            EXPECT_EQ(dialogs.messages, std::vector<QString>{why + qt_error_string(fault.error)});
+            unchanged();
+
+            // Choosing another skill asks, and keeps the edit unless told to drop it; with Auto
+            // Update it tries the file first.
+            {
+                const testsupport::FailingWrites failing(fault);
+                Choose("Knowledge");
+            }
+            EXPECT_EQ(dialogs.messages.size(), autoUpdate ? 2u : 1u);
+            ASSERT_EQ(dialogs.dialogs.size(), 1u);
+            EXPECT_EQ(dialogs.dialogs[0].message,
+                      "The edits to the sub-skills of Craft are not saved");
+            EXPECT_EQ(dialogs.dialogs[0].actionCaption, "Keep Edits");
+            EXPECT_EQ(dialogs.dialogs[0].discardCaption, "Drop Edits");
+            unchanged();
+            {
+                const testsupport::FailingWrites failing(fault);
+                w->SkillList->SetListIndex(-1);  // no skill chosen: the same
+            }
+            EXPECT_EQ(dialogs.messages.size(), autoUpdate ? 3u : 1u);
+            EXPECT_EQ(dialogs.dialogs.size(), 2u);
+            unchanged();
+        }
+    }
+
+    // Dropped when the user says so, and the next skill is shown.
+    dialogs.dialogs.clear();
+    w->AutoUpdateRadio->SetValue(false);
+    dialogs.dialogAnswers.push_back(fw::DialogButton::Discard);
+    Choose("Knowledge");
+    EXPECT_EQ(dialogs.dialogs.size(), 1u);
+    EXPECT_EQ(Rows(), Skills::GetSubSkillList("Knowledge"));
+    EXPECT_TRUE(Clean());
+    Choose("Craft");
+    EXPECT_EQ(Rows(), kCraft);
+
+    // Once the file can be written, Update applies an edit; edits that never failed are
+    // dropped without a word, as before.
+    w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
     {
-        const testsupport::FailingWrites failing(full);
+        const testsupport::FailingWrites failing(faults[0]);
         w->UpdateBtn->Push();
     }
-    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
-    EXPECT_TRUE(Pending());
-    EXPECT_EQ(File(), sampleFile);
-    EXPECT_EQ(Skills::GetSubSkillList("Craft").value(0), "Alchemistry");
-    ASSERT_EQ(announcements.size(), 1u);
-
-    // Auto Update keeps the skill chosen while the file refuses the edit.
-    w->AutoUpdateRadio->SetValue(true);
-    {
-        const testsupport::FailingWrites failing(full);
-        Choose("Knowledge");
-    }
-    EXPECT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(w->prevMother, "Craft");
-    EXPECT_TRUE(Pending());
-    EXPECT_EQ(File(), sampleFile);
-
     w->UpdateBtn->Push();
     EXPECT_TRUE(Clean());
     EXPECT_TRUE(FileLine("Craft").startsWith("Craft:\t'Alchemistry'\t"))
         << FileLine("Craft").toStdString();
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Alchemistry)"}, {"Craft(Alchemy)"}}));
+    w->SubSkillList->TypeInCell(0, 0, "Alchemy");
+    Choose("Knowledge");
+    EXPECT_EQ(dialogs.dialogs.size(), 1u);
+    EXPECT_TRUE(Clean());
+    EXPECT_EQ(announcements.size(), 1u);
 }

@@ -537,7 +537,7 @@ TEST_F(Document, EverySubSkillNameTheEditorAcceptsReadsBackWithItsPointsAndFeats
     QStringList names;
     for (const QString& name : candidates) {
         QStringList tried = names;
-        tried << name;
+        tried << Skills::TrimSubSkillName(name).toString();  // as the editor saves it
         if (Skills::FirstUnfitSubSkill(tried) < 0) names = tried;
     }
     ASSERT_GT(names.size(), 100);
@@ -550,9 +550,7 @@ TEST_F(Document, EverySubSkillNameTheEditorAcceptsReadsBackWithItsPointsAndFeats
     rules::SetDataFolder(rulesFolder.Folder());
     rules::InitAll();
     ASSERT_EQ(rules::LoadAll(), 0);
-    bool written = false;
-    ASSERT_TRUE(Skills::UpdateSubSkills("Craft", names, &written));
-    ASSERT_TRUE(written);
+    ASSERT_EQ(Skills::UpdateSubSkills("Craft", names), Skills::SubSkillsUpdate::Done);
     // The next run reads them from the file.
     rules::ReleaseAll();
     rules::InitAll();

@@ -153,7 +153,7 @@ TEST_F(SheetTest, TheCopySheetShowsWhatItIsHandedUnderItsOptions) {
 TEST_F(SheetTest, CopyHandsTheListAsShownAndTheTakenFeats) {
     const auto sheet = NewSheet();
     sheettesting::ChooseRace(sheet->Model(), "Humanoid", "Human");
-    sheet->AddClass("Rogue", 4);
+    sheet->Model().AddClass("Rogue", 4);
     sheet->Model().ReadPoints("Rogue", {{"Bluff", 4}, {"Climb", 3}});
     sheet->Model().SetFeatTicked("Alertness", true);
     sheet->Model().SetFeatTicked("Artist", true);

@@ -10,8 +10,8 @@ using sheettesting::SheetTest;
 TEST_F(SheetTest, DomainsTickedOnTheSheetBecomeClassSkillsAndShowAtOnce) {
     const auto sheet = NewSheet();
     const ClassSkillChanges changes(sheet->Model());
-    sheet->AddClass("Fighter", 1);
-    sheet->AddClass("Cleric", 1);
+    sheet->Model().AddClass("Fighter", 1);
+    sheet->Model().AddClass("Cleric", 1);
     sheet->ClassList->ClickCell(0, 0);
     EXPECT_FALSE(sheet->DomainBtn->Enabled());
     sheet->ClassList->ClickCell(1, 0);

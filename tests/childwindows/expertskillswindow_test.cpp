@@ -20,7 +20,7 @@ const QStringList kTen = {"Appraise", "Balance", "Bluff",        "Climb",  "Dipl
 
 TEST_F(SheetTest, ExpertChoicesMadeOnTheSheetAreTheExpertsClassSkills) {
     const auto sheet = NewSheet();
-    sheet->AddClass("Expert", 1);
+    sheet->Model().AddClass("Expert", 1);
     const ClassSkillChanges changes(sheet->Model());
     for (const char* skill : {"Bluff", "Knowledge(Local)", "Swim"})
         EXPECT_FALSE(sheet->Model().IsClassSkill("Expert", skill)) << skill;

@@ -23,7 +23,7 @@ TEST_F(SheetTest, TheOptionSheetsAreBuiltHiddenWithTheirLayouts) {
     };
     const Expect table[] = {
         {&sheet->FeatsSheet(), "featList", -1, 20, 14, 260, 301, ""},
-        {&sheet->FeatsSheet(), "SkillListPop", -1, 20, 330, 143, 17, ""},
+        {&sheet->FeatsSheet(), "SkillListPop", -1, 20, 330, 143, 20, ""},
         {&sheet->FeatsSheet(), "AddBtn", -1, 200, 330, 80, 20, "Add"},
         {&sheet->FeatsSheet(), "CloseBtn", -1, 200, 368, 80, 20, "Close"},
         {&sheet->FeatsSheet(), "MsgText", -1, 20, 362, 168, 26, ""},
@@ -184,7 +184,7 @@ TEST_F(SheetTest, TheExpertSheetListsEverySkillWithTheChosenSelected) {
 
 TEST_F(SheetTest, CloseButtonsEndTheModalShowing) {
     const auto sheet = NewSheet();
-    sheet->AddClass("Cleric", 1);
+    sheet->Model().AddClass("Cleric", 1);
     for (fw::Window* w :
          std::initializer_list<fw::Window*>{&sheet->FeatsSheet(), &sheet->DomainsSheet(),
                                             &sheet->ExpertSheet(), &sheet->CopySheet()}) {

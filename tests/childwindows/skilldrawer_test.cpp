@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QTest>
 #include <QTreeWidget>
@@ -27,7 +28,7 @@ void Human(Character& c, std::initializer_list<std::pair<QString, int>> classes)
 void Human(CharacterWdw& sheet, std::initializer_list<std::pair<QString, int>> classes) {
     Choose(*sheet.TypePopup, "Humanoid");
     Choose(*sheet.RacePopup, "Human");
-    for (const auto& [cls, level] : classes) sheet.AddClass(cls, level);
+    for (const auto& [cls, level] : classes) sheet.Model().AddClass(cls, level);
 }
 
 // A drawer of its own on a new character, shown as the active character's is: no sheet.
@@ -103,6 +104,69 @@ TEST_F(SheetTest, TheDrawerStandsBesideItsSheetAndListsEverySkill) {
     EXPECT_EQ(drawer.ClassPopup->List(0), sheet->RacePopup->Text());
     EXPECT_EQ(drawer.ClassPopup->ListIndex(), -1);
     EXPECT_FALSE(drawer.SkillList->Enabled());
+}
+
+// The drawer opens beside its sheet with its whole window in the screen's usable area: on the
+// sheet's right, on its left where the right has no room, moved up where the sheet stands low;
+// it moves with its sheet, and a sub-skill added while it is open widens its name column with
+// the drawer kept on the screen.
+TEST_F(SheetTest, TheDrawerOpensOnTheScreenBesideItsSheetAndMovesWithIt) {
+    const auto sheet = NewSheet();
+    sheet->Show();
+    const QRect area = sheet->ScreenArea().value();
+    const QSize size = sheet->OuterRect().size();
+    SkillDrawer& drawer = sheet->Drawer();
+    const auto expectBeside = [&](bool right) {
+        const QRect s = sheet->OuterRect(), d = drawer.OuterRect();
+        EXPECT_TRUE(area.contains(d))
+            << d.left() << "," << d.top() << " " << d.width() << "x" << d.height();
+        if (right) {
+            EXPECT_EQ(d.left(), s.right() + 3);
+        } else {
+            EXPECT_EQ(d.right(), s.left() - 3);
+        }
+    };
+    const struct {
+        const char* what;
+        QPoint place;  // the sheet's whole window
+        bool right;
+        bool levelTops;
+    } cases[] = {
+        {"at the left", area.topLeft() + QPoint(3, 80), true, true},
+        {"at the right edge", QPoint(area.right() + 1 - size.width(), area.top() + 80), false,
+         true},
+        {"moved past the right edge", QPoint(850, area.top() + 80), false, true},
+        {"low on the screen", QPoint(area.left() + 40, area.bottom() - size.height() / 2), true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawer.Hide();
+        sheet->MoveOuter(c.place);
+        sheet->SkillDisclosure->Click();  // opens the drawer
+        if (!drawer.Visible()) sheet->SkillDisclosure->Click();
+        ASSERT_TRUE(drawer.Visible());
+        expectBeside(c.right);
+        if (c.levelTops) {
+            EXPECT_EQ(drawer.Top(), sheet->Top());
+        }
+        // Dragged a little, the drawer comes along.
+        sheet->MoveOuter(sheet->OuterRect().topLeft() + QPoint(-20, -10));
+        QCoreApplication::processEvents();
+        expectBeside(c.right);
+    }
+
+    sheet->MoveOuter(area.topLeft() + QPoint(3, 80));
+    const int before = drawer.SkillList->ColumnWidth(0);
+    const QString name =
+        "Knowledge(The Kingdoms of the Far Southern Deserts, Their Lost Cities "
+        "and Forgotten Gods)";
+    sheet->SubSkillsChanged({name}, {});
+    EXPECT_GT(drawer.SkillList->ColumnWidth(0), before);
+    EXPECT_GE(drawer.SkillList->ColumnWidth(0), drawer.SkillList->ColumnWidthFor(0, {name}, 1));
+    EXPECT_TRUE(area.contains(drawer.OuterRect()));
+    EXPECT_TRUE(drawer.OuterRect().contains(
+        drawer.ZeroBtn->Widget()->geometry().translated(drawer.Widget()->geometry().topLeft())));
 }
 
 TEST_F(SheetTest, TheDrawersControlsFollowAResize) {
@@ -586,7 +650,7 @@ TEST_F(SheetTest, PointsLeftFollowsEveryChangeOfTheShownPool) {
 
     // Removing the first class gives its first-level points to the next one.
     Choose(*drawer.ClassPopup, "Fighter");
-    sheet->RemoveClass("Rogue");
+    sheet->Model().RemoveClass("Rogue");
     EXPECT_EQ(drawer.PointsText->Text(), shows("Fighter"));
     EXPECT_EQ(drawer.PointsText->Text(), "Points left = 8");  // (2 - 1 + 1) x 4
     sheet->SkillPointMod->SetText("-3");

@@ -1,8 +1,9 @@
 // The classes-file parser and the class queries on any input: nothing may crash or hang. The
-// data folder holds script files, so a "scriptFile=" name reaches the file-name fallback and
-// the script loader.
+// data folder holds script files, so a "scriptFile=" name reaches the file-name fallback, and
+// each class's script is read as a run reads it.
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "fuzzinput.h"
 #include "fwcore/dialogs.h"
@@ -54,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         for (const QString& skill : skills) CharClasses::IsClassSkill(cls, skill);
+        if (record && !record->classScript.IsNull()) {
+            QString error;
+            if (!CharClasses::LoadScript(record->classScript, &error) && error.isEmpty())
+                std::abort();
+        }
     }
     CharClasses::Release();
     Skills::Release();

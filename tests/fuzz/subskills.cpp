@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One update an input, of a skill the input picks: the file written holds every skill.
     const QStringList withSubSkills = Skills::GetSubSkillList("");
     const QString skill = withSubSkills.value(static_cast<int>(size % withSubSkills.size()));
-    if (Skills::UpdateSubSkills(skill, Skills::GetSubSkillList(skill) + lines.mid(0, 3))) {
+    dialogs.messages.clear();  // the names the loader left out
+    if (Skills::UpdateSubSkills(skill, Skills::GetSubSkillList(skill) + lines.mid(0, 3)) ==
+        Skills::SubSkillsUpdate::Done) {
         if (!dialogs.messages.empty()) std::abort();  // the scratch folder takes the file
         CheckWrittenFile();
     }

@@ -50,7 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteScratchFile(otherCase ? "subskills.TXT" : "SubSkills.txt", FuzzBytes(data, size));
 
     Load();
+    // The loader takes only names the editor would save.
+    for (const auto& [name, skill] : Skills::SkillTable()) {
+        if (!skill->subskills.isEmpty() &&
+            Skills::FirstUnfitSubSkill(skill->subskills.split(u';')) >= 0)
+            std::abort();
+    }
     const QStringList read = Table();
+    dialogs.messages.clear();  // the names the loader left out
     Skills::WriteSubSkills();
     if (!dialogs.messages.empty()) std::abort();  // the scratch folder takes the file
     Skills::Release();

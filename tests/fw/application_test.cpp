@@ -4,15 +4,19 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "fw/application.h"
 #include "fw/window.h"
@@ -86,6 +90,72 @@ TEST(Application, RunDeliversOpenThenDocumentsAndReturnsTheQuitStatus) {
     } app;
     EXPECT_EQ(app.Run({"/tmp/a.tlvc", "/tmp/b.tlvc", "/tmp/c.tlvc"}), 7);
     EXPECT_EQ(app.events, (QStringList{"open", "a.tlvc", "b.tlvc"}));
+}
+
+// The documents of one hand-over give at most one message, however many there are: one
+// document's own message as it is, several documents' together (the first few, and how many
+// more); more documents than a hand-over carries are refused whole.
+TEST(Application, AHandOverGivesAtMostOneMessage) {
+    struct Opener : fw::Application {
+        int opened = 0;
+        void Event_OpenDocument(const fw::FolderItem& item) override {
+            ++opened;
+            if (item.Name().startsWith("good")) return;
+            fw::MsgBox("Cannot open " + item.Name());
+            if (item.Name().startsWith("two")) fw::MsgBox("Second message for " + item.Name());
+        }
+    };
+    const auto named = [](const QString& stem, int n) {
+        QStringList paths;
+        for (int i = 0; i < n; ++i) paths << QString("/tmp/%1%2.tlvc").arg(stem).arg(i);
+        return paths;
+    };
+    const struct {
+        const char* what;
+        QStringList paths;
+        std::vector<QString> messages;
+    } cases[] = {
+        {"one good", {"/tmp/good.tlvc"}, {}},
+        {"one bad", {"/tmp/bad.tlvc"}, {"Cannot open bad.tlvc"}},
+        {"300, 297 bad",
+         named("good", 3) + named("bad", 297),
+         {"Of the 300 documents, 297 could not be opened, or not in full:\nCannot open bad0.tlvc\n"
+          "Cannot open bad1.tlvc\nCannot open bad2.tlvc\nCannot open bad3.tlvc\n"
+          "Cannot open bad4.tlvc\n\u2026 and 292 more"}},
+        {"two messages of one document",
+         named("good", 1) + named("two", 1),
+         {"Of the 2 documents, 1 could not be opened, or not in full:\nCannot open two0.tlvc\n"
+          "Second message for two0.tlvc"}},
+        {"too many",
+         named("good", fw::Application::kMostHandedOver + 1),
+         {"None of the 1001 documents was opened: at most 1000 can be opened at once."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fw::ScriptedDialogs dialogs;
+        Opener app;
+        app.SetQuitAfterOpen(true);
+        EXPECT_EQ(app.Run(c.paths), 0);
+        EXPECT_EQ(dialogs.messages, c.messages);
+        EXPECT_EQ(app.opened,
+                  c.paths.size() > fw::Application::kMostHandedOver ? 0 : c.paths.size());
+    }
+
+    // A path no file can have, as anyone may send it: its message is cut to fit a box, the
+    // start and the end kept.
+    for (const int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        fw::ScriptedDialogs dialogs;
+        Opener app;
+        app.SetQuitAfterOpen(true);
+        app.Run(QStringList(n, "/tmp/bad" + QString(4000, u'x') + ".tlvc"));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const QString& message = dialogs.messages.front();
+        EXPECT_LE(message.size(), fw::Application::kLongestMessage + 100);
+        EXPECT_TRUE(message.contains("Cannot open badxxx"));
+        EXPECT_TRUE(message.contains(QString(u'\u2026')));
+        EXPECT_TRUE(message.endsWith("xxx.tlvc"));
+    }
 }
 
 TEST(Application, QuitAfterOpenEndsTheRunOnceTheWindowsAreUp) {
@@ -183,7 +253,7 @@ TEST(Dialogs, ModalWindowReturnsWhenHidden) {
 }
 
 // The real message box: each button answers as itself, and Escape and the close box choose
-// the cancel button.
+// the cancel button, or the action when there is none.
 TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
     fw::MessageDialogSpec spec;
     spec.message = "Do you wish to save changes to this character?";
@@ -214,6 +284,68 @@ TEST(Dialogs, EachButtonAnswersAndEscapeChoosesCancel) {
             }
         });
         EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), c.answer);
+    }
+
+    // Without a cancel button Escape chooses the action, as the close box does.
+    spec.alternateVisible = false;
+    spec.cancelVisible = false;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->isVisible() && b->text() == "Don't Save") b->click();  // Escape did nothing
+        }
+    });
+    EXPECT_EQ(fw::Dialogs().ShowMessageDialog(spec, nullptr), fw::DialogButton::Action);
+}
+
+// A long path has nowhere to break: the real boxes wrap it all the same, each no wider than
+// the screen, and keep every character of it; a name's markup is shown as it is.
+TEST(Dialogs, ABoxWrapsALongPathWithinTheScreen) {
+    const QString path = "/home/someone/Documents/<b>" + QString(245, u'a') + ".tlvc";
+    const QString text = "Could not save the character to \"" + path + "\": File name too long";
+    const auto shownBox = [] {
+        if (auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            return modal;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) return box;
+        }
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+        {"message", [&] { fw::MsgBox(text); }},
+        {"notice", [&] { fw::Notice(text); }},
+        {"question",
+         [&] {
+             fw::MessageDialogSpec spec;
+             spec.message = text;
+             spec.explanation = path;
+             fw::Dialogs().ShowMessageDialog(spec, nullptr);
+         }},
+    };
+    for (const auto& [what, show] : boxes) {
+        SCOPED_TRACE(what);
+        int widest = 0, screen = 0;
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = shownBox();
+            ASSERT_TRUE(box);
+            widest = box->minimumSizeHint().width();
+            screen = box->screen()->availableGeometry().width();
+            shown = box->text();
+            format = box->textFormat();
+            box->done(0);
+        });
+        show();
+        QTest::qWait(0);
+        EXPECT_GT(screen, 0);
+        EXPECT_LE(widest, screen);
+        EXPECT_EQ(shown.remove(QChar(0x200B)), text);
+        EXPECT_EQ(format, Qt::PlainText);
     }
 }
 
@@ -248,83 +380,128 @@ TEST(Dialogs, AFileDialogsPromptIsItsTitle) {
     }
 }
 
+namespace {
+
+// The box of a running script that is up, with or without an answer field.
+QDialog* ShownScriptBox(bool field) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QDialog*>(w);
+        if (box && box->isVisible() && (box->findChild<QLineEdit*>() != nullptr) == field)
+            return box;
+    }
+    return nullptr;
+}
+
+std::string Place(const QRect& r) {
+    return QString("%1x%2 at %3,%4")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x())
+        .arg(r.y())
+        .toStdString();
+}
+
+// The text a script's box shows, as plain text: a script's text is never markup.
+QString ShownText(QDialog* box) {
+    const auto* text = box->findChild<QPlainTextEdit*>();
+    return text ? text->toPlainText() : "(no text)";
+}
+
+void Press(QDialog* box, const QString& caption) {
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        if (b->text().remove('&') == caption) b->click();
+}
+
+}  // namespace
+
 // The real box of a running script blocks no window, so that Quit stays at hand; Escape goes
 // on with the script, Stop Script stops it, and the program can take the box down.
 TEST(Dialogs, AScriptBoxBlocksNothingAndOffersStopScript) {
-    const auto shownBox = [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (box && box->isVisible()) return box;
-        }
-        return static_cast<QMessageBox*>(nullptr);
-    };
-    const std::vector<std::function<void(QMessageBox*)>> answers = {
-        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
-        [](QMessageBox* box) {
-            for (QAbstractButton* b : box->buttons())
-                if (b->text() == "Stop Script") b->click();
-        },
-        [](QMessageBox*) { fw::CloseScriptMsgBoxes(); },
+    const std::vector<std::function<void(QDialog*)>> answers = {
+        [](QDialog* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        [](QDialog* box) { Press(box, "Stop Script"); },
+        [](QDialog*) { fw::CloseScriptMsgBoxes(); },
+        [](QDialog* box) { QTest::keyClick(box, Qt::Key_Return); },
     };
     for (std::size_t i = 0; i < answers.size(); ++i) {
         SCOPED_TRACE(i);
         QStringList buttons;
         bool modal = true;
         QTimer::singleShot(0, [&] {
-            QMessageBox* box = shownBox();
+            QDialog* box = ShownScriptBox(false);
             ASSERT_TRUE(box);
-            EXPECT_EQ(box->text(), "print");
-            EXPECT_EQ(box->textFormat(), Qt::PlainText);  // a script's text, never markup
+            EXPECT_EQ(ShownText(box), "print");
             modal = QApplication::activeModalWidget() != nullptr;
-            for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                buttons << b->text().remove('&');
             answers[i](box);
         });
         EXPECT_EQ(fw::ScriptMsgBox("print"), i == 1);
         EXPECT_FALSE(modal);
         buttons.sort();
         EXPECT_EQ(buttons, (QStringList{"OK", "Stop Script"}));
-        EXPECT_FALSE(shownBox());
+        EXPECT_FALSE(ShownScriptBox(false));
+    }
+}
+
+// However much a script shows (64 KB of line breaks, or one word of 64 KB), its box fits the
+// screen: the text scrolls, and OK and Stop Script stay on the screen.
+TEST(Dialogs, AScriptBoxFitsTheScreenWhateverItShows) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString& text : {QString(65536, '\n'), QString(65536, 'x')}) {
+        for (const bool input : {false, true}) {
+            SCOPED_TRACE(testing::Message() << text.left(1).toStdString() << " input " << input);
+            int buttons = 0;
+            QTimer::singleShot(0, [&] {
+                QDialog* box = ShownScriptBox(input);
+                ASSERT_TRUE(box);
+                EXPECT_TRUE(screen.contains(box->frameGeometry())) << Place(box->frameGeometry());
+                for (QWidget* w : box->findChildren<QWidget*>()) {
+                    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w))
+                        continue;
+                    ++buttons;
+                    const QRect place(w->mapToGlobal(QPoint(0, 0)), w->size());
+                    EXPECT_TRUE(w->isVisible());
+                    EXPECT_TRUE(box->geometry().contains(place)) << Place(place);
+                    EXPECT_TRUE(screen.contains(place)) << Place(place);
+                }
+                EXPECT_EQ(ShownText(box), text);  // the rest scrolls
+                Press(box, "Stop Script");
+            });
+            if (input) {
+                EXPECT_EQ(fw::ScriptInputBox(text), std::nullopt);
+            } else {
+                EXPECT_TRUE(fw::ScriptMsgBox(text));
+            }
+            EXPECT_EQ(buttons, input ? 3 : 2);
+        }
     }
 }
 
 // The real input box of a running script shows the prompt as it is, blocks no window, and
 // gives back what was typed: "" when dismissed or taken down, none for Stop Script.
 TEST(Dialogs, AScriptInputBoxGivesWhatWasTyped) {
-    const auto shownBox = [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QDialog*>(w);
-            if (box && box->isVisible() && box->findChild<QLineEdit*>()) return box;
-        }
-        return static_cast<QDialog*>(nullptr);
-    };
-    const auto press = [](QDialog* box, const QString& caption) {
-        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
-            if (b->text().remove('&') == caption) b->click();
-    };
     const struct {
         const char* what;
         std::function<void(QDialog*)> answer;
         std::optional<QString> typed;
     } cases[] = {
-        {"OK", [&](QDialog* box) { press(box, "OK"); }, "Evocation"},
+        {"OK", [](QDialog* box) { Press(box, "OK"); }, "Evocation"},
         {"Return",
          [](QDialog* box) { QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return); },
          "Evocation"},
         {"Escape", [](QDialog* box) { QTest::keyClick(box, Qt::Key_Escape); }, ""},
         {"taken down", [](QDialog*) { fw::CloseScriptMsgBoxes(); }, ""},
-        {"Stop Script", [&](QDialog* box) { press(box, "Stop Script"); }, std::nullopt},
+        {"Stop Script", [](QDialog* box) { Press(box, "Stop Script"); }, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QString prompt;
         bool modal = true;
         QTimer::singleShot(0, [&] {
-            QDialog* box = shownBox();
+            QDialog* box = ShownScriptBox(true);
             ASSERT_TRUE(box);
-            const auto* label = box->findChild<QLabel*>();
-            ASSERT_TRUE(label);
-            prompt = label->text();
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            prompt = ShownText(box);
             modal = QApplication::activeModalWidget() != nullptr;
             box->findChild<QLineEdit*>()->setText("Evocation");
             c.answer(box);
@@ -332,7 +509,88 @@ TEST(Dialogs, AScriptInputBoxGivesWhatWasTyped) {
         EXPECT_EQ(fw::ScriptInputBox("<b>Which school?</b>"), c.typed);
         EXPECT_EQ(prompt, "<b>Which school?</b>");
         EXPECT_FALSE(modal);
-        EXPECT_FALSE(shownBox());
+        EXPECT_FALSE(ShownScriptBox(true));
+    }
+}
+
+namespace {
+
+// The windows raised, in order.
+class RaiseOrder : public QObject {
+public:
+    RaiseOrder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~RaiseOrder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::vector<const QWidget*> raised;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::ZOrderChange && w && w->isWindow()) raised.push_back(w);
+        return false;
+    }
+};
+
+}  // namespace
+
+// Palettes and drawers stay above every other window. Each modal window, the program's own and
+// the message and file dialogs, stands above them while it holds the keyboard, also when one
+// is shown meanwhile, and a sheet stands over its own window.
+TEST(Dialogs, EveryModalWindowStandsAboveThePalettesAndDrawers) {
+    fw::Application app;
+    fw::Window document(fw::WindowKind::Document, "Bob");
+    fw::Window drawer(fw::WindowKind::Floating, "Skills : Bob");
+    fw::Window rename(fw::WindowKind::Modal, "New Name");
+    fw::Window feats(fw::WindowKind::Sheet, "Feats");
+    for (fw::Window* w : {&document, &drawer, &rename, &feats}) w->Resize(200, 100);
+    document.Show();
+    drawer.Show();
+    ASSERT_TRUE(drawer.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    fw::MessageDialogSpec question;
+    question.message = "A Character with the name 'Bob' already exists";
+    question.cancelVisible = true;
+    fw::FileDialogSpec file;
+    file.title = "Open Character";
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        const fw::Window* parent;
+    } cases[] = {
+        {"a modal window", [&] { rename.ShowModal(); }, nullptr},
+        {"a sheet", [&] { feats.ShowModalWithin(document); }, &document},
+        {"a message", [] { fw::MsgBox("Could not create new character"); }, nullptr},
+        {"a message dialog", [&] { fw::Dialogs().ShowMessageDialog(question, nullptr); }, nullptr},
+        {"a prompt over a window", [&] { fw::Dialogs().ShowMessageDialog(question, &document); },
+         &document},
+        {"an open dialog", [&] { fw::Dialogs().ShowOpenDialog(file); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_TRUE(modal);
+            shown = true;
+            EXPECT_TRUE(modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            if (c.parent) {
+                EXPECT_EQ(modal->windowModality(), Qt::WindowModal);
+                ASSERT_TRUE(modal->windowHandle());
+                EXPECT_EQ(modal->windowHandle()->transientParent(),
+                          c.parent->Widget()->windowHandle());
+            } else {
+                // The program's other drawer or palette, shown while it waits.
+                RaiseOrder order;
+                drawer.Show();
+                ASSERT_FALSE(order.raised.empty());
+                EXPECT_EQ(order.raised.back(), modal);
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->hide();
+            }
+        });
+        c.show();
+        EXPECT_TRUE(shown);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -23,6 +22,7 @@
 
 #include "fw/application.h"
 #include "fw/instancechannel.h"
+#include "fwcore/files.h"
 #include "testsupport.h"
 
 using fw::InstanceChannel;
@@ -84,14 +84,17 @@ void Restore(const char* variable, const QByteArray& value) {
 TEST(InstanceChannel, ALaterLaunchHandsItsPathsToTheRunningInstance) {
     testsupport::TempFolder dir;
     const QString name = dir.Path() + "/instance";
-    // Relative paths are made absolute by the launch, against its own working folder.
+    // Relative paths are made absolute by the launch, against its own working folder; a name
+    // that is not UTF-8 keeps its bytes.
     const QStringList launched = {"rel dir/Zoë b.tlvc", "/tmp/two\nlines.tlvc",
-                                  "/tmp/\U0001F409 tab\there.tlvc", "/tmp/plain.tlvc"};
-    Running app(name, launched, 5);
+                                  "/tmp/\U0001F409 tab\there.tlvc", "/tmp/plain.tlvc",
+                                  fw::DecodeFileName("/tmp/not \xff\xfe UTF-8 \xc3.tlvc")};
+    Running app(name, launched, 6);
     EXPECT_EQ(app.RunFor({"/tmp/own.tlvc"}), 0);
     EXPECT_EQ(app.claim, InstanceChannel::Claim::HandedOver);
     const QStringList expected = {"/tmp/own.tlvc", QDir::current().absoluteFilePath(launched[0]),
-                                  launched[1], launched[2], launched[3]};
+                                  launched[1],     launched[2],
+                                  launched[3],     launched[4]};
     EXPECT_EQ(app.opened.join(" | ").toStdString(), expected.join(" | ").toStdString());
     // A clean end takes the socket away with it.
     EXPECT_FALSE(QFileInfo::exists(name));
@@ -202,10 +205,7 @@ TEST(InstanceChannel, AMessageMayArriveInPiecesAndWhatIsNoMessageIsDropped) {
                 garbage.EndWriting();
                 garbageAnswer = garbage.Answer();
 
-                QByteArray message;
-                QDataStream out(&message, QIODevice::WriteOnly);
-                out.setVersion(QDataStream::Qt_6_0);
-                out << QStringList{"/tmp/pieces.tlvc"};
+                const QByteArray message = fw::HandOverReader::Frame({"/tmp/pieces.tlvc"});
                 RawClient pieces(name);
                 pieces.Write(message.left(5));
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -306,20 +306,21 @@ void ServeWhile(InstanceChannel& channel, const QString& name, Clients clients) 
 
 }  // namespace
 
-// A launch that connects and sends nothing more is dropped once idle; while as many are
-// served as the limit allows, a later launch waits in the queue until one goes.
-TEST(InstanceChannel, IdleConnectionsAreDroppedAndAtMostTheLimitAreServed) {
+// A launch that connects and sends nothing more is dropped once its time is up; while as many
+// are served as the limit allows, a later launch waits in the queue until one goes.
+TEST(InstanceChannel, SilentConnectionsAreDroppedAndAtMostTheLimitAreServed) {
     testsupport::TempFolder dir;
     const QString name = dir.Path() + "/instance";
     QStringList received;
-    InstanceChannel channel([&](const QStringList& paths) { received += paths; },
-                            {.idleMs = 1000, .connections = 2});
+    InstanceChannel channel([&](const InstanceChannel::HandOver& h) { received += h.paths; },
+                            {.messageMs = 1000, .connections = 2});
     int idleAnswers[2] = {0, 0};
     InstanceChannel::Sent whileFull = InstanceChannel::Sent::Delivered, afterwards = whileFull;
     ServeWhile(channel, name, [&] {
         RawClient first(name), second(name);
-        first.Write(QByteArray("\0\0", 2));  // the start of a message, and nothing more
-        second.Write(QByteArray("\0\0", 2));
+        // The start of a message, and nothing more.
+        first.Write(fw::HandOverReader::Frame({}).left(2));
+        second.Write(fw::HandOverReader::Frame({}).left(2));
         whileFull = InstanceChannel::Send(name, {"/tmp/waits.tlvc"}, 150);
         idleAnswers[0] = first.AnswerWithin(3000);
         idleAnswers[1] = second.AnswerWithin(3000);
@@ -338,14 +339,15 @@ TEST(InstanceChannel, TheBytesOfUnfinishedMessagesAreBounded) {
     testsupport::TempFolder dir;
     const QString name = dir.Path() + "/instance";
     QStringList received;
-    InstanceChannel channel([&](const QStringList& paths) { received += paths; },
-                            {.idleMs = 20000, .bufferedBytes = 64 * 1024});
+    InstanceChannel channel([&](const InstanceChannel::HandOver& h) { received += h.paths; },
+                            {.messageMs = 20000, .bufferedBytes = 64 * 1024});
     int answers[2] = {0, 0};
     InstanceChannel::Sent sent = InstanceChannel::Sent::Failed;
     ServeWhile(channel, name, [&] {
-        // A count of one path, and the first 40 KB of a path that would be longer.
-        QByteArray part(40 * 1024, 'x');
-        part.replace(0, 8, QByteArray("\0\0\0\1\0\x10\0\0", 8));
+        // The first 40 KB of a message of long paths.
+        const QList<QByteArray> paths(fw::HandOverReader::kMostPaths,
+                                      QByteArray(fw::HandOverReader::kLongestPath, 'x'));
+        const QByteArray part = fw::HandOverReader::Frame(paths).left(40 * 1024);
         RawClient first(name), second(name);
         first.Write(part);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -379,9 +381,9 @@ TEST(InstanceChannel, OfManyLaunchesAtOnceExactlyOneListens) {
         std::vector<std::unique_ptr<QThread>> launches;
         for (int i = 0; i < kLaunches; ++i) {
             launches.emplace_back(QThread::create([&, i] {
-                InstanceChannel channel([&](const QStringList& paths) {
+                InstanceChannel channel([&](const InstanceChannel::HandOver& h) {
                     const std::lock_guard hold(lock);
-                    received += paths;
+                    received += h.paths;
                 });
                 start.arrive_and_wait();
                 const auto claim = channel.ClaimOrHandOver(name, {QString("/tmp/%1.tlvc").arg(i)});
@@ -405,4 +407,129 @@ TEST(InstanceChannel, OfManyLaunchesAtOnceExactlyOneListens) {
         EXPECT_EQ(handedOver, kLaunches - 1);
         EXPECT_EQ(received.size(), kLaunches - 1);
     }
+}
+
+// A message is read as it comes, from where the last piece ended: cut anywhere, byte by byte
+// too, it gives the same paths, and each byte is read once. A message that says it holds more
+// paths than a hand-over carries is refused as soon as it says so; what is no message is
+// found out at its first wrong byte.
+TEST(HandOverReader, ReadsEachByteOnceHoweverTheMessageComes) {
+    using fw::HandOverReader;
+    using State = HandOverReader::State;
+    const QList<QByteArray> paths = {"/tmp/a.tlvc", "", "/tmp/\xff\xfe not UTF-8",
+                                     QByteArray(HandOverReader::kLongestPath, 'x')};
+    const QByteArray message = HandOverReader::Frame(paths);
+    for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(4096), message.size()}) {
+        SCOPED_TRACE(piece);
+        HandOverReader reader;
+        for (qsizetype at = 0; at < message.size(); at += piece) {
+            EXPECT_EQ(reader.GetState(), State::Incomplete);
+            const QByteArrayView next =
+                QByteArrayView(message).sliced(at).first(std::min(piece, message.size() - at));
+            reader.Take(next);
+            EXPECT_EQ(reader.Taken(), at + next.size());  // every byte, once
+        }
+        EXPECT_EQ(reader.GetState(), State::Complete);
+        EXPECT_EQ(reader.Paths(), paths);
+    }
+
+    const QList<QByteArray> tooMany(HandOverReader::kMostPaths + 1);
+    const QByteArray tooLong =
+        HandOverReader::Frame({QByteArray(HandOverReader::kLongestPath + 1, 'x')});
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        State state;
+        qsizetype taken;  // the bytes read until the state was known
+    } cases[] = {
+        {"no paths", HandOverReader::Frame({}), State::Complete, 8},
+        {"more after the message", HandOverReader::Frame({"/a"}) + "more", State::Complete, 14},
+        {"too many paths", HandOverReader::Frame(tooMany), State::TooMany, 8},
+        {"a path too long", tooLong, State::Corrupt, 12},
+        {"no mark", QByteArray("\xff\xff\xff\xf0 no message"), State::Corrupt, 1},
+        {"a mark cut short", HandOverReader::Frame({}).first(3), State::Incomplete, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandOverReader reader;
+        EXPECT_EQ(reader.Take(c.bytes), c.state);
+        EXPECT_EQ(reader.Taken(), c.taken);
+        // Nothing more is read once the state is known.
+        if (c.state != State::Incomplete) {
+            EXPECT_EQ(reader.Take("/tmp/x"), c.state);
+            EXPECT_EQ(reader.Taken(), c.taken);
+        }
+    }
+}
+
+// Eight senders that trickle a byte at a time hold every place the instance serves; each loses
+// its place once its message is not in in time, however it trickles on, and a real launch is
+// taken then.
+TEST(InstanceChannel, SlowSendersHoldTheirPlacesNoLongerThanTheirTime) {
+    testsupport::TempFolder dir;
+    const QString name = dir.Path() + "/instance";
+    QStringList received;
+    InstanceChannel channel([&](const InstanceChannel::HandOver& h) { received += h.paths; },
+                            {.messageMs = 1000, .connections = 8});
+    InstanceChannel::Sent sent = InstanceChannel::Sent::Failed;
+    std::chrono::milliseconds waited{};
+    ServeWhile(channel, name, [&] {
+        const QByteArray message =
+            fw::HandOverReader::Frame({QByteArray(fw::HandOverReader::kLongestPath, 'x')});
+        std::vector<std::unique_ptr<RawClient>> slow;
+        for (int i = 0; i < 8; ++i) slow.push_back(std::make_unique<RawClient>(name));
+        std::atomic<bool> done = false;
+        std::thread trickle([&] {
+            for (qsizetype at = 0; !done && at < message.size(); ++at) {
+                for (const auto& client : slow) client->Write(message.mid(at, 1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto start = std::chrono::steady_clock::now();
+        sent = InstanceChannel::Send(name, {"/tmp/real.tlvc"}, 4000);
+        waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        done = true;
+        trickle.join();
+    });
+    EXPECT_EQ(sent, InstanceChannel::Sent::Delivered) << waited.count() << " ms";
+    EXPECT_EQ(received, QStringList{"/tmp/real.tlvc"});
+}
+
+// A message of more paths than a hand-over carries is refused whole, as soon as it says how
+// many: none is opened, the launch is told, and the running instance hears of it once.
+TEST(InstanceChannel, AHandOverOfTooManyPathsIsRefusedWhole) {
+    testsupport::TempFolder dir;
+    const QString name = dir.Path() + "/instance";
+    std::vector<InstanceChannel::HandOver> received;
+    InstanceChannel channel([&](const InstanceChannel::HandOver& h) { received.push_back(h); });
+    int millionAnswer = 0;
+    InstanceChannel::Sent tooMany = InstanceChannel::Sent::Delivered;
+    InstanceChannel::Sent most = InstanceChannel::Sent::Failed;
+    ServeWhile(channel, name, [&] {
+        // A million empty paths, as a hostile sender writes them.
+        RawClient million(name);
+        std::thread write(
+            [&] { million.Write(fw::HandOverReader::Frame(QList<QByteArray>(1000000))); });
+        millionAnswer = million.AnswerWithin(3000);
+        write.join();
+        const auto paths = [](qsizetype n) {
+            QStringList list;
+            for (qsizetype i = 0; i < n; ++i) list << QString("/tmp/%1.tlvc").arg(i);
+            return list;
+        };
+        tooMany = InstanceChannel::Send(name, paths(fw::HandOverReader::kMostPaths + 1), 3000);
+        most = InstanceChannel::Send(name, paths(fw::HandOverReader::kMostPaths), 3000);
+    });
+    EXPECT_EQ(millionAnswer, 2);  // refused
+    EXPECT_EQ(tooMany, InstanceChannel::Sent::Refused);
+    EXPECT_EQ(most, InstanceChannel::Sent::Delivered);
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].refused, 1000000);
+    EXPECT_TRUE(received[0].paths.isEmpty());
+    EXPECT_EQ(received[1].refused, fw::HandOverReader::kMostPaths + 1);
+    EXPECT_TRUE(received[1].paths.isEmpty());
+    EXPECT_EQ(received[2].refused, 0);
+    EXPECT_EQ(received[2].paths.size(), fw::HandOverReader::kMostPaths);
 }

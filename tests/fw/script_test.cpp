@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
+#include <csignal>
 
 #include "fwcore/exceptions.h"
 #include "testsupport.h"
@@ -261,12 +263,13 @@ TEST_F(Script, WhatCrossesBetweenScriptAndProgramIsBounded) {
 }
 
 // The runner's limits are the kernel's: a script that got out of the sandbox would still have
-// 256 MB more than the runner had at its start, two seconds of processor time, no core file
-// and none of the program's files.
+// 256 MB more than the runner had at its start, two seconds of processor time, no core file,
+// none of the program's files, and no system call beyond its filter's.
 TEST_F(Script, TheRunnerIsHeldToLimitsTheKernelEnforces) {
     QStringList limits;
     qint64 dataMapped = -1;
     QStringList files;
+    QStringList sandbox;
     script.Print = [&](const QString&) {
         const QStringList children = testsupport::ChildProcesses();
         ASSERT_EQ(children.size(), 1);
@@ -276,9 +279,11 @@ TEST_F(Script, TheRunnerIsHeldToLimitsTheKernelEnforces) {
         limits = QString::fromLatin1(limitsFile.readAll()).split('\n');
         QFile status(proc + "/status");
         ASSERT_TRUE(status.open(QIODevice::ReadOnly));
-        for (const QString& line : QString::fromLatin1(status.readAll()).split('\n'))
+        for (const QString& line : QString::fromLatin1(status.readAll()).split('\n')) {
             if (line.startsWith("VmData:"))
                 dataMapped = line.simplified().section(" ", 1, 1).toLongLong();
+            if (line.startsWith("Seccomp:") || line.startsWith("NoNewPrivs:")) sandbox << line;
+        }
         files =
             QDir(proc + "/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
     };
@@ -296,6 +301,85 @@ TEST_F(Script, TheRunnerIsHeldToLimitsTheKernelEnforces) {
     EXPECT_LE(data[0].toLongLong(), dataMapped * 1024 + (qint64(256) << 20));
     EXPECT_GE(data[0].toLongLong(), dataMapped * 1024 + (qint64(200) << 20));
     EXPECT_EQ(files, (QStringList{"0", "1", "2"}));
+    // Gaining no privileges, in its system-call filter.
+    sandbox.sort();
+    EXPECT_EQ(sandbox, (QStringList{"NoNewPrivs:\t1", "Seccomp:\t2"}));
+}
+
+// A runner put in place of the real one may send anything within a frame: the program keeps no
+// more of it than the real runner can send (a text of 64 KB, 16 arguments), and ends a runner
+// that sends more than a frame, or more than one request at a time.
+TEST_F(Script, AHostileRunnerGetsNoMoreThanTheRealOneCould) {
+    struct Recorder : ScriptContext {
+        QStringList* log = nullptr;
+        std::map<QString, Method> ScriptMethods() override {
+            return {{"Call", [this](const QStringList& arguments) {
+                         qsizetype total = 0;
+                         for (const QString& a : arguments) total += a.size();
+                         *log << QString("call:%1:%2").arg(arguments.size()).arg(total);
+                         return QString();
+                     }}};
+        }
+    } recorder;
+    recorder.log = &log;
+    script.SetContext(&recorder);
+    const QString runner = VextScript::RunnerPath();
+    VextScript::SetRunnerPath(TALLIVAR_HOSTILE_RUNNER);
+    const QString cut(65536, '\n');
+    const struct {
+        const char* mode;
+        QStringList events;
+        QString message;
+    } cases[] = {
+        {"print", {"print:" + cut}, ""},
+        {"call", {"call:16:65536"}, ""},
+        {"error", {"runtime:7"}, QString(65536, 'e')},
+        {"frame", {"runtime:0"}, "the script ended abnormally"},
+        {"flood", {"runtime:0"}, "the script ended abnormally"},
+    };
+    for (const auto& c : cases) {
+        const testsupport::ScopedEnv env({{"TALLIVAR_HOSTILE", QString(c.mode)}});
+        EXPECT_EQ(Run(""), c.events) << c.mode;
+        EXPECT_EQ(message, c.message) << c.mode;
+    }
+    VextScript::SetRunnerPath(runner);
+}
+
+// The runner's system-call sandbox ends a process at a file, the network, a signal to another
+// process or another program (SIGSYS, as a crash), where the same call without it returns.
+// The probe enters it as the runner does; in place of the runner, its end is a script's error.
+TEST_F(Script, TheKernelRefusesTheRunnerFilesTheNetworkAndOtherPrograms) {
+    struct Ending {
+        bool killedBySandbox = false;
+        QByteArray said;
+    };
+    const auto probe = [](const QString& call, bool filtered) {
+        const testsupport::ScopedEnv env(
+            {{"TALLIVAR_PROBE", call}, {"TALLIVAR_PROBE_UNFILTERED", filtered ? QString() : "1"}});
+        QProcess process;
+        process.start(TALLIVAR_SANDBOX_PROBE, QStringList());
+        EXPECT_TRUE(process.waitForFinished(10000)) << call.toStdString();
+        Ending ending;
+        ending.killedBySandbox =
+            process.exitStatus() == QProcess::CrashExit && process.exitCode() == SIGSYS;
+        ending.said = process.readAllStandardOutput();
+        EXPECT_TRUE(ending.killedBySandbox || process.exitCode() == 0) << call.toStdString();
+        return ending;
+    };
+    for (const QString call : {"open", "socket", "kill", "execve"}) {
+        EXPECT_TRUE(probe(call, true).killedBySandbox) << call.toStdString();
+        EXPECT_FALSE(probe(call, false).killedBySandbox) << call.toStdString();
+    }
+    const Ending none = probe("none", true);
+    EXPECT_FALSE(none.killedBySandbox);
+    EXPECT_EQ(none.said, "made");
+
+    const QString runner = VextScript::RunnerPath();
+    VextScript::SetRunnerPath(TALLIVAR_SANDBOX_PROBE);
+    const testsupport::ScopedEnv env({{"TALLIVAR_PROBE", QString("open")}});
+    EXPECT_EQ(Run("print('a')"), QStringList{"runtime:0"});
+    EXPECT_EQ(message, "the script ended abnormally");
+    VextScript::SetRunnerPath(runner);
 }
 
 TEST_F(Script, WithoutItsRunnerAScriptFailsAsAnError) {

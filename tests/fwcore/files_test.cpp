@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -103,8 +108,8 @@ TEST(Files, ChildAcceptsAUniqueMatchThatDiffersInCase) {
     EXPECT_EQ(tmp.Folder().Child("none.txt").Name(), "none.txt");
 }
 
-// A long name is cut, at whole characters, to a file name the system can hold with the save's
-// hidden file beside it; the file is then written.
+// A long name is cut, at whole characters, to a file name the system can hold; the file is
+// then written.
 TEST(Files, AFittingChildNameIsCutToWhatASaveCanWrite) {
     TempFolder tmp;
     const struct {
@@ -131,7 +136,7 @@ TEST(Files, AFittingChildNameIsCutToWhatASaveCanWrite) {
             EXPECT_LT(stem.size(), c.name.size());
             EXPECT_EQ(stem.size() % c.unit.size(), 0);
             // No more than one more character would have fitted.
-            EXPECT_GT(QFile::encodeName(stem + c.unit).size() + 15 + 5, NAME_MAX);
+            EXPECT_GT(QFile::encodeName(stem + c.unit).size() + 5, NAME_MAX);
         }
         auto out = tmp.Folder().Child(fitted).CreateTextFile();
         ASSERT_TRUE(out);
@@ -220,6 +225,25 @@ TEST(Files, AWriteTheDiskRefusesSaysWhy) {
     }
 }
 
+// A file that may not be written is not replaced, though its folder would let a new file take
+// its place; root may write anything, so it writes as nobody.
+TEST(Files, AFileThatMayNotBeWrittenIsKept) {
+    TempFolder tmp;
+    const FolderItem f = tmp.Write("SubSkills.txt", "old\n");
+    QFile::setPermissions(f.AbsolutePath(), QFile::ReadOwner | QFile::ReadOther);
+    // Nobody's group is root's: the folder is open to the group and to others.
+    QFile::setPermissions(tmp.Path(), QFile::permissions(tmp.Path()) | QFile::WriteGroup |
+                                          QFile::ExeGroup | QFile::WriteOther | QFile::ExeOther);
+    const bool asNobody = ::geteuid() == 0 && ::seteuid(65534) == 0;
+    QString error;
+    const auto out = f.CreateTextFile(&error);
+    if (asNobody) (void)!::seteuid(0);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(error.toStdString(), qt_error_string(EACCES).toStdString());
+    EXPECT_EQ(testsupport::ReadBytes(f), "old\n");
+    EXPECT_EQ(testsupport::FilesIn(tmp.Path()), QStringList{"SubSkills.txt"});
+}
+
 // Only a regular file within the bound is read, at once whatever it is; the message names
 // the file and says why.
 TEST(Files, OnlyARegularFileWithinTheBoundIsRead) {
@@ -256,41 +280,196 @@ TEST(Files, OnlyARegularFileWithinTheBoundIsRead) {
 // A save writes a hidden file of its own beside the document and renames it into place; one
 // killed before the rename leaves it. The next save of that document removes those, and
 // nothing else: not a file a person named alike, nor a link or a folder.
-TEST(Files, ASaveRemovesTheLeftoversOfEarlierSavesOfTheSameFile) {
-    TempFolder tmp;
-    const FolderItem doc = tmp.Write("Bree.tlvc", "old\n");
-    const QStringList leftovers = {".Bree.tlvc.saving-AbC1eF", ".Bree.tlvc.saving-qWeRtY"};
-    const QStringList others = {".Bree.tlvc.saving-AbCd_1",
-                                ".Bree.tlvc.saving-AbCdEfG",
-                                ".Bree.tlvc.saving-AbCdE",
-                                ".Cato.tlvc.saving-AbCdEf",
-                                "Bree.tlvc.backup",
-                                "Bree.tlvc.AbCdEf",
-                                "Bree.tlvc",
-                                ".Bree.tlvc.saving-LinkOf",
-                                ".Bree.tlvc.saving-FolDer"};
-    for (const QString& name : leftovers + others) {
-        if (name == "Bree.tlvc") continue;
-        if (name == ".Bree.tlvc.saving-LinkOf") {
-            QFile::link(tmp.Path() + "/Bree.tlvc.backup", tmp.Path() + "/" + name);
-        } else if (name == ".Bree.tlvc.saving-FolDer") {
-            QDir(tmp.Path()).mkdir(name);
+namespace {
+
+// The names in a folder as the system holds them, sorted.
+QList<QByteArray> Entries(const QByteArray& folder) {
+    QList<QByteArray> names;
+    if (DIR* const dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") names << name;
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void WriteRaw(const QByteArray& path, const QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    EXPECT_EQ(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+// Saves "new" over the file; the names beside it while the new one is being flushed, the
+// hidden one among them.
+struct Saved {
+    bool closed = false;
+    QList<QByteArray> whileSaving;
+};
+Saved SaveNew(const QByteArray& path) {
+    struct Lister : fw::WriteFaults {
+        QByteArray folder;
+        QList<QByteArray> names;
+        int Before(fw::WriteStep step, const QString&) override {
+            if (step == fw::WriteStep::Flush) names = Entries(folder);
+            return 0;
+        }
+    } lister;
+    lister.folder = path.first(path.lastIndexOf('/'));
+    fw::SetWriteFaults(&lister);
+    Saved saved;
+    if (auto out = FolderItem(fw::DecodeFileName(path)).CreateTextFile()) {
+        out->Write("new");
+        saved.closed = out->Close();
+    }
+    fw::SetWriteFaults(nullptr);
+    saved.whileSaving = lister.names;
+    return saved;
+}
+
+}  // namespace
+
+// A file's name is bytes to the system: one that is not UTF-8 names the same file again once
+// it has been text, which is read, found, and saved in place; the user reads U+FFFD for each
+// byte that is no text.
+TEST(Files, ANameThatIsNotUtf8KeepsItsBytes) {
+    const QByteArray names[] = {
+        "plain.tlvc",
+        "Zo\xc3\xab \xf0\x9f\x90\x89.tlvc",
+        "bad\xff\xfe.tlvc",
+        "cut \xc3.tlvc",
+        "\xed\xa0\x80 surrogate",
+        "\xc0\xaf overlong",
+        "\xf4\x90\x80\x80 past",
+        "\xe2\x82 short",
+        "\x80",
+    };
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QString text = fw::DecodeFileName(name);
+        EXPECT_EQ(fw::EncodeFileName(text), name);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString valid = utf8.decode(name);
+        const QString shown = fw::ShownFileName(text);
+        if (!utf8.hasError()) {
+            EXPECT_EQ(text, valid);
+            EXPECT_EQ(shown, valid);
         } else {
-            tmp.Write(name, "kept?\n");
+            EXPECT_NE(text, valid);
+            EXPECT_TRUE(shown.contains(QChar::ReplacementCharacter));
+            EXPECT_EQ(fw::EncodeFileName(shown), shown.toUtf8());  // no byte left as it was
+        }
+
+        TempFolder tmp;
+        const QByteArray folder = QFile::encodeName(tmp.Path());
+        WriteRaw(folder + '/' + name, "old\n");
+        const FolderItem f(fw::DecodeFileName(folder + '/' + name));
+        EXPECT_TRUE(f.Exists());
+        EXPECT_EQ(f.Name(), shown);
+        EXPECT_EQ(fw::EncodeFileName(f.CanonicalPath()),
+                  QFile::encodeName(QDir(tmp.Path()).canonicalPath()) + '/' + name);
+        EXPECT_EQ(ReadLines(f), QStringList{"old"});
+        EXPECT_EQ(tmp.Folder().Child(text), f);
+        // The one that differs only in case.
+        EXPECT_EQ(tmp.Folder().Child(fw::DecodeFileName(name.toUpper())), f);
+        EXPECT_TRUE(SaveNew(fw::EncodeFileName(f.AbsolutePath())).closed);
+        EXPECT_EQ(Entries(folder), QList<QByteArray>{name});
+        EXPECT_EQ(ReadLines(f), QStringList{"new"});
+    }
+}
+
+// A document of any name the system holds, up to its longest, is saved in place: the hidden
+// file beside it fits, cut at a whole UTF-8 character where it must be, and is UTF-8 whenever
+// the name is.
+TEST(Files, ADocumentOfAnyNameLengthIsSavedInPlace) {
+    const long most = ::pathconf("/tmp", _PC_NAME_MAX);
+    ASSERT_EQ(most, 255);
+    const QByteArray units[] = {"a", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x90\x89", "\xff"};
+    TempFolder tmp;
+    const QByteArray folder = QFile::encodeName(tmp.Path());
+    for (const QByteArray& unit : units) {
+        for (int length = 236; length <= most; ++length) {
+            SCOPED_TRACE(testing::Message() << unit.toHex().toStdString() << " " << length);
+            // Whole units, and "a"s to make up the length.
+            const int whole = (length - 5) / static_cast<int>(unit.size());
+            const QByteArray name =
+                unit.repeated(whole) + QByteArray(length - 5 - whole * unit.size(), 'a') + ".tlvc";
+            ASSERT_EQ(name.size(), length);
+            WriteRaw(folder + '/' + name, "old");
+            const Saved saved = SaveNew(folder + '/' + name);
+            EXPECT_TRUE(saved.closed);
+            ASSERT_EQ(saved.whileSaving.size(), 2);
+            const QByteArray hidden = saved.whileSaving.front();
+            EXPECT_LE(hidden.size(), most);
+            EXPECT_TRUE(hidden.startsWith('.' + name.first(200)));
+            if (unit != "\xff") {
+                QStringDecoder utf8(QStringDecoder::Utf8);
+                utf8.decode(hidden);
+                EXPECT_FALSE(utf8.hasError()) << hidden.toHex().toStdString();
+            }
+            // A name with room for the whole form keeps it, as earlier saves named theirs.
+            if (length + 15 <= most) {
+                EXPECT_EQ(hidden.chopped(6), '.' + name + ".saving-");
+            }
+            EXPECT_EQ(Entries(folder), QList<QByteArray>{name});
+            EXPECT_EQ(ReadLines(FolderItem(fw::DecodeFileName(folder + '/' + name))),
+                      QStringList{"new"});
+            ::unlink((folder + '/' + name).constData());
         }
     }
-    auto out = doc.CreateTextFile();
-    ASSERT_TRUE(out);
-    out->WriteLine("new");
-    ASSERT_TRUE(out->Close());
-    QStringList left =
-        QDir(tmp.Path())
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
-    QStringList expected = others;
-    left.sort();
-    expected.sort();
-    EXPECT_EQ(left, expected);
-    EXPECT_EQ(testsupport::ReadBytes(doc), "new\n");
+}
+
+// A save first removes what saves of the same file that were killed left: regular files of
+// the user's own named exactly as its hidden file is, six letters or digits after the
+// prefix; a short name's and a long one's. Everything else stays, however like one it looks.
+TEST(Files, ASaveRemovesTheLeftoversOfEarlierSavesOfTheSameFile) {
+    const QByteArray longName = QByteArray(245, 'l') + ".tlvc";
+    for (const QByteArray& name : {QByteArray("Bree.tlvc"), longName}) {
+        SCOPED_TRACE(name.size());
+        TempFolder tmp;
+        const QByteArray folder = QFile::encodeName(tmp.Path());
+        WriteRaw(folder + '/' + name, "old\n");
+        // The prefix of this file's hidden name, as a save writes it.
+        const Saved first = SaveNew(folder + '/' + name);
+        ASSERT_TRUE(first.closed);
+        const QByteArray prefix = first.whileSaving.front().chopped(6);
+        ASSERT_TRUE(prefix.startsWith('.' + name.left(200)));
+        const QList<QByteArray> leftovers = {prefix + "AbC1eF", prefix + "qWeRtY"};
+        QList<QByteArray> others = {
+            prefix + "AbCd_1",          prefix + "AbCdEfG",
+            prefix + "AbCdE",           ".Cato.tlvc.saving-AbCdEf",
+            name.left(200) + ".backup", name.first(name.size() - 5) + ".AbCdEf",
+            prefix + "LinkOf",          prefix + "FolDer"};
+        if (name == longName) {
+            // The whole form cut short, and the hidden file of another long name that begins
+            // the same: they look alike, and are not this file's.
+            others << ('.' + name).first(prefix.size() - 8) + ".saving-AbCdEf";
+            QByteArray another = prefix;
+            another.replace(prefix.size() - 9, 8, "00000000");
+            ASSERT_NE(another, prefix);
+            others << another + "AbCdEf";
+        }
+        // Beside a long name, one more character than the hidden name has is more than a
+        // name may hold.
+        others.removeIf([](const QByteArray& made) { return made.size() > NAME_MAX; });
+        for (const QByteArray& made : leftovers + others) {
+            const QByteArray path = folder + '/' + made;
+            if (made == prefix + "LinkOf") {
+                ASSERT_EQ(::symlink((name.left(200) + ".backup").constData(), path.constData()), 0);
+            } else if (made == prefix + "FolDer") {
+                ASSERT_EQ(::mkdir(path.constData(), 0755), 0);
+            } else {
+                WriteRaw(path, "kept?\n");
+            }
+        }
+        EXPECT_TRUE(SaveNew(folder + '/' + name).closed);
+        QList<QByteArray> expected = others + QList<QByteArray>{name};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Entries(folder), expected);
+    }
 }
 
 TEST(Files, ReadAllKeepsTheTextAsItIs) {

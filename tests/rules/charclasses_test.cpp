@@ -55,7 +55,8 @@ TEST_F(ClassesFile, AWholeLine) {
     EXPECT_EQ(c->PointsPerLevel, 2);
     EXPECT_EQ(c->classSkillsAsString, "Concentration;Craft(...);Heal;");
     EXPECT_TRUE(c->usesDomains);
-    EXPECT_EQ(c->classScript, "print('hi')\r\nend\n");  // read whole, nothing converted
+    EXPECT_EQ(c->classScript, tmp.Folder().Child("cleric.lua"));
+    EXPECT_EQ(LoadScript(c->classScript), "print('hi')\r\nend\n");  // whole, nothing converted
 }
 
 TEST_F(ClassesFile, Attributes) {
@@ -89,7 +90,7 @@ TEST_F(ClassesFile, Attributes) {
         EXPECT_EQ(r->PointsPerLevel, c.perLevel) << c.line;
         EXPECT_EQ(r->classSkillsAsString, c.skills) << c.line;
         EXPECT_EQ(r->usesDomains, c.domains) << c.line;
-        EXPECT_EQ(r->classScript, "") << c.line;
+        EXPECT_TRUE(r->classScript.IsNull()) << c.line;
     }
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -115,10 +116,13 @@ TEST_F(ClassesFile, NamesAsWrittenAndTheLastLineWins) {
     EXPECT_EQ(Classes().Count(), 3);
 }
 
+// A class's script is a file of the data folder that is there and not empty; only its name is
+// taken at load, and what cannot be read is found, and named, when the script is read to run.
 TEST_F(ClassesFile, Scripts) {
     using testsupport::NotReadable;
     const qint64 bound = fw::FolderItem::kMaxTextFileBytes;
     tmp.Write("QV/Druid.txt", "druid script");
+    tmp.Write("QV/Empty.lua", "");
     tmp.Write("secret.txt", "outside the data folder");
     QDir(tmp.Path()).mkpath("QV/sub");
     tmp.Write("QV/sub/inner.txt", "in a sub-folder");
@@ -135,33 +139,41 @@ TEST_F(ClassesFile, Scripts) {
     };
     struct Case {
         const char* attrs;
-        const char* script;
-        QString message;  // a script that is there but cannot be read is named
+        const char* file;  // "" for no script
+        QString read;      // the script's text, or why it cannot be read
     } cases[] = {
-        {"scriptFile=Druid.txt", "druid script", ""},
-        {"scriptFile=druid.TXT\tskills[Heal]", "druid script", ""},  // the folder ignores case
+        {"scriptFile=Druid.txt", "Druid.txt", "druid script"},
+        {"scriptFile=druid.TXT\tskills[Heal]", "Druid.txt", "druid script"},  // case ignored
         {"scriptFile=Missing.txt", "", ""},
         {"scriptFile=", "", ""},
-        {"scriptFile=Folder.txt", "", unreadable("Folder.txt", NotReadable::Folder)},
-        {"scriptFile=Pipe.lua", "", unreadable("Pipe.lua", NotReadable::Fifo)},
-        {"scriptFile=Zero.lua", "", unreadable("Zero.lua", NotReadable::DevZero)},
-        {"scriptFile=Huge.lua", "", unreadable("Huge.lua", NotReadable::TooLarge)},
+        {"scriptFile=Empty.lua", "", ""},
+        {"scriptFile=Folder.txt", "Folder.txt", unreadable("Folder.txt", NotReadable::Folder)},
+        {"scriptFile=Pipe.lua", "Pipe.lua", unreadable("Pipe.lua", NotReadable::Fifo)},
+        {"scriptFile=Zero.lua", "Zero.lua", unreadable("Zero.lua", NotReadable::DevZero)},
+        {"scriptFile=Huge.lua", "Huge.lua", unreadable("Huge.lua", NotReadable::TooLarge)},
         {"scriptFile=../secret.txt", "", ""},
         {"scriptFile=sub/inner.txt", "", ""},
         {"scriptFile=sub\\inner.txt", "", ""},
         {"scriptFile=..", "", ""},
+        {"scriptFile=.", "", ""},
     };
     for (const Case& c : cases) {
         Init();
-        dialogs.messages.clear();
         Parse(QString("#class_skills\nDruid: ") + c.attrs);
         const CharClassPtr r = Class("Druid");
         ASSERT_TRUE(r) << c.attrs;
-        EXPECT_EQ(r->classScript, c.script) << c.attrs;
-        EXPECT_EQ(dialogs.messages,
-                  c.message.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.message})
-            << c.attrs;
+        EXPECT_TRUE(dialogs.messages.empty()) << c.attrs;
+        if (*c.file == 0) {
+            EXPECT_TRUE(r->classScript.IsNull()) << c.attrs;
+            continue;
+        }
+        EXPECT_EQ(r->classScript.AbsolutePath(), tmp.Path() + "/QV/" + c.file) << c.attrs;
+        QString error;
+        const std::optional<QString> text = LoadScript(r->classScript, &error);
+        EXPECT_EQ(text.value_or(error), c.read) << c.attrs;
+        EXPECT_EQ(error.isEmpty(), text.has_value()) << c.attrs;
     }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ClassesFile, Queries) {

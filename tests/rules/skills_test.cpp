@@ -118,6 +118,28 @@ TEST_F(SkillsFile, NamesAsWrittenAndTheLastLineWins) {
     EXPECT_EQ(Skill("swim")->name, "SWIM");
 }
 
+// Skills with one sub-skill list share its index; a repeated name frees the skill that made
+// it, and the skills after still take the list and answer for its entries.
+TEST_F(SkillsFile, ARepeatedSkillWithSubSkillsKeepsItsList) {
+    Parse(
+        "#skills\n"
+        "Craft:\tAbility=Int\tsubskill\n"
+        "Craft:\tAbility=Int\tsubskill\n"
+        "Craft:\tAbility=Int\tsubskill\n"
+        "Knowledge:\tAbility=Int\tsubskill\n"
+        "KNOWLEDGE:\tAbility=Wis\tsubskill\n"
+        "Lore:\tsubskill",
+        "#Predefined sub skills\n"
+        "Craft:\t'Alchemy'\t'Bowmaking'\n"
+        "Knowledge:\t'Alchemy'\t'Bowmaking'\n"
+        "Lore:\t'Alchemy'\t'Bowmaking'");
+    ASSERT_EQ(SkillTable().Count(), 3);
+    for (const char* name : {"Craft(Bowmaking)", "knowledge(ALCHEMY)", "Lore(Alchemy)"})
+        EXPECT_TRUE(SkillExists(name)) << name;
+    EXPECT_FALSE(SkillExists("Craft(Weaving)"));
+    EXPECT_EQ(Skill("Knowledge")->ability, 4);
+}
+
 TEST_F(SkillsFile, SkillsTakeTheirSubSkillsFromTheSubSkillsLines) {
     Parse(kSkills, kSubSkills);
     EXPECT_EQ(Skill("Craft")->subskills, "Alchemy;Bowmaking");

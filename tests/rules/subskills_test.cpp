@@ -7,6 +7,7 @@
 #include "rulestesting.h"
 
 using namespace Skills;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,28 +54,81 @@ const char* const kSubSkills =
 }  // namespace
 
 TEST_F(SubSkills, LoadSubSkillsReadsOneLine) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Craft:\t'Alchemy'\t'Bowmaking'", "Alchemy;Bowmaking"},
-        {"Craft:  Alchemy\tBowmaking", "Alchemy;Bowmaking"},
-        {"Craft:\tAlchemy\t", "Alchemy"},
-        {"Craft:\tAlchemy\t\t", "Alchemy;"},
-        {"Craft:\tA\t\tB", "A;;B"},
-        {"Craft:\t", ""},
-        {"Craft:", ""},
-        {"Craft:\t'Bow maker''s'", "Bow makers"},
-        {"Craft Alchemy", "Craft Alchemy"},
-        {"Craft:\t'a:b'", "a:b"},
+    const struct {
+        const char* line;
+        const char* list;
+        QStringList leftOut;
+    } cases[] = {
+        {"Craft:\t'Alchemy'\t'Bowmaking'", "Alchemy;Bowmaking", {}},
+        {"Craft:  Alchemy\tBowmaking", "Alchemy;Bowmaking", {}},
+        {"Craft:\tAlchemy\t", "Alchemy", {}},
+        {"Craft:\tAlchemy\t\t ", "Alchemy", {}},
+        {"Craft:\t", "", {}},
+        {"Craft:", "", {}},
+        {"Craft Alchemy", "Craft Alchemy", {}},
+        // Trimmed of blanks, inside the apostrophes or out.
+        {"Perform:\t' Lute'\t  'Sing '\t Dance ", "Lute;Sing;Dance", {}},
+        // The names the editor refuses, as written between the apostrophes.
+        {"Craft:\tA\t\tB", "A;B", {""}},
+        {"Craft:\t'Bow maker''s'", "", {"Bow maker''s"}},
+        {"Craft:\t'a:b'\t'A;B'\t'x)'", "", {"a:b", "A;B", "x)"}},
+        {"Perform:\t'Sing'\t'   '\t''\t'sing '\t'Lute'", "Sing;Lute", {"   ", "", "sing "}},
     };
-    for (const auto& [line, list] : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        QStringList leftOut;
+        EXPECT_EQ(SkillClass::SubSkillListOf(QString(c.line), &leftOut), QString(c.list));
+        EXPECT_EQ(leftOut, c.leftOut);
         SkillClass s;
         s.subskills = "old";
-        s.LoadSubSkills(line);
-        EXPECT_EQ(s.subskills, list) << line;
+        s.LoadSubSkills(c.line);
+        EXPECT_EQ(s.subskills, c.list);
     }
     SkillClass s;
     s.subskills = "old";
     s.LoadSubSkills("");
     EXPECT_EQ(s.subskills, "old");
+}
+
+// A hand-edited file: the names the editor would refuse are left out, each named with its line,
+// and the rest load.
+TEST_F(SubSkills, TheLoaderLeavesOutAndNamesWhatTheEditorWouldRefuse) {
+    tmp.Write("Skills-3.5.txt", kSkills);
+    tmp.Write("SubSkills.txt",
+              "#Predefined sub skills\n"
+              "Craft:\t'Alchemy'\t'Bowmaking'\n"
+              "Lore:\t'Arcana'\t'Lore, Old'\t'Deep=Arcane'\t'Old_Tongue'\t'Planes'\n"
+              "Perform:\t'Sing'\t' Lute'\t'Sing '\t'   '\n");
+    ASSERT_EQ(LoadSkills(), 0);
+    EXPECT_EQ(GetSubSkillList("Lore"), (QStringList{"Arcana", "Planes"}));
+    EXPECT_EQ(GetSubSkillList("Perform"), (QStringList{"Sing", "Lute"}));
+    EXPECT_EQ(GetSubSkillList("Craft"), (QStringList{"Alchemy", "Bowmaking"}));
+    const QString rule =
+        " is left out: a sub-skill's name may not be empty, be another's of its skill, or hold "
+        "a TAB, a line break or any of ; : [ ] , = _ ' ( ) (SubSkills.txt, line ";
+    EXPECT_EQ(dialogs.messages, (std::vector<QString>{
+                                    "The sub-skill \"Lore, Old\" of Lore" + rule + "3)",
+                                    "The sub-skill \"Deep=Arcane\" of Lore" + rule + "3)",
+                                    "The sub-skill \"Old_Tongue\" of Lore" + rule + "3)",
+                                    "The sub-skill \"Sing \" of Perform" + rule + "4)",
+                                    "The sub-skill \"   \" of Perform" + rule + "4)",
+                                }));
+
+    // Past five, four are named and the rest counted; a line two skills share is told once.
+    Init();
+    dialogs.messages.clear();
+    QString many = "#Predefined sub skills\nLore:\t'Ships'";
+    for (int i = 0; i < 40; ++i) many += "\t'Bad_" + QString::number(i) + "'";
+    many += "\nCraft:\t'a,b'\n";
+    tmp.Write("SubSkills.txt", many);
+    tmp.Write("Skills-3.5.txt", "#skills\nLore:\tsubskill\nLor:\tsubskill\nCraft:\tsubskill");
+    ASSERT_EQ(LoadSkills(), 0);
+    EXPECT_EQ(GetSubSkillList("Lor"), QStringList{"Ships"});
+    ASSERT_EQ(dialogs.messages.size(), 5u);
+    EXPECT_EQ(dialogs.messages[3], "The sub-skill \"Bad_3\" of Lore" + rule + "2)");
+    EXPECT_EQ(dialogs.messages[4],
+              "37 more sub-skill names are left out by the same rule (SubSkills.txt, lines 2 to "
+              "3)");
 }
 
 TEST_F(SubSkills, ASkillsLineIsTheOneOfItsOwnName) {
@@ -118,16 +172,18 @@ TEST_F(SubSkills, ASkillWithoutALineTakesTheFirstLineThatBeginsWithItsName) {
 
 TEST_F(SubSkills, AnUpdateRoundTripsThroughTheFile) {
     Parse(kSkills, kSubSkills);
-    ASSERT_TRUE(UpdateSubSkills("craft", {"Alchemy", "Weaving", "Zoë", "Old Ships"}));
+    ASSERT_EQ(UpdateSubSkills("craft", {"Alchemy", "Weaving", "Zoë", "Old Ships"}),
+              SubSkillsUpdate::Done);
     EXPECT_EQ(SubSkillsOf("Craft"), "Alchemy;Weaving;Zoë;Old Ships");
-    ASSERT_TRUE(UpdateSubSkills("Perform", {"Sing"}));
-    ASSERT_TRUE(UpdateSubSkills("Lore", {}));
+    // Saved trimmed.
+    ASSERT_EQ(UpdateSubSkills("Perform", {" Sing", "Lute\u00a0 "}), SubSkillsUpdate::Done);
+    ASSERT_EQ(UpdateSubSkills("Lore", {}), SubSkillsUpdate::Done);
     EXPECT_EQ(File(),
               "#Predefined sub skills\n"
               "Craft:\t'Alchemy'\t'Weaving'\t'Zoë'\t'Old Ships'\n"
               "Lore:\t\n"
               "Old Lore:\t'Ships'\n"
-              "Perform:\t'Sing'\n");
+              "Perform:\t'Sing'\t'Lute'\n");
     EXPECT_TRUE(dialogs.messages.empty());
 
     // What the next start reads.
@@ -139,7 +195,8 @@ TEST_F(SubSkills, AnUpdateRoundTripsThroughTheFile) {
     EXPECT_EQ(GetSubSkillList("Craft"), (QStringList{"Alchemy", "Weaving", "Zoë", "Old Ships"}));
     EXPECT_EQ(GetSubSkillList("Lore"), QStringList());
     EXPECT_EQ(GetSubSkillList("Old Lore"), QStringList{"Ships"});
-    EXPECT_EQ(GetSubSkillList("Perform"), QStringList{"Sing"});
+    EXPECT_EQ(GetSubSkillList("Perform"), (QStringList{"Sing", "Lute"}));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(SubSkills, WhatAnUpdateAnnounces) {
@@ -162,7 +219,7 @@ TEST_F(SubSkills, WhatAnUpdateAnnounces) {
         Init();
         Parse(kSkills, kSubSkills);
         announcements.clear();
-        ASSERT_TRUE(UpdateSubSkills(c.skill, c.subs)) << c.skill;
+        ASSERT_EQ(UpdateSubSkills(c.skill, c.subs), SubSkillsUpdate::Done) << c.skill;
         ASSERT_EQ(announcements.size(), 1u) << c.skill << " " << c.subs.join(';').toStdString();
         EXPECT_EQ(announcements[0].added, c.added) << c.subs.join(';').toStdString();
         EXPECT_EQ(announcements[0].removed, c.removed) << c.subs.join(';').toStdString();
@@ -192,9 +249,11 @@ TEST_F(SubSkills, RefusedUpdatesChangeWriteAndAnnounceNothing) {
         {"Craft", {"Alchemy", ""}},
         {"Craft", {"Glass", "glass"}},
         {"Craft", {"Glass (coloured)"}},
+        {"Craft", {"Glass", "   "}},
+        {"Craft", {"Glass", " glass "}},
     };
     for (const auto& [skill, subs] : cases) {
-        EXPECT_FALSE(UpdateSubSkills(skill, subs)) << skill;
+        EXPECT_EQ(UpdateSubSkills(skill, subs), SubSkillsUpdate::Refused) << skill;
     }
     EXPECT_EQ(SubSkillsOf("Craft"), "Alchemy;Bowmaking");
     EXPECT_EQ(SubSkillsOf("Hide"), "");
@@ -205,88 +264,92 @@ TEST_F(SubSkills, RefusedUpdatesChangeWriteAndAnnounceNothing) {
 
 // The names that the sub-skills file or the "Skill:" line would hand back changed.
 TEST(SubSkillNames, ThoseTheFilesCannotCarryBackDoNotFit) {
-    for (const char* name : {"Alchemy", "Old Lore", "Ölmalerei", " Lead", "a...b"}) {
+    for (const char* name : {"Alchemy", "Old Lore", "Ölmalerei", " Lead", "a...b", "x "}) {
         EXPECT_TRUE(SubSkillNameFits(QString::fromUtf8(name))) << name;
     }
-    for (const char* name : {"A;B", "A\tB", "A\nB", "A\rB", "A:B", "A[B", "A]B", "A,B", "A=B",
-                             "A_B", "Ship's", "", "Glass (coloured)", "A)"}) {
-        EXPECT_FALSE(SubSkillNameFits(name)) << name;
+    for (const char* name :
+         {"A;B", "A\tB", "A\nB", "A\rB", "A:B", "A[B", "A]B", "A,B", "A=B", "A_B", "Ship's", "",
+          "   ", "\u00a0", "Glass (coloured)", "A)", "\tA"}) {
+        EXPECT_FALSE(SubSkillNameFits(QString::fromUtf8(name))) << name;
     }
+    // Blanks of any width go from both ends, TABs and line breaks do not.
+    EXPECT_EQ(TrimSubSkillName(u" \u00a0Lute\u2003 "), u"Lute");
+    EXPECT_EQ(TrimSubSkillName(u"\tLute\n"), u"\tLute\n");
+    EXPECT_EQ(FirstUnfitSubSkill({"Sing", "Lute", "Sing "}), 2);
+    EXPECT_EQ(FirstUnfitSubSkill({"Sing", " LUTE", "lute"}), 2);
+    EXPECT_EQ(FirstUnfitSubSkill({"Sing", "Lute"}), -1);
+    // Case is ignored beyond ASCII too, and across it (the Kelvin sign folds to "k").
+    EXPECT_EQ(FirstUnfitSubSkill({u"Ölmalerei"_s, u"ölmalerei"_s}), 1);
+    EXPECT_EQ(FirstUnfitSubSkill({"kelvin", u"\u212Aelvin"_s}), 1);
+    EXPECT_EQ(FirstUnfitSubSkill({u"\u212Aelvin"_s, "Kelvin"}), 1);
 }
 
-TEST_F(SubSkills, AFailedWriteKeepsTheOldFileAndTheUpdateGoesOn) {
+// The file is written first: when it cannot be, nothing changes, nobody is told, and the
+// message names the file and why.
+TEST_F(SubSkills, AFailureAtAnyStepOfTheWriteChangesNothingAndSaysWhy) {
     Parse(kSkills, kSubSkills);
     const QByteArray old = "#Predefined sub skills\nCraft:\t'Alchemy'\t'Bowmaking'\n";
-    tmp.WriteBytes("SubSkills.txt", old);
-
-    bool updated = false;
-    {
-        testsupport::ReadOnlyFolder readOnly(tmp.Path());
-        updated = UpdateSubSkills("Craft", {"Weaving"});
+    const QString path = tmp.Folder().Child("SubSkills.txt").AbsolutePath();
+    const auto faults = testsupport::EveryWriteFault([] { WriteSubSkills(); });
+    // Opened, a line each for the heading and the four skills, flushed and put in place.
+    ASSERT_EQ(faults.size(), 8u);
+    for (const testsupport::WriteFault& fault : faults) {
+        SCOPED_TRACE(testsupport::Describe(fault));
+        tmp.WriteBytes("SubSkills.txt", old);
+        dialogs.messages.clear();
+        {
+            const testsupport::FailingWrites failing(fault);
+            EXPECT_EQ(UpdateSubSkills("Craft", {"Weaving"}), SubSkillsUpdate::NotWritten);
+            EXPECT_TRUE(failing.failed);
+            EXPECT_EQ(failing.paths.last(), path);
+        }
+        EXPECT_EQ(dialogs.messages,
+                  std::vector<QString>{"Could not write subskill list to file \"" + path +
+                                       "\": " + qt_error_string(fault.error)});
+        EXPECT_EQ(File(), old);
+        EXPECT_EQ(testsupport::FilesIn(tmp.Path()), QStringList{"SubSkills.txt"});
+        EXPECT_EQ(SubSkillsOf("Craft"), "Alchemy;Bowmaking");
+        EXPECT_TRUE(SkillExists("Craft(Alchemy)"));
+        EXPECT_FALSE(SkillExists("Craft(Weaving)"));
+        EXPECT_TRUE(announcements.empty());
     }
-
-    EXPECT_TRUE(updated);
-    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
-    EXPECT_EQ(File(), old);
-    EXPECT_EQ(QDir(tmp.Path()).entryList(QDir::Files), QStringList{"SubSkills.txt"});
+    // The next write that succeeds applies it.
+    EXPECT_EQ(UpdateSubSkills("Craft", {"Weaving"}), SubSkillsUpdate::Done);
+    EXPECT_TRUE(File().contains("Craft:\t'Weaving'\n"));
     EXPECT_EQ(SubSkillsOf("Craft"), "Weaving");
     ASSERT_EQ(announcements.size(), 1u);
     EXPECT_EQ(announcements[0].added, QStringList{"Craft(Weaving)"});
     EXPECT_EQ(announcements[0].removed, (QStringList{"Craft(Alchemy)", "Craft(Bowmaking)"}));
 }
 
-TEST_F(SubSkills, AWriteThatFailsMidwayKeepsTheOldFile) {
+// The same with the system refusing: a folder nobody may write into, a full disk.
+TEST_F(SubSkills, AFolderOrDiskThatRefusesTheFileChangesNothing) {
     Parse(kSkills, kSubSkills);
     const QByteArray old = "#Predefined sub skills\nCraft:\t'Alchemy'\t'Bowmaking'\n";
+    const QString path = tmp.Folder().Child("SubSkills.txt").AbsolutePath();
     tmp.WriteBytes("SubSkills.txt", old);
     {
+        testsupport::ReadOnlyFolder readOnly(tmp.Path());
+        EXPECT_EQ(UpdateSubSkills("Craft", {"Weaving"}), SubSkillsUpdate::NotWritten);
+    }
+    {
         testsupport::FileSizeLimit full(0);
-        UpdateSubSkills("Craft", {"Weaving"});
+        EXPECT_EQ(UpdateSubSkills("Craft", {"Weaving"}), SubSkillsUpdate::NotWritten);
     }
-    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
+    EXPECT_EQ(
+        dialogs.messages,
+        (std::vector<QString>{
+            "Could not write subskill list to file \"" + path + "\": " + qt_error_string(EACCES),
+            "Could not write subskill list to file \"" + path + "\": " + qt_error_string(EFBIG)}));
     EXPECT_EQ(File(), old);
-}
+    EXPECT_EQ(QDir(tmp.Path()).entryList(QDir::Files), QStringList{"SubSkills.txt"});
+    EXPECT_EQ(SubSkillsOf("Craft"), "Alchemy;Bowmaking");
+    EXPECT_TRUE(announcements.empty());
 
-TEST_F(SubSkills, AFailureAtAnyStepOfTheWriteKeepsTheOldFileAndSaysSo) {
-    Parse(kSkills, kSubSkills);
-    const QByteArray old = "#Predefined sub skills\nCraft:\t'Alchemy'\t'Bowmaking'\n";
-    const auto faults = testsupport::EveryWriteFault([] { WriteSubSkills(); });
-    // Opened, a line each for the heading and the four skills, flushed and put in place.
-    ASSERT_EQ(faults.size(), 8u);
-    int n = 0;
-    for (const testsupport::WriteFault& fault : faults) {
-        SCOPED_TRACE(testsupport::Describe(fault));
-        tmp.WriteBytes("SubSkills.txt", old);
-        dialogs.messages.clear();
-        announcements.clear();
-        const QString sub = "Weaving " + QString::number(++n);
-        bool written = true;
-        {
-            const testsupport::FailingWrites failing(fault);
-            EXPECT_TRUE(UpdateSubSkills("Craft", {sub}, &written));
-            EXPECT_TRUE(failing.failed);
-            EXPECT_EQ(failing.paths.last(), tmp.Folder().Child("SubSkills.txt").AbsolutePath());
-        }
-        EXPECT_FALSE(written);
-        EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
-        EXPECT_EQ(File(), old);
-        EXPECT_EQ(testsupport::FilesIn(tmp.Path()), QStringList{"SubSkills.txt"});
-        // The rules hold the new list, and the characters were told.
-        EXPECT_EQ(SubSkillsOf("Craft"), sub);
-        ASSERT_EQ(announcements.size(), 1u);
-        EXPECT_EQ(announcements[0].added, QStringList{"Craft(" + sub + ")"});
-    }
-    // The next write that succeeds writes it.
-    bool written = false;
-    EXPECT_TRUE(UpdateSubSkills("Craft", {"Weaving"}, &written));
-    EXPECT_TRUE(written);
-    EXPECT_TRUE(File().contains("Craft:\t'Weaving'\n"));
-}
-
-TEST_F(SubSkills, WithoutADataFolderTheWriteFailsWithItsMessage) {
-    Parse(kSkills, kSubSkills);
+    // Without a data folder there is no file to write.
     rules::SetDataFolder(fw::FolderItem());
-    EXPECT_TRUE(UpdateSubSkills("Craft", {"Weaving"}));
-    EXPECT_EQ(dialogs.messages, std::vector<QString>{"Could not write subskill list to file"});
-    EXPECT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(UpdateSubSkills("Craft", {"Weaving"}), SubSkillsUpdate::NotWritten);
+    EXPECT_EQ(dialogs.messages.back(),
+              "Could not write subskill list to file \"SubSkills.txt\": No file was named");
+    EXPECT_TRUE(announcements.empty());
 }

@@ -147,7 +147,7 @@ TEST_F(SheetTest, TheHitDiceOfAVariableRaceAreTheUsers) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Elemental", "Air Elemental");
     EXPECT_EQ(sheet->TotalPtText->Text(), "8");  // (1 + 3) x 2
-    sheet->AddClass("Fighter", 1);
+    sheet->Model().AddClass("Fighter", 1);
     EXPECT_EQ(sheet->Model().FirstClass(), "race");
 
     sheet->Model().ClearChanged();
@@ -304,7 +304,7 @@ TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
         ChooseRace(*sheet, c.type, c.race);
         sheet->StatEdit(3)->SetText(c.intScore);
         sheet->SkillPointMod->SetText(c.modifier);
-        for (const auto& [cls, level] : c.classes) sheet->AddClass(cls, level);
+        for (const auto& [cls, level] : c.classes) sheet->Model().AddClass(cls, level);
         EXPECT_EQ(sheet->Model().FirstClass(), c.first);
         EXPECT_EQ(sheet->Model().RacePool().TotalPoints(), c.race_);
         ASSERT_EQ(sheet->ClassList->ListCount(), static_cast<int>(c.classes.size()));
@@ -322,8 +322,8 @@ TEST_F(SheetTest, TheWorkedExamplesOnTheSheet) {
 TEST_F(SheetTest, IntelligenceAndModifierChangeEveryPointAtOnce) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Humanoid", "Human");
-    sheet->AddClass("Rogue", 2);
-    sheet->AddClass("Fighter", 1);
+    sheet->Model().AddClass("Rogue", 2);
+    sheet->Model().AddClass("Fighter", 1);
     EXPECT_EQ(sheet->TotalPtText->Text(), "48");  // 5 x 9 + 1 x 3
 
     sheet->Model().ClearChanged();
@@ -364,12 +364,12 @@ TEST_F(SheetTest, EveryEditRecomputesEveryPoolAndTheSheetShowsThem) {
     };
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"race", [&] { ChooseRace(*sheet, "Humanoid", "Human"); }},
-        {"class", [&] { sheet->AddClass("Rogue", 2); }},
-        {"second class", [&] { sheet->AddClass("Fighter", 1); }},
+        {"class", [&] { sheet->Model().AddClass("Rogue", 2); }},
+        {"second class", [&] { sheet->Model().AddClass("Fighter", 1); }},
         {"modifier", [&] { sheet->SkillPointMod->SetText("-2"); }},
         {"Int", [&] { sheet->StatEdit(3)->SetText("17"); }},
-        {"level", [&] { sheet->AddClass("Fighter", 4); }},
-        {"first class removed", [&] { sheet->RemoveClass("Rogue"); }},
+        {"level", [&] { sheet->Model().AddClass("Fighter", 4); }},
+        {"first class removed", [&] { sheet->Model().RemoveClass("Rogue"); }},
         {"variable race", [&] { ChooseRace(*sheet, "Elemental", "Air Elemental"); }},
         {"hit dice", [&] { sheet->HDEdit->SetText("6"); }},
     };
@@ -382,63 +382,63 @@ TEST_F(SheetTest, EveryEditRecomputesEveryPoolAndTheSheetShowsThem) {
 TEST_F(SheetTest, ClassesAddedAgainRemovedAndNamedInAnotherCase) {
     const auto sheet = NewSheet();
     ChooseRace(*sheet, "Humanoid", "Dwarf");
-    sheet->AddClass("Fighter", 3);
+    sheet->Model().AddClass("Fighter", 3);
     const charSkillData* fighter = sheet->Model().Pool("Fighter");
     sheet->Model().SpendPoints(Character::PoolName::Class("Fighter"), "Climb", true, 4);
-    sheet->AddClass("Fighter", 5);
+    sheet->Model().AddClass("Fighter", 5);
     ASSERT_EQ(sheet->ClassList->ListCount(), 1);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Fighter", "5", "16"}));
     EXPECT_EQ(sheet->Model().Pool("Fighter"), fighter);
     EXPECT_EQ(fighter->Level(), 5);
     EXPECT_EQ(fighter->PointsSpent(), 4);
 
-    sheet->AddClass("FIGHTER", 2);
+    sheet->Model().AddClass("FIGHTER", 2);
     ASSERT_EQ(sheet->ClassList->ListCount(), 1);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Fighter", "2", "10"}));
-    EXPECT_TRUE(sheet->HasClass("fighter"));
+    EXPECT_TRUE(sheet->Model().HasClass("fighter"));
 
     // Refused without a trace: a level below 1, and a class without a name.
     sheet->Model().ClearChanged();
-    sheet->AddClass("Rogue", 0);
-    sheet->AddClass("", 3);
+    sheet->Model().AddClass("Rogue", 0);
+    sheet->Model().AddClass("", 3);
     EXPECT_EQ(sheet->ClassList->ListCount(), 1);
     EXPECT_EQ(sheet->Model().ClassPools().Count(), 1);
     EXPECT_FALSE(sheet->Model().Changed());
 
-    sheet->AddClass("Rogue", 1);
+    sheet->Model().AddClass("Rogue", 1);
     EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_EQ(sheet->TotalPtText->Text(), "18");  // Fighter 5 x 2, Rogue 1 x 8
-    EXPECT_EQ(sheet->GetIndexForClass("rogue"), 1);
-    EXPECT_EQ(sheet->GetIndexForClass("Wizard"), -1);
+    EXPECT_EQ(sheet->Model().IndexOfClass("rogue"), 1);
+    EXPECT_EQ(sheet->Model().IndexOfClass("Wizard"), -1);
 
     // With the first class gone the next one gets the first-level bonus.
     sheet->Model().ClearChanged();
-    sheet->RemoveClass("Fighter");
+    sheet->Model().RemoveClass("Fighter");
     EXPECT_TRUE(sheet->Model().Changed());
     EXPECT_EQ(sheet->Model().FirstClass(), "Rogue");
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", "1", "32"}));
     EXPECT_EQ(sheet->TotalPtText->Text(), "32");
 
-    sheet->RemoveClass("Wizard");
+    sheet->Model().RemoveClass("Wizard");
     EXPECT_EQ(sheet->ClassList->ListCount(), 1);
-    sheet->RemoveClass("Rogue");
+    sheet->Model().RemoveClass("Rogue");
     EXPECT_EQ(sheet->Model().FirstClass(), "");
     EXPECT_EQ(sheet->TotalPtText->Text(), "0");
 }
 
 TEST_F(SheetTest, ADomainClassAddedAnewStartsWithoutDomains) {
     const auto sheet = NewSheet();
-    sheet->AddClass("Cleric", 1);
-    sheet->AddClass("Fighter", 1);
+    sheet->Model().AddClass("Cleric", 1);
+    sheet->Model().AddClass("Fighter", 1);
     ASSERT_TRUE(sheet->Model().Domains().HasKey("Cleric"));
     EXPECT_FALSE(sheet->Model().Domains().HasKey("Fighter"));
     sheet->Model().SetDomain("Cleric", &DomainData::travel, true);
-    sheet->AddClass("Cleric", 2);
+    sheet->Model().AddClass("Cleric", 2);
     EXPECT_TRUE(sheet->Model().Domains().Value("Cleric").travel);  // a new level keeps them
     sheet->Model().SetDomain("Cleric", &DomainData::plant, true);
-    sheet->RemoveClass("Cleric");
+    sheet->Model().RemoveClass("Cleric");
     EXPECT_TRUE(sheet->Model().Domains().Value("Cleric").plant);  // kept after the class goes
-    sheet->AddClass("Cleric", 1);
+    sheet->Model().AddClass("Cleric", 1);
     EXPECT_FALSE(sheet->Model().Domains().Value("Cleric").plant);
 }
 
@@ -451,8 +451,8 @@ TEST_F(SheetTest, TotalHitDiceAndTheCharactersOwnSkills) {
     EXPECT_TRUE(sheet->Model().IsCharSkill("Knowledge(Arcana)"));  // a feat, with no class at all
     EXPECT_FALSE(sheet->Model().IsCharSkill("Climb"));
 
-    sheet->AddClass("Fighter", 2);
-    sheet->AddClass("Wizard", 3);
+    sheet->Model().AddClass("Fighter", 2);
+    sheet->Model().AddClass("Wizard", 3);
     EXPECT_TRUE(sheet->Model().IsCharSkill("Climb"));
     EXPECT_TRUE(sheet->Model().IsCharSkill("Spellcraft"));
     EXPECT_EQ(sheet->Model().GetTotalHD(), 5);  // one racial hit die does not count
@@ -465,8 +465,8 @@ TEST_F(SheetTest, HugeLevelsScoresAndHitDiceSaturate) {
     ChooseRace(*sheet, "Elemental", "Air Elemental");
     sheet->HDEdit->SetText("99999999999");
     sheet->StatEdit(3)->SetText("99999999999");
-    sheet->AddClass("Rogue", kMax);
-    sheet->AddClass("Fighter", kMax);
+    sheet->Model().AddClass("Rogue", kMax);
+    sheet->Model().AddClass("Fighter", kMax);
     const QString max = fw::Str(kMax);
     EXPECT_EQ(Row(*sheet->ClassList, 0), (QStringList{"Rogue", max, max}));
     EXPECT_EQ(sheet->Model().RacePool().TotalPoints(), kMax);

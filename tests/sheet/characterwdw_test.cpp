@@ -28,7 +28,8 @@ namespace {
 class RecordingSheet : public CharacterWdw {
 public:
     explicit RecordingSheet(const fw::FolderItem& f)
-        : CharacterWdw(sheettesting::NewCharacter("Bree"), QColor(255, 255, 255), f) {}
+        : CharacterWdw(sheettesting::Documents().Add(sheettesting::NewCharacter("Bree"), f),
+                       QColor(255, 255, 255)) {}
     bool SaveChar(const fw::FolderItem& f) override {
         saves << "Save " + f.Name();
         return true;
@@ -78,9 +79,9 @@ TEST_F(SheetTest, EveryControlStandsInItsPlace) {
         {"TemplateBtn", -1, Kind::Button, 374, 110, 69, 20, "Templates"},
         {"Stat", 0, Kind::Text, 374, 192, 21, 20, "Str"},
         {"StatEdit", 0, Kind::Field, 407, 191, 40, 21, "10"},
-        {"Stat", 1, Kind::Text, 374, 225, 23, 20, "Dex"},
+        {"Stat", 1, Kind::Text, 374, 225, 26, 20, "Dex"},
         {"StatEdit", 1, Kind::Field, 407, 224, 40, 21, "10"},
-        {"Stat", 2, Kind::Text, 374, 258, 23, 20, "Con"},
+        {"Stat", 2, Kind::Text, 374, 258, 26, 20, "Con"},
         {"StatEdit", 2, Kind::Field, 407, 257, 40, 21, "10"},
         {"StatEdit", 3, Kind::Field, 505, 191, 40, 21, "10"},
         {"Stat", 4, Kind::Text, 459, 225, 30, 20, "Wis"},
@@ -169,7 +170,7 @@ TEST_F(SheetTest, FieldsAreNamedByTheirLabels) {
 TEST_F(SheetTest, AFreshSheetIsUnchangedAndItsWindowsShowItsCharacter) {
     const auto sheet = NewSheet();
     EXPECT_FALSE(sheet->Model().Changed());
-    EXPECT_TRUE(sheet->charDocLocation.IsNull());
+    EXPECT_TRUE(sheet->GetDocLocation().IsNull());
     EXPECT_EQ(sheet->GetName(), "Aldo");
 
     // None of its own windows is made before it is needed.
@@ -245,8 +246,8 @@ TEST_F(SheetTest, ADrawerComesBackOnlyBesideTheActiveSheet) {
 TEST_F(SheetTest, ModalSheetsPutTheDrawerAsideWhileTheyShow) {
     const auto sheet = NewSheet();
     app.NoteActivated(sheet.get());
-    sheet->AddClass("Cleric", 1);
-    sheet->AddClass("Expert", 1);
+    sheet->Model().AddClass("Cleric", 1);
+    sheet->Model().AddClass("Expert", 1);
     struct Case {
         const char* how;
         std::function<void()> open;
@@ -453,7 +454,7 @@ TEST_F(SheetTest, TheSheetKeepsBelowTheCharacterList) {
 TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
     const auto sheet = NewSheet();
     fw::Listbox& list = *sheet->ClassList;
-    for (const char* cls : {"Wizard", "Cleric", "Expert"}) sheet->AddClass(cls, 1);
+    for (const char* cls : {"Wizard", "Cleric", "Expert"}) sheet->Model().AddClass(cls, 1);
 
     // Digits pick rows counted from 0; a digit without a row does nothing.
     list.TypeKey("2");
@@ -487,7 +488,7 @@ TEST_F(SheetTest, ClassListKeysSelectionAndOrder) {
 TEST_F(SheetTest, SkillListSortsNumbersByValue) {
     const auto sheet = NewSheet();
     sheettesting::ChooseRace(sheet->Model(), "Humanoid", "Human");
-    sheet->AddClass("Rogue", 10);
+    sheet->Model().AddClass("Rogue", 10);
     sheet->Model().SetScore(3, "6");  // Int -2: Appraise -2 without ranks
     sheet->Model().ReadPoints("Rogue", {{"Hide", 10}, {"Bluff", 3}});
     sheet->UpdateBtn->Push();

@@ -21,7 +21,7 @@ protected:
             "Fighter:\tPerLevel=2\tskills[Climb, Jump]",
             "Expert:\tPerLevel=6\tskills[Climb]",
         });
-        sheet = std::make_shared<CharacterWdw>(sheettesting::NewCharacter(), QColor(255, 255, 255));
+        sheet = sheettesting::SheetOf(sheettesting::NewCharacter());
     }
     void TearDown() override {
         sheet.reset();

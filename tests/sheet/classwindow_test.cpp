@@ -1,7 +1,9 @@
-// The Classes palette, bound to the real sheets.
+// The Classes palette, bound to characters alone and to the real sheets.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -92,7 +94,7 @@ TEST_F(ClassPalette, StartsUnboundAtTheBottomOfTheScreenWithEveryClass) {
     EXPECT_FALSE(palette->EditBtn->Enabled());
     Show("Wizard");
     EXPECT_TRUE(palette->EditBtn->Enabled());
-    EXPECT_FALSE(palette->currentCCD->classScript.isEmpty());
+    EXPECT_FALSE(palette->currentCCD->classScript.IsNull());
     EXPECT_EQ(palette->currentCCD->name, "Wizard");
     Show("Fighter");
     EXPECT_FALSE(palette->EditBtn->Enabled());
@@ -156,7 +158,7 @@ TEST_F(ClassPalette, AddsAndRemovesClassesOfTheActiveSheet) {
     Add("Cleric", "1");
     Add("Monk", "1");
     EXPECT_TRUE(palette->RemoveBtn->Enabled());
-    a->RemoveClass("Cleric");
+    a->Model().RemoveClass("Cleric");
     EXPECT_TRUE(palette->RemoveBtn->Enabled());
 }
 
@@ -253,7 +255,7 @@ TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
     // The bound sheet closes while the other stays open and inactive.
     b->Model().ClearChanged();
     EXPECT_TRUE(b->Close());
-    EXPECT_EQ(palette->charWdw, nullptr);
+    EXPECT_EQ(palette->BoundCharacter(), nullptr);
     EXPECT_EQ(palette->currentCharacter, "");
     EXPECT_EQ(States(), kUnbound);
     palette->AddBtn_Action();
@@ -265,14 +267,14 @@ TEST_F(ClassPalette, NeverActsOnAClosedSheet) {
     const auto c = NewSheet("Cato");
     app.NoteActivated(a.get());
     EXPECT_TRUE(c->Close());
-    EXPECT_EQ(palette->charWdw, a.get());
+    EXPECT_EQ(palette->BoundCharacter().get(), &a->Model());
     EXPECT_EQ(States(), (std::vector<bool>{true, true, true, false}));
 
     // A sheet that goes without a close unbinds it too.
     auto d = NewSheet("Dora");
     app.NoteActivated(d.get());
     d.reset();
-    EXPECT_EQ(palette->charWdw, nullptr);
+    EXPECT_EQ(palette->BoundCharacter(), nullptr);
     palette->AddBtn_Action();
     EXPECT_TRUE(Classes(*a).isEmpty());
 }
@@ -294,6 +296,99 @@ TEST_F(ClassPalette, AnEmptyClassTableOffersNothingToAdd) {
     EXPECT_EQ(sheet->Model().ClassPools().Count(), 0);
 }
 
+// Bound to characters without any sheet: Add and Remove change the bound one through its own
+// methods, Remove follows the classes however they change, and a removal goes only as the
+// binding's question allows.
+TEST_F(ClassPalette, ActsOnTheBoundCharacterWithoutASheet) {
+    const auto aldo = sheettesting::NewCharacter("Aldo");
+    const auto bree = sheettesting::NewCharacter("Bree");
+    QStringList asked;
+    bool allow = false;
+    ClassWindow::Binding asking;
+    asking.confirmRemoval = [&](const QString& cls) {
+        asked << cls;
+        return allow;
+    };
+    palette->CurrentCharacter("Aldo", aldo, asking);
+    EXPECT_EQ(palette->BoundCharacter(), aldo);
+    EXPECT_EQ(States(), (std::vector<bool>{true, true, true, false}));
+
+    Add("Rogue", "3");
+    EXPECT_EQ(aldo->Classes(), QStringList{"Rogue"});
+    EXPECT_EQ(aldo->Pool("Rogue")->level, 3);
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    palette->CurrentCharacter("Bree", bree);
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    Add("Bard", "1");
+    EXPECT_EQ(bree->Classes(), QStringList{"Bard"});
+    EXPECT_EQ(aldo->Classes(), QStringList{"Rogue"});
+
+    // Remove follows the bound character's classes, changed from anywhere; another
+    // character's changes leave it as it is.
+    Show("Rogue");
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    bree->AddClass("Rogue", 1);
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    aldo->RemoveClass("Rogue");
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    bree->RemoveClass("Rogue");
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+
+    // Without a question of its window, Remove takes the class at once; with one, only when
+    // the answer allows it.
+    Show("Bard");
+    palette->RemoveBtn->Push();
+    EXPECT_TRUE(bree->Classes().isEmpty());
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    aldo->AddClass("Bard", 2);
+    palette->CurrentCharacter("Aldo", aldo, asking);
+    EXPECT_TRUE(palette->RemoveBtn->Enabled());
+    palette->RemoveBtn->Push();
+    EXPECT_EQ(asked, QStringList{"Bard"});
+    EXPECT_EQ(aldo->Classes(), QStringList{"Bard"});
+    allow = true;
+    palette->RemoveBtn->Push();
+    EXPECT_TRUE(aldo->Classes().isEmpty());
+    EXPECT_FALSE(palette->RemoveBtn->Enabled());
+    EXPECT_TRUE(dialogs.dialogs.empty());
+
+    // Its window closing unbinds it; another character's leaves it bound.
+    palette->CharacterClosed(*bree);
+    EXPECT_EQ(palette->BoundCharacter(), aldo);
+    palette->CharacterClosed(*aldo);
+    EXPECT_EQ(palette->BoundCharacter(), nullptr);
+    EXPECT_EQ(palette->currentCharacter, "");
+    EXPECT_EQ(States(), kUnbound);
+    palette->AddBtn_Action();
+    EXPECT_TRUE(aldo->Classes().isEmpty());
+}
+
+// The palette holds no character alive, and a question that binds it anew meanwhile (its
+// window activated again as the box closes) is not cut short.
+TEST_F(ClassPalette, OutlivesItsCharacterAndABindingReplacedWhileAsking) {
+    auto gone = sheettesting::NewCharacter("Gone");
+    palette->CurrentCharacter("Gone", gone);
+    Add("Rogue", "1");
+    gone.reset();
+    EXPECT_EQ(palette->BoundCharacter(), nullptr);
+    palette->AddBtn_Action();
+    palette->RemoveBtn_Action();
+
+    const auto aldo = sheettesting::NewCharacter("Aldo");
+    aldo->AddClass("Rogue", 1);
+    ClassWindow::Binding binding;
+    // Held outside the function object's own room, which the new binding frees.
+    const QString answer = QString("Remove the class at once, %1").arg(QString(200, u'.'));
+    binding.confirmRemoval = [this, aldo, answer](const QString&) {
+        palette->CurrentCharacter("Aldo", aldo, ClassWindow::Binding{});
+        return !answer.isEmpty();
+    };
+    palette->CurrentCharacter("Aldo", aldo, binding);
+    Show("Rogue");
+    palette->RemoveBtn->Push();
+    EXPECT_TRUE(aldo->Classes().isEmpty());
+}
+
 TEST_F(ClassPalette, HidesWhenClosedAndClosesWhenTheApplicationQuits) {
     const auto sheet = NewSheet();
     app.NoteActivated(sheet.get());
@@ -305,7 +400,7 @@ TEST_F(ClassPalette, HidesWhenClosedAndClosesWhenTheApplicationQuits) {
     palette->Show();
     EXPECT_TRUE(palette->Visible());
     EXPECT_EQ(palette->ClassPopup->Text(), "Bard");
-    EXPECT_EQ(palette->charWdw, sheet.get());
+    EXPECT_EQ(palette->BoundCharacter().get(), &sheet->Model());
 
     EXPECT_TRUE(palette->Event_CancelClose(false));
     EXPECT_FALSE(palette->Event_CancelClose(true));
@@ -341,9 +436,11 @@ protected:
         ASSERT_TRUE(CharClasses::GetClassData("Wizard", wizard));
         Show("Wizard");
     }
+    // Makes the script the Wizard's, in a file of its own.
+    void Use(const QString& script) { wizard->classScript = scripts.Write("wizard.lua", script); }
     // Runs the script as a press of Edit does; what it showed.
     std::vector<QString> Run(const QString& script) {
-        wizard->classScript = script;
+        Use(script);
         shown.messages.clear();
         shown.stopAnswers.clear();
         shown.beeps = 0;
@@ -354,6 +451,7 @@ protected:
 
     HookedDialogs shown;
     CharClassPtr wizard;
+    testsupport::TempFolder scripts;
 };
 
 using Messages = std::vector<QString>;
@@ -399,7 +497,8 @@ TEST_F(ClassScripts, EachEventShowsItsMessageAndTestBeepBeeps) {
 }
 
 TEST_F(ClassScripts, TheSampleWizardScriptRunsFromItsStartEachTime) {
-    const QString script = wizard->classScript;  // Wizard.lua of the sample folder
+    // Wizard.lua of the sample folder
+    const QString script = CharClasses::LoadScript(wizard->classScript).value_or(QString());
     ASSERT_FALSE(script.isEmpty());
     const QString prompt = "Which school of magic does the wizard favour?";
     const struct {
@@ -419,6 +518,31 @@ TEST_F(ClassScripts, TheSampleWizardScriptRunsFromItsStartEachTime) {
     EXPECT_EQ(palette->ClassPopup->Text(), "Wizard");
 }
 
+// The script is read from its file at each press of Edit: a change shows at the next run, and
+// a file that can no longer be read is named, with why, and nothing runs.
+TEST_F(ClassScripts, EachRunReadsTheScriptFileThen) {
+    EXPECT_EQ(Run("print('first')"), Messages{"first"});
+    EXPECT_EQ(Run("print('second')"), Messages{"second"});
+
+    using testsupport::NotReadable;
+    const qint64 bound = fw::FolderItem::kMaxTextFileBytes;
+    for (const NotReadable kind : {NotReadable::Folder, NotReadable::TooLarge}) {
+        Use("print('not run')");
+        testsupport::MakeNotReadable(wizard->classScript.AbsolutePath(), kind, bound);
+        shown.messages.clear();
+        palette->EditBtn->Push();
+        EXPECT_EQ(shown.messages, Messages{"The 'wizard.lua' file could not be read: " +
+                                           testsupport::WhyNotReadable(kind, bound)});
+    }
+    QDir(wizard->classScript.AbsolutePath()).removeRecursively();
+    QFile::remove(wizard->classScript.AbsolutePath());
+    shown.messages.clear();
+    palette->EditBtn->Push();
+    EXPECT_EQ(shown.messages,
+              Messages{"The 'wizard.lua' file could not be read: it does not exist"});
+    EXPECT_TRUE(palette->CCDScript.Source().isEmpty());  // nothing held between runs
+}
+
 TEST_F(ClassScripts, EditIsIgnoredWhileAScriptRuns) {
     int presses = 0;
     shown.onMessage = [&](const QString&) {
@@ -429,7 +553,7 @@ TEST_F(ClassScripts, EditIsIgnoredWhileAScriptRuns) {
 }
 
 TEST_F(ClassScripts, AQuitFromAMessageBoxGoesThroughEdit) {
-    wizard->classScript = "input('?') TestBeep()";
+    Use("input('?') TestBeep()");
     shown.onMessage = [](const QString&) { throw fw::QuitRequested(0); };
     EXPECT_THROW(palette->EditBtn_Action(), fw::QuitRequested);
     EXPECT_EQ(shown.messages, Messages{"?"});
@@ -458,7 +582,7 @@ TEST_F(ClassScripts, ARunEndsWhenTheUserStopsItOrAfterTwentyBoxes) {
         ASSERT_EQ(twenty.size(), 21u) << c.script;
         EXPECT_EQ(twenty.back(), "RT error") << c.script;
         // Stop Script in the third box.
-        wizard->classScript = c.script;
+        Use(c.script);
         shown.messages.clear();
         if (c.input) {
             shown.inputAnswers = {"", "", std::nullopt};

@@ -36,8 +36,7 @@ QString SaveFailedMessage(const fw::FolderItem& f, const QString& why) {
 // A sheet whose character was saved into a file and changed since.
 struct SavedSheet {
     SavedSheet()
-        : sheet(
-              std::make_shared<CharacterWdw>(sheettesting::NewCharacter(), QColor(200, 220, 255))) {
+        : sheet(sheettesting::SheetOf(sheettesting::NewCharacter(), QColor(200, 220, 255))) {
         sheet->StatEdit(0)->SetText("14");
         EXPECT_TRUE(sheet->SaveChar(file));
         old = testsupport::ReadBytes(file);

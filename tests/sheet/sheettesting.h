@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "charactermodel/characterdocument.h"
+#include "charactermodel/opendocuments.h"
 #include "charactermodel/samplerules.h"
 #include "fw/application.h"
 #include "fw/buttons.h"
@@ -70,11 +71,24 @@ inline std::shared_ptr<Character> NewCharacter(const QString& name = "Aldo") {
     return c;
 }
 
+// The open documents of the sheets the tests build, as the character list holds them.
+inline OpenDocuments& Documents() {
+    static OpenDocuments documents;
+    return documents;
+}
+
+// A sheet of the character, listed among the open documents with its file (none: never saved).
+inline std::shared_ptr<CharacterWdw> SheetOf(std::shared_ptr<Character> character,
+                                             const QColor& colour = QColor(255, 255, 255),
+                                             const fw::FolderItem& file = fw::FolderItem()) {
+    return std::make_shared<CharacterWdw>(Documents().Add(std::move(character), file), colour);
+}
+
 // A sheet of the character read from file, as opening the document makes one; the reader's
 // exceptions pass through.
 inline std::shared_ptr<CharacterWdw> OpenSheet(const fw::FolderItem& file,
                                                const QColor& colour = QColor(255, 255, 255)) {
-    return std::make_shared<CharacterWdw>(CharacterDocument::Load(file), colour, file);
+    return SheetOf(CharacterDocument::Load(file), colour, file);
 }
 
 // The shell as a sheet sees it: a palette and a character-list edge the test sets, and the
@@ -86,17 +100,8 @@ struct FakeHost : SheetHost {
     QString ArrowKeyCharacters() const override {
         return fw::Chr(28) + fw::Chr(29) + fw::Chr(30) + fw::Chr(31);
     }
-    QString CharacterUsingFile(const fw::FolderItem& file,
-                               const CharacterWdw* sheet) const override {
-        for (const auto& [name, other] : files) {
-            if (other.first != sheet && other.second == file) return name;
-        }
-        return QString();
-    }
 
     ClassWindow* palette = nullptr;
-    // Name to an open character's sheet and its file, as CharacterUsingFile finds them.
-    std::map<QString, std::pair<const CharacterWdw*, fw::FolderItem>> files;
     std::optional<int> charListBottom;
     QStringList closed;
 };
@@ -116,7 +121,7 @@ protected:
 
     std::shared_ptr<CharacterWdw> NewSheet(const QString& name = "Aldo",
                                            const QColor& colour = QColor(200, 220, 255)) {
-        return std::make_shared<CharacterWdw>(NewCharacter(name), colour);
+        return SheetOf(NewCharacter(name), colour);
     }
 
     fw::ScriptedDialogs dialogs;

@@ -28,7 +28,7 @@ TEST_F(SheetTest, UpdateListsEveryUsableSkillWithItsTotal) {
     Choose(*sheet->TypePopup, "Humanoid");
     Choose(*sheet->RacePopup, "Halfling");  // Small, Climb +2
     sheet->StatEdit(1)->SetText("14");
-    sheet->AddClass("Rogue", 2);
+    sheet->Model().AddClass("Rogue", 2);
     sheet->Model().ReadPoints("Rogue", {{"Hide", 5}, {"Tumble", 5}, {"Knowledge(Local)", 1}});
     sheet->Model().ReadPoints("Halfling", {{"Climb", 3}});  // half: 1.5
     sheet->Model().ClearChanged();
