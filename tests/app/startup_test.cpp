@@ -449,8 +449,7 @@ TEST_F(Startup, HandEditedSubSkillNamesTheEditorRefusesAreLeftOutAndTheRestKeepT
     const Character& read = opened->Model();
     EXPECT_EQ(read.Pool("Bard")->PointsSpent(), spent);
     for (const QString& skill : spentOn) {
-        EXPECT_EQ(read.Pool("Bard")->PointsForSkill().Lookup(skill, -1), 3)
-            << skill.toStdString();
+        EXPECT_EQ(read.Pool("Bard")->PointsForSkill().Lookup(skill, -1), 3) << skill.toStdString();
     }
     EXPECT_EQ(read.Feats().GetModiferForSkill("Perform(Lute)"), 3);
     app.mainCW->DeleteAllWindows();

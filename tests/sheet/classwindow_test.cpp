@@ -315,7 +315,7 @@ TEST_F(ClassPalette, ActsOnTheBoundCharacterWithoutASheet) {
 
     Add("Rogue", "3");
     EXPECT_EQ(aldo->Classes(), QStringList{"Rogue"});
-    EXPECT_EQ(aldo->Pool("Rogue")->level, 3);
+    EXPECT_EQ(aldo->Pool("Rogue")->Level(), 3);
     EXPECT_TRUE(palette->RemoveBtn->Enabled());
     palette->CurrentCharacter("Bree", bree);
     EXPECT_FALSE(palette->RemoveBtn->Enabled());
