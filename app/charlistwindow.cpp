@@ -348,9 +348,12 @@ QPoint CharListWindow::CascadePlace(const QPoint& first, const std::optional<QPo
                                     const QSize& size, const QRect& area,
                                     const std::optional<QRect>& palette) {
     if (!last) return first;
-    const QRect next(*last + QPoint(kCascadeStep, kCascadeStep), size);
-    // The palette stays above the sheets: a sheet under it would lose its buttons.
-    const bool clear = !palette || !palette->intersects(next);
+    // The palette stays above the sheets: a sheet under it would lose its buttons. Where even
+    // the first place meets it (a large font on a low screen), the sheets step right only, so
+    // that each still shows apart from the last.
+    const bool roomBelow = !palette || !palette->intersects(QRect(first, size));
+    const QRect next(*last + QPoint(kCascadeStep, roomBelow ? kCascadeStep : 0), size);
+    const bool clear = !roomBelow || !palette->intersects(next);
     return area.contains(next) && clear ? next.topLeft() : first;
 }
 

@@ -1,9 +1,12 @@
 #include "fw/popups.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QStylePainter>
+#include <QToolTip>
 #include <algorithm>
 
 #include "fw/window.h"
@@ -13,8 +16,51 @@
 
 namespace fw {
 
+namespace {
+
+// A pop-up whose chosen row is longer than it is wide (a long name from the rules) shows the
+// row cut with an ellipsis, and the whole of it when the pointer rests on it.
+class ElidingComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    bool Elided() const {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return fontMetrics().horizontalAdvance(option.currentText) > TextRect(option).width();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        option.currentText =
+            fontMetrics().elidedText(option.currentText, Qt::ElideRight, TextRect(option).width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && Elided()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), currentText(), this);
+            return true;
+        }
+        return QComboBox::event(e);
+    }
+
+private:
+    QRect TextRect(const QStyleOptionComboBox& option) const {
+        return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                       this);
+    }
+};
+
+}  // namespace
+
 PopupMenu::PopupMenu(Window& window, const QString& name, int index)
-    : Control(window, new QComboBox(window.Content()), name, index),
+    : Control(window, new ElidingComboBox(window.Content()), name, index),
       combo_(static_cast<QComboBox*>(Widget())) {
     // Rows are texts only: held as a list of texts, a long menu (every class of the rules)
     // takes a quarter of the memory an item per row takes.

@@ -405,15 +405,25 @@ TEST(Cascade, EachPlaceIsAStepFromTheLastWithinTheArea) {
     EXPECT_EQ(CharListWindow::CascadePlace(first, first, QSize(2000, 640), area), first);
     // A step that would put the window on the palette goes back to the first place.
     const QRect palette(0, 800 - 114, 265, 114);
-    const QPoint clear(3, 800 - 114 - 640 - step);
-    EXPECT_EQ(CharListWindow::CascadePlace(first, clear, size, area, palette),
+    const QSize low(600, 560);
+    const QPoint clear(3, 800 - 114 - 560 - step);
+    EXPECT_EQ(CharListWindow::CascadePlace(first, clear, low, area, palette),
               clear + QPoint(step, step));
-    EXPECT_EQ(CharListWindow::CascadePlace(first, clear + QPoint(0, 1), size, area, palette),
-              first);
+    EXPECT_EQ(CharListWindow::CascadePlace(first, clear + QPoint(0, 1), low, area, palette), first);
     // Past the palette's right edge, it is no hindrance.
     EXPECT_EQ(
-        CharListWindow::CascadePlace(first, QPoint(300, 800 - 640 - step), size, area, palette),
-        QPoint(300 + step, 800 - 640));
+        CharListWindow::CascadePlace(first, QPoint(300, 800 - 560 - step), low, area, palette),
+        QPoint(300 + step, 800 - 560));
+    // Where the first place already meets the palette, sheets step right only, to the edge.
+    const QSize tall(600, 800 - 80 - 100);
+    EXPECT_EQ(CharListWindow::CascadePlace(first, first, tall, area, palette),
+              first + QPoint(step, 0));
+    EXPECT_EQ(
+        CharListWindow::CascadePlace(first, QPoint(1280 - 600 - step, 80), tall, area, palette),
+        QPoint(1280 - 600, 80));
+    EXPECT_EQ(
+        CharListWindow::CascadePlace(first, QPoint(1280 - 600 - step + 1, 80), tall, area, palette),
+        first);
 }
 
 // Sheets opened one after another at the bottom of the screen keep their whole window above

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "fw/popups.h"
 #include "fwcore/exceptions.h"
@@ -61,4 +64,25 @@ TEST(PopupMenu, AnExceptionFromCodeReachesTheCaller) {
     pop->Change = [] { throw RuntimeException(); };
     EXPECT_THROW(pop->SetListIndex(0), RuntimeException);
     pop->Pick(0);  // the user's pick: dropped at the boundary
+}
+
+// A chosen row longer than the pop-up is wide shows cut, and whole when the pointer rests on it.
+TEST(PopupMenu, ARowLongerThanThePopupShowsWholeOnHover) {
+    TestWindow w;
+    auto* pop = w.Make<PopupMenu>("Pop");
+    pop->SetBounds(10, 10, 80, 22);
+    pop->AddRows({"Ooze", "Monstrous Humanoid of the Far Southern Deserts"});
+    w.Show();
+    QWidget* combo = pop->Widget();
+    const auto hoverText = [&] {
+        QToolTip::hideText();
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), combo->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(combo, &hover);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    pop->SetListIndex(0);
+    EXPECT_EQ(hoverText(), "");
+    pop->SetListIndex(1);
+    EXPECT_EQ(hoverText(), "Monstrous Humanoid of the Far Southern Deserts");
+    QToolTip::hideText();
 }
