@@ -22,8 +22,8 @@ App::App() : menuBar_(MakeMenuBar1()) {
     AddMenuHandlers();
     SetSheetHost(this);
     Skills::SetSubSkillsViewFactory([] { return std::make_shared<SubSkillWindow>(); });
-    Skills::SetSubSkillsListener([this](const QStringList& added, const QStringList& removed) {
-        if (mainCW) mainCW->SubSkillsChanged(added, removed);
+    Skills::SetSubSkillsListener([this](const Skills::SubSkillChanges& changes) {
+        if (mainCW) mainCW->SubSkillsChanged(changes);
     });
 }
 

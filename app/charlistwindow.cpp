@@ -277,8 +277,8 @@ void CharListWindow::OpenChar(const fw::FolderItem& f) {
     }
 }
 
-void CharListWindow::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    for (const auto& sheet : charList.Values()) sheet->SubSkillsChanged(added, removed);
+void CharListWindow::SubSkillsChanged(const Skills::SubSkillChanges& changes) {
+    for (const auto& sheet : charList.Values()) sheet->SubSkillsChanged(changes);
 }
 
 QColor CharListWindow::GetACharColour() {

@@ -19,6 +19,7 @@
 #include "fw/window.h"
 #include "fwcore/dictionary.h"
 #include "fwcore/files.h"
+#include "rules/skills.h"
 
 class CharacterWdw;
 
@@ -60,7 +61,7 @@ public:
     // every failure is reported in a message box and leaves no sheet behind.
     void OpenChar(const fw::FolderItem& f);
     // Passes a sub-skill change on to every open sheet.
-    void SubSkillsChanged(const QStringList& added, const QStringList& removed);
+    void SubSkillsChanged(const Skills::SubSkillChanges& changes);
     // The next colour of the sixteen-colour cycle.
     QColor GetACharColour();
     // Closes the sheets one by one, each asking to save, and stops at the first that refuses

@@ -1,7 +1,7 @@
 #include "app/subskillwindow.h"
 
 #include <algorithm>
-
+#include <utility>
 #include <vector>
 
 #include "fw/menus.h"
@@ -47,6 +47,7 @@ SubSkillWindow::SubSkillWindow() : fw::Window(fw::WindowKind::Document, "SubSkil
     SubSkillList->CellTextChange = [this](int row, int column) {
         SubSkillList_CellTextChange(row, column);
     };
+    SubSkillList->Sorted = [this](const std::vector<int>& from) { SubSkillList_Sorted(from); };
     NewBtn->Action = [this] { NewBtn_Action(); };
     RemoveBtn->Action = [this] { RemoveBtn_Action(); };
     UpdateBtn->Action = [this] { UpdateBtn_Action(); };
@@ -84,6 +85,7 @@ void SubSkillWindow::SkillList_Change() {
         }
     }
     SubSkillList->DeleteAllRows();
+    savedNames_.clear();
     const int row = SkillList->ListIndex();
     if (row < 0) {
         SubSkillList->SetEnabled(false);
@@ -93,7 +95,10 @@ void SubSkillWindow::SkillList_Change() {
         SubSkillList->SetEnabled(true);
         NewBtn->SetEnabled(true);
         prevMother = SkillList->List(row);
-        for (const QString& sub : Skills::GetSubSkillList(prevMother)) SubSkillList->AddRow(sub);
+        for (const QString& sub : Skills::GetSubSkillList(prevMother)) {
+            SubSkillList->AddRow(sub);
+            savedNames_.push_back(sub);
+        }
     }
     updated = false;
     notWritten_ = false;
@@ -132,8 +137,7 @@ void SubSkillWindow::SubSkillList_Change() {
 bool SubSkillWindow::SubSkillList_KeyDown(const QString& key) {
     if (key == fw::Chr(8)) {
         if (const int row = SubSkillList->ListIndex(); row >= 0) {
-            SubSkillList->RemoveRow(row);
-            MarkPending();
+            RemoveSubSkillRow(row);
             // The next row (the last, when the last went) takes its place, so that Backspace
             // can go on removing.
             if (SubSkillList->ListCount() > 0)
@@ -149,6 +153,19 @@ void SubSkillWindow::SubSkillList_CellTextChange(int row, int column) {
     MarkPending();
 }
 
+void SubSkillWindow::SubSkillList_Sorted(const std::vector<int>& from) {
+    std::vector<QString> names;
+    names.reserve(from.size());
+    for (const int row : from) names.push_back(savedNames_.at(static_cast<size_t>(row)));
+    savedNames_ = std::move(names);
+}
+
+void SubSkillWindow::RemoveSubSkillRow(int row) {
+    SubSkillList->RemoveRow(row);
+    savedNames_.erase(savedNames_.begin() + row);
+    MarkPending();
+}
+
 void SubSkillWindow::MarkPending() {
     updated = true;
     UpdateBtn->SetEnabled(true);
@@ -159,6 +176,7 @@ void SubSkillWindow::NewSubSkill() {
     const QString text = "subskill " + fw::Str(NewItemInteger);
     ++NewItemInteger;
     SubSkillList->AddRow(text);
+    savedNames_.emplace_back();
     SubSkillList->EditCell(SubSkillList->LastIndex(), 0);
     MarkPending();
 }
@@ -170,8 +188,7 @@ void SubSkillWindow::NewBtn_Action() {
 void SubSkillWindow::RemoveBtn_Action() {
     const int row = SubSkillList->ListIndex();
     if (row < 0) return;
-    SubSkillList->RemoveRow(row);
-    MarkPending();
+    RemoveSubSkillRow(row);
 }
 
 void SubSkillWindow::UpdateBtn_Action() {
@@ -190,7 +207,17 @@ bool SubSkillWindow::DoUpdate(const QString& mother) {
                    "\" cannot be saved: " + Skills::SubSkillNameRule());
         return false;
     }
-    switch (Skills::UpdateSubSkills(mother, subs)) {
+    // A row edited in place renames the sub-skill it showed; a row New added renames nothing.
+    std::vector<std::pair<QString, QString>> renames;
+    if (mother == prevMother && savedNames_.size() == static_cast<size_t>(subs.size())) {
+        for (size_t row = 0; row < savedNames_.size(); ++row) {
+            const QString name =
+                Skills::TrimSubSkillName(subs[static_cast<qsizetype>(row)]).toString();
+            if (!savedNames_[row].isEmpty() && name != savedNames_[row])
+                renames.emplace_back(savedNames_[row], name);
+        }
+    }
+    switch (Skills::UpdateSubSkills(mother, subs, renames)) {
         case Skills::SubSkillsUpdate::Done:
             break;
         case Skills::SubSkillsUpdate::NotWritten:
@@ -200,11 +227,13 @@ bool SubSkillWindow::DoUpdate(const QString& mother) {
         case Skills::SubSkillsUpdate::Refused:
             return false;
     }
-    // The rows show the names as saved, trimmed.
+    // The rows show the names as saved, trimmed, and each is now the sub-skill of its name.
     if (mother == prevMother) {
+        savedNames_.clear();
         for (int row = 0; row < SubSkillList->ListCount(); ++row) {
             const QString saved = Skills::TrimSubSkillName(subs[row]).toString();
             if (saved != subs[row]) SubSkillList->SetCell(row, 0, saved);
+            savedNames_.push_back(saved);
         }
     }
     updated = false;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "fw/buttons.h"
 #include "fw/listbox.h"
@@ -36,6 +37,7 @@ public:
     void SubSkillList_Change();
     bool SubSkillList_KeyDown(const QString& key);
     void SubSkillList_CellTextChange(int row, int column);
+    void SubSkillList_Sorted(const std::vector<int>& from);
     void NewBtn_Action();
     void RemoveBtn_Action();
     void UpdateBtn_Action();
@@ -46,7 +48,8 @@ public:
 
     // Appends every skill that takes sub-skills to the left list; the loader calls it once.
     void Relist() override;
-    // Saves the right list's rows as mother's sub-skills, their names trimmed. A row whose name
+    // Saves the right list's rows as mother's sub-skills, their names trimmed; a row edited in
+    // place since it was shown or saved renames the sub-skill it showed. A row whose name
     // the files could not carry back is refused with a message, and the edits stay pending:
     // false then. So do they, nothing changed, when the sub-skills file cannot be written; and
     // choosing another skill then asks whether to keep them (staying on this skill) or drop
@@ -62,6 +65,8 @@ protected:
 private:
     void AddMenuHandlers();
     void MarkPending();
+    // Removes the row and its saved name.
+    void RemoveSubSkillRow(int row);
     // Chooses the skill again whose refused edits the right list still shows.
     void KeepPreviousSkill();
     // Whether pending edits that could not be saved are kept, the user asked when the file
@@ -71,4 +76,7 @@ private:
     bool keepingPrevious_ = false;
     // The pending edits' last save failed to write the file.
     bool notWritten_ = false;
+    // Beside each row of the right list, in its order: the name the rules hold for the
+    // sub-skill it shows, or "" for a row New added. A row whose name differs is a rename.
+    std::vector<QString> savedNames_;
 };

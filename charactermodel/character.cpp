@@ -299,51 +299,44 @@ bool Character::ReadPoints(const QString& poolName, const std::vector<PointsEntr
 
 namespace {
 
-// The text of a sub-skill's name before its "(": the skill it belongs to.
-QStringView SkillOf(const QString& name) {
-    const qsizetype open = name.indexOf(u'(');
-    return open < 0 ? QStringView(name) : QStringView(name).first(open);
-}
-
-// The removed and added names of each skill, paired in the order the lists name them: the
-// sub-skills editor renames a row in its place.
-std::vector<std::pair<QString, QString>> Renames(const QStringList& added,
-                                                 const QStringList& removed) {
-    std::vector<std::pair<QString, QString>> renamed;
-    std::vector<bool> paired(static_cast<size_t>(added.size()), false);
-    for (const QString& from : removed) {
-        for (qsizetype i = 0; i < added.size(); ++i) {
-            if (paired[static_cast<size_t>(i)] ||
-                SkillOf(added[i]).compare(SkillOf(from), Qt::CaseInsensitive) != 0)
-                continue;
-            paired[static_cast<size_t>(i)] = true;
-            renamed.emplace_back(from, added[i]);
-            break;
-        }
+// The names the Expert has chosen, in one order whatever order they were chosen in: what the
+// document's "Expert:" line says.
+QStringList ChosenSkills(const fw::Dictionary<bool>& table) {
+    QStringList chosen;
+    for (const auto& [skill, on] : table) {
+        if (on) chosen << skill;
     }
-    return renamed;
+    chosen.sort();
+    return chosen;
 }
 
 }  // namespace
 
-void Character::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
+void Character::SubSkillsChanged(const Skills::SubSkillChanges& changes) {
     bool unsaved = false;
     auto change = [&](charSkillData& pool) {
-        for (const QString& name : removed) unsaved = pool.RemoveSkill(name) != 0 || unsaved;
-        for (const QString& name : added) pool.AddSkill(name);
+        for (const QString& name : changes.removed)
+            unsaved = pool.RemoveSkill(name) != 0 || unsaved;
+        for (const QString& name : changes.added) pool.AddSkill(name);
     };
     for (const auto& [cls, pool] : classPools_) change(*pool);
     change(*racePool_);
 
-    const std::vector<std::pair<QString, QString>> renamed = Renames(added, removed);
-    for (const auto& [from, to] : renamed) {
-        if (!expertSkills_.HasKey(from)) continue;
-        const bool chosen = expertSkills_.Value(from);
-        expertSkills_.Remove(from);
-        expertSkills_.SetValue(to, chosen);
-        unsaved = unsaved || chosen;
+    // In one step, so that names swapped, or a removed name passed on to another row, land
+    // right: a renamed sub-skill's choice goes to its new name, a removed one's goes.
+    const QStringList expertBefore = ChosenSkills(expertSkills_);
+    std::vector<std::pair<QString, bool>> carried;
+    for (const auto& [from, to] : changes.renamed) {
+        if (expertSkills_.HasKey(from)) carried.emplace_back(to, expertSkills_.Value(from));
     }
-    unsaved = feats_.SubSkillsChanged(renamed, removed) || unsaved;
+    const auto drop = [&](const QString& name) {
+        if (expertSkills_.HasKey(name)) expertSkills_.Remove(name);
+    };
+    for (const QString& name : changes.removed) drop(name);
+    for (const auto& [from, to] : changes.renamed) drop(from);
+    for (const auto& [to, chosen] : carried) expertSkills_.SetValue(to, chosen);
+    unsaved = ChosenSkills(expertSkills_) != expertBefore || unsaved;
+    unsaved = feats_.SubSkillsChanged(changes.renamed, changes.removed) || unsaved;
 
     const Parts parts = Part::SubSkills | Part::Ranks | Part::ClassSkills | Part::Feats;
     if (unsaved) {

@@ -199,14 +199,12 @@ public:
         std::int32_t points = 0;
     };
     bool ReadPoints(const QString& poolName, const std::vector<PointsEntry>& entries);
-    // The rules' sub-skills were edited (added and removed "Skill(sub)" names): points spent on
-    // removed sub-skills go back to their pools, added ones get 0 points, and the Skill Focus
-    // rows of removed ones go. A removed sub-skill and an added one of the same skill, taken in
-    // the order the lists name them, are a rename: the Artist's, Education's and the Expert's
-    // choices follow it to the new name, and any other removal clears Artist's and Education's
-    // choice of it (the feats sheet asks again). The character has an unsaved change when
-    // points went back or its document would change.
-    void SubSkillsChanged(const QStringList& added, const QStringList& removed);
+    // The rules' sub-skills were edited: points spent on removed sub-skills go back to their
+    // pools, added ones get 0 points, and the Skill Focus rows of removed ones go. A renamed
+    // sub-skill's Artist, Education and Expert choices follow it to its new name; a removed
+    // one's are cleared (the feats sheet asks for Artist's or Education's skill again). The
+    // character has an unsaved change when points went back or its document would change.
+    void SubSkillsChanged(const Skills::SubSkillChanges& changes);
     // The character's ranks in a skill over every pool.
     double TotalRanksForSkill(const QString& skill) const;
     // The ranks the character may buy of a skill from any one pool: total hit dice + 3 for a

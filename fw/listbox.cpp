@@ -980,6 +980,7 @@ void Listbox::Sort() {
     for (const Row* r : selected) r->item->setSelected(true);
     --updating_;
     lastSelection_ = CurrentSelection();
+    if (Sorted) Sorted(sorted);
 }
 
 void Listbox::ClickHeading(int column) {

@@ -134,6 +134,8 @@ public:
     std::function<bool(const QString& key)> KeyDown;
     std::function<void(int row)> ExpandRow;
     std::function<bool(int row1, int row2, int column, int& result)> CompareRows;
+    // A sort moved rows: row i is the row that was row from[i] before it.
+    std::function<void(const std::vector<int>& from)> Sorted;
 
 private:
     struct Row;

@@ -238,27 +238,47 @@ void ParseSkills(const std::vector<QStringView>& lines, const SubSkillLines& sub
     subLines.ReportLeftOut();
 }
 
-// The skill's sub-skill names, as "Skill(sub)", in list order.
-QStringList SubSkillNames(const SkillClass& r) {
-    QStringList names;
-    for (const QString& sub : Split(r.subskills, ";")) names << r.name + "(" + sub + ")";
-    return names;
-}
+// What replacing a skill's sub-skills before by after changed, the editor's renames taken as
+// far as they hold (bare names, trimmed). Names compare ignoring case, as the rules' lookups
+// do. A name stays only where both lists hold it and no rename leads from or to it: else the
+// row that bore it went or took another name, and the row that bears it now is another's.
+SubSkillChanges Changes(const QString& skill, const QStringList& before, const QStringList& after,
+                        const std::vector<std::pair<QString, QString>>& renames) {
+    const auto indexOf = [](const QStringList& names) {
+        QHash<QString, qsizetype> index;
+        for (qsizetype i = 0; i < names.size(); ++i) index.insert(names[i].toCaseFolded(), i);
+        return index;
+    };
+    const QHash<QString, qsizetype> old = indexOf(before);
+    const QHash<QString, qsizetype> now = indexOf(after);
+    const auto full = [&](const QString& sub) { return skill + "(" + sub + ")"; };
 
-QSet<QString> Folded(const QStringList& names) {
-    QSet<QString> out;
-    for (const QString& n : names) out.insert(n.toCaseFolded());
-    return out;
-}
-
-// The names of from that to does not hold, compared whole and ignoring case, in from's order.
-QStringList Missing(const QStringList& from, const QStringList& to) {
-    const QSet<QString> present = Folded(to);
-    QStringList out;
-    for (const QString& n : from) {
-        if (!present.contains(n.toCaseFolded())) out << n;
+    SubSkillChanges changes;
+    QSet<QString> froms;  // folded
+    QSet<QString> tos;
+    for (const auto& [from, to] : renames) {
+        const QString f = TrimSubSkillName(from).toString().toCaseFolded();
+        const QString t = TrimSubSkillName(to).toString().toCaseFolded();
+        if (!old.contains(f) || !now.contains(t) || froms.contains(f) || tos.contains(t)) continue;
+        const QString& oldName = before[old.value(f)];
+        const QString& newName = after[now.value(t)];
+        if (oldName == newName) continue;  // typed back as it was
+        froms.insert(f);
+        tos.insert(t);
+        changes.renamed.emplace_back(full(oldName), full(newName));
     }
-    return out;
+    const auto kept = [&](const QString& name) {
+        const QString folded = name.toCaseFolded();
+        return old.contains(folded) && now.contains(folded) && !froms.contains(folded) &&
+               !tos.contains(folded);
+    };
+    for (const QString& name : before) {
+        if (!kept(name)) changes.removed << full(name);
+    }
+    for (const QString& name : after) {
+        if (!kept(name)) changes.added << full(name);
+    }
+    return changes;
 }
 
 }  // namespace
@@ -784,7 +804,8 @@ bool WriteSubSkillsFile(const SkillClass* edited, const QString& list) {
 
 }  // namespace
 
-SubSkillsUpdate UpdateSubSkills(const QString& skill, const QStringList& subs) {
+SubSkillsUpdate UpdateSubSkills(const QString& skill, const QStringList& subs,
+                                const std::vector<std::pair<QString, QString>>& renames) {
     const SkillPtr r = skillData.Lookup(skill);
     if (!r || !r->subskill) return SubSkillsUpdate::Refused;
     SubSkillNameCheck check;
@@ -800,12 +821,9 @@ SubSkillsUpdate UpdateSubSkills(const QString& skill, const QStringList& subs) {
     // character as they were.
     if (!WriteSubSkillsFile(r.get(), list)) return SubSkillsUpdate::NotWritten;
     // Every name carries its skill's, so only this skill's names can come or go.
-    const QStringList before = SubSkillNames(*r);
+    const SubSkillChanges changes = Changes(r->name, Split(r->subskills, ";"), names, renames);
     r->SetSubSkills(list);
-    const QStringList after = SubSkillNames(*r);
-    const QStringList added = Missing(after, before);
-    const QStringList removed = Missing(before, after);
-    if (subSkillsListener) subSkillsListener(added, removed);
+    if (subSkillsListener) subSkillsListener(changes);
     return SubSkillsUpdate::Done;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "fwcore/dictionary.h"
@@ -34,8 +35,17 @@ void SetSubSkillsViewFactory(SubSkillsViewFactory factory);
 // The window Init made, or null.
 std::shared_ptr<SubSkillsView> SSWindow();
 
-// Told the sub-skill names ("Craft(Alchemy)") that an update added and removed.
-using SubSkillsListener = std::function<void(const QStringList& added, const QStringList& removed)>;
+// What an update changed, as sub-skill names ("Craft(Alchemy)"). A renamed sub-skill is
+// removed under its old name, added under its new one, and paired in renamed. A name the list
+// holds before and after counts as removed and added when a rename leads to or from it: the
+// sub-skill that bears it now is not the one that bore it.
+struct SubSkillChanges {
+    QStringList added{};
+    QStringList removed{};
+    std::vector<std::pair<QString, QString>> renamed{};  // old name, new name
+    bool operator==(const SubSkillChanges&) const = default;
+};
+using SubSkillsListener = std::function<void(const SubSkillChanges& changes)>;
 void SetSubSkillsListener(SubSkillsListener listener);
 
 // Makes the empty table, and the sub-skills window when a factory is installed.
@@ -186,8 +196,12 @@ enum class SubSkillsUpdate {
     NotWritten,  // the file could not be written (the user was told why): nothing changed
 };
 // Writes the sub-skills file with the skill's new list (its names trimmed) and only then
-// replaces the skill's sub-skills and tells the listener what was added and removed.
-SubSkillsUpdate UpdateSubSkills(const QString& skill, const QStringList& subs);
+// replaces the skill's sub-skills and tells the listener what changed. renames holds the
+// editor's renamed rows, old and new bare names ("Painting", "Paintings"); a pair whose old
+// name the skill did not hold, whose new name the list does not hold, or which names a name a
+// pair before it named, is not a rename.
+SubSkillsUpdate UpdateSubSkills(const QString& skill, const QStringList& subs,
+                                const std::vector<std::pair<QString, QString>>& renames = {});
 // Writes the whole sub-skills file from the table; says so, naming the file and why, when it
 // cannot, and then leaves the old file as it was. False then.
 bool WriteSubSkills();

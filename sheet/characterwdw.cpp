@@ -451,7 +451,7 @@ void CharacterWdw::ShowSheet(fw::Window& sheet) {
 // ---------------------------------------------------------------------------------------------
 // Sub-skill changes
 
-void CharacterWdw::SubSkillsChanged(const QStringList& added, const QStringList& removed) {
-    character_->SubSkillsChanged(added, removed);
-    if (skillWdwDrawer_) skillWdwDrawer_->SubSkillsAdded(added);
+void CharacterWdw::SubSkillsChanged(const Skills::SubSkillChanges& changes) {
+    character_->SubSkillsChanged(changes);
+    if (skillWdwDrawer_) skillWdwDrawer_->SubSkillsAdded(changes.added);
 }

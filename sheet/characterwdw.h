@@ -26,6 +26,7 @@
 #include "fw/textcontrols.h"
 #include "fw/window.h"
 #include "fwcore/files.h"
+#include "rules/skills.h"
 
 class ClassWindow;
 class SkillDrawer;
@@ -149,7 +150,7 @@ public:
     SaveAnswer AskToSave();
 
     // A sub-skill edit reached the character list: the character takes it.
-    void SubSkillsChanged(const QStringList& added, const QStringList& removed);
+    void SubSkillsChanged(const Skills::SubSkillChanges& changes);
     // How the sheet's own handlers record an unsaved change.
     void MarkAsChanged() { character_->MarkAsChanged(); }
 

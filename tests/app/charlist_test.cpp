@@ -273,7 +273,7 @@ TEST_F(CharList, QuitEndsARunningScriptFirst) {
 }
 
 TEST_F(CharList, SubSkillAndColourChangesReachEverySheet) {
-    list->SubSkillsChanged({"Craft(Glass)"}, {});  // nobody open: nothing happens
+    list->SubSkillsChanged({.added = {"Craft(Glass)"}});  // nobody open: nothing happens
     New("Aldo");
     const auto sheet = list->Registry().Value("Aldo");
     EXPECT_TRUE(sheet->HasBackColor());

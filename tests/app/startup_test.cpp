@@ -11,6 +11,7 @@
 #include "app/prefswdw.h"
 #include "app/subskillwindow.h"
 #include "charactermodel/characterfeats.h"
+#include "childwindows/featwdw.h"
 #include "fw/buttons.h"
 #include "fw/listbox.h"
 #include "fw/menus.h"
@@ -562,5 +563,70 @@ TEST_F(Startup, ARenamedCraftStaysArtistsChoiceAndTheCharacterAsksToBeSaved) {
     EXPECT_EQ(dialogs_.dialogs[0].message, "Do you wish to save changes to this character?");
     EXPECT_EQ(app.mainCW->GetCharCount(), 2);
     app.mainCW->Registry().Value("Aldo")->Model().ClearChanged();
+    app.mainCW->DeleteAllWindows();
+}
+
+// Only a row edited in the editor renames its craft. Renamed, Artist's choice and its +2 and
+// the Expert's choice follow it; removed while another craft is added in the same Update, they
+// are cleared, not passed on, and the feats sheet asks for Artist's craft again.
+TEST_F(Startup, ChoicesFollowARenamedCraftButNotARemovalBesideAnAddition) {
+    InstallSample();
+    App app;
+    ASSERT_EQ(Open(app), std::nullopt);
+    auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
+    ASSERT_TRUE(window);
+    app.mainCW->charListCombo->SetText("Aldo");
+    app.mainCW->newBtn->Push();
+    const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
+    Character& c = aldo->Model();
+    c.AddClass("Expert", 1);
+    c.SetFeatSourceShown(FeatMod::GetDataForFeat("Artist")->source, true);
+    c.SetFeatTicked("Artist", true);
+    ASSERT_TRUE(c.ChooseArtistSkill("Craft(Painting)"));
+    c.SetExpertSkill("Craft(Painting)", true);
+    const auto rowOf = [&](const QString& name) {
+        for (int r = 0; r < window->SubSkillList->ListCount(); ++r) {
+            if (window->SubSkillList->List(r) == name) return r;
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return 0;
+    };
+    window->SkillList->ClickCell(0, 0);
+    ASSERT_EQ(window->prevMother, "Craft");
+
+    window->SubSkillList->TypeInCell(rowOf("Painting"), 0, "Paintings");
+    window->UpdateBtn->Push();
+    EXPECT_EQ(c.Feats().ArtistSkill(), "Craft(Paintings)");
+    EXPECT_EQ(c.Feats().GetModiferForSkill("Craft(Paintings)"), 2);
+    EXPECT_TRUE(c.IsClassSkill("Expert", "Craft(Paintings)"));
+
+    c.ClearChanged();
+    window->SubSkillList->ClickCell(rowOf("Paintings"), 0);
+    window->RemoveBtn->Push();
+    window->NewBtn->Push();
+    window->SubSkillList->TypeInCell(window->SubSkillList->LastIndex(), 0, "Glassblowing");
+    window->UpdateBtn->Push();
+    ASSERT_TRUE(dialogs_.messages.empty());
+    ASSERT_EQ(Skills::GetSubSkillList("Craft").last(), "Glassblowing");
+    EXPECT_TRUE(c.Feats().ArtistSkill().isEmpty());
+    EXPECT_TRUE(c.Feats().ArtistChoiceWanted());
+    EXPECT_EQ(c.Feats().GetModiferForSkill("Craft(Glassblowing)"), 0);
+    EXPECT_FALSE(c.IsClassSkill("Expert", "Craft(Glassblowing)"));
+    EXPECT_FALSE(c.IsClassSkill("Expert", "Craft(Paintings)"));
+    EXPECT_TRUE(c.Changed());
+
+    featWdw& feats = aldo->FeatsSheet();
+    bool asked = false;
+    dialogs_.modalHandlers.push_back([&](fw::Window&) {
+        asked = feats.MsgText->Text() == "Select one Craft skill for the +2 feat bonus";
+        for (int r = 0; r < feats.SkillListPop->ListCount(); ++r) {
+            if (feats.SkillListPop->List(r) == "Craft(Weaving)") feats.SkillListPop->Pick(r);
+        }
+        feats.CloseBtn->Push();
+    });
+    aldo->FeatBtn->Push();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(c.Feats().ArtistSkill(), "Craft(Weaving)");
+    c.ClearChanged();
     app.mainCW->DeleteAllWindows();
 }

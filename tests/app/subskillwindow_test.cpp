@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include "app/subskillwindow.h"
 #include "fw/application.h"
@@ -19,16 +21,29 @@
 
 namespace {
 
-struct Announcement {
-    QStringList added;
-    QStringList removed;
-    bool operator==(const Announcement&) const = default;
-};
+using Announcement = Skills::SubSkillChanges;
+using Renames = std::vector<std::pair<QString, QString>>;
 
-void PrintTo(const Announcement& a, std::ostream* os) {
-    *os << "added {" << a.added.join(", ").toStdString() << "} removed {"
-        << a.removed.join(", ").toStdString() << "}";
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
 }
+
+}  // namespace
+
+namespace Skills {
+
+void PrintTo(const SubSkillChanges& a, std::ostream* os) {
+    *os << "added {" << a.added.join(", ").toStdString() << "} removed {"
+        << a.removed.join(", ").toStdString() << "} renamed {";
+    for (const auto& [from, to] : a.renamed)
+        *os << from.toStdString() << " > " << to.toStdString() << ", ";
+    *os << "}";
+}
+
+}  // namespace Skills
+
+namespace {
 
 class SubSkillEditor : public ::testing::Test {
 protected:
@@ -39,9 +54,8 @@ protected:
         }
         rules::SetDataFolder(tmp.Folder());
         Skills::SetSubSkillsViewFactory([] { return std::make_shared<SubSkillWindow>(); });
-        Skills::SetSubSkillsListener([this](const QStringList& added, const QStringList& removed) {
-            announcements.push_back({added, removed});
-        });
+        Skills::SetSubSkillsListener(
+            [this](const Skills::SubSkillChanges& changes) { announcements.push_back(changes); });
         rules::InitAll();
         ASSERT_EQ(rules::LoadAll(), 0);
         w = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
@@ -185,13 +199,15 @@ TEST_F(SubSkillEditor, EditsArePendingUntilUpdateSavesAndAnnouncesThem) {
     ASSERT_EQ(announcements.size(), 1u);
     EXPECT_EQ(announcements.back(), (Announcement{{"Craft(Glassblowing)"}, {}}));
 
-    // Renamed in place: the old name goes, the new one comes.
+    // Renamed in place: the old name goes, the new one comes, and the one is the other.
     ASSERT_EQ(w->SubSkillList->List(0), "Alchemy");
     w->SubSkillList->TypeInCell(0, 0, "Alchemistry");
     EXPECT_TRUE(Pending());
     w->SkillsUpdate_MenuAction();
     EXPECT_TRUE(Clean());
-    EXPECT_EQ(announcements.back(), (Announcement{{"Craft(Alchemistry)"}, {"Craft(Alchemy)"}}));
+    EXPECT_EQ(announcements.back(), (Announcement{{"Craft(Alchemistry)"},
+                                                  {"Craft(Alchemy)"},
+                                                  {{"Craft(Alchemy)", "Craft(Alchemistry)"}}}));
 
     // Removed with the button, and with Backspace on the selected row.
     w->SubSkillList->ClickCell(1, 0);
@@ -209,6 +225,51 @@ TEST_F(SubSkillEditor, EditsArePendingUntilUpdateSavesAndAnnouncesThem) {
               (Announcement{{}, {"Craft(Alchemistry)", "Craft(Armorsmithing)"}}));
     EXPECT_EQ(Skills::GetSubSkillList("Craft"), Rows());
     EXPECT_EQ(announcements.size(), 3u);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A row edited in place renames the sub-skill it showed, wherever a sort has moved it; a row
+// New added or one removed renames nothing, nor does a name typed back as it was. Once saved,
+// each row is the sub-skill of its new name.
+TEST_F(SubSkillEditor, UpdateTellsTheRowsEditedInPlaceAsRenames) {
+    Choose("Craft");
+    w->SubSkillList->ClickHeading(0);
+    w->SubSkillList->ClickHeading(0);  // descending
+    ASSERT_EQ(Rows().first(), "Weaving");
+    ASSERT_EQ(Rows().last(), "Alchemy");
+    w->SubSkillList->TypeInCell(w->SubSkillList->LastIndex(), 0, "Alchemistry");
+    w->SubSkillList->ClickCell(0, 0);
+    w->RemoveBtn->Push();
+    w->NewBtn->Push();
+    w->SubSkillList->TypeInCell(w->SubSkillList->LastIndex(), 0, "Glass");
+    const int pottery = static_cast<int>(Rows().indexOf("Pottery"));
+    w->SubSkillList->TypeInCell(pottery, 0, "Pots");
+    w->SubSkillList->TypeInCell(pottery, 0, "Pottery ");
+    w->UpdateBtn->Push();
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Alchemistry)", "Craft(Glass)"},
+                                              {"Craft(Alchemy)", "Craft(Weaving)"},
+                                              {{"Craft(Alchemy)", "Craft(Alchemistry)"}}}));
+
+    // Two names swapped, and a row renamed then removed; sorted again before the save.
+    const int bowmaking = static_cast<int>(Rows().indexOf("Bowmaking"));
+    const int bookbinding = static_cast<int>(Rows().indexOf("Bookbinding"));
+    w->SubSkillList->TypeInCell(bowmaking, 0, "Bookbinding");
+    w->SubSkillList->TypeInCell(bookbinding, 0, "Bowmaking");
+    const int glass = static_cast<int>(Rows().indexOf("Glass"));
+    w->SubSkillList->TypeInCell(glass, 0, "Glazing");
+    w->SubSkillList->ClickCell(glass, 0);
+    w->RemoveBtn->Push();
+    w->SubSkillList->ClickHeading(0);  // ascending
+    w->UpdateBtn->Push();
+    ASSERT_EQ(announcements.size(), 2u);
+    EXPECT_EQ(announcements[1].renamed, (Renames{{"Craft(Bowmaking)", "Craft(Bookbinding)"},
+                                                 {"Craft(Bookbinding)", "Craft(Bowmaking)"}}));
+    EXPECT_EQ(Sorted(announcements[1].removed),
+              (QStringList{"Craft(Bookbinding)", "Craft(Bowmaking)", "Craft(Glass)"}));
+    EXPECT_EQ(Sorted(announcements[1].added),
+              (QStringList{"Craft(Bookbinding)", "Craft(Bowmaking)"}));
+    EXPECT_EQ(Skills::GetSubSkillList("Craft"), Rows());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -253,7 +314,9 @@ TEST_F(SubSkillEditor, ChoosingAnotherSkillDropsOrSavesThePendingEdits) {
     EXPECT_TRUE(Clean());
     EXPECT_EQ(Rows(), Skills::GetSubSkillList("Knowledge"));
     ASSERT_EQ(announcements.size(), 1u);
-    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Alchemistry)"}, {"Craft(Alchemy)"}}));
+    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Alchemistry)"},
+                                              {"Craft(Alchemy)"},
+                                              {{"Craft(Alchemy)", "Craft(Alchemistry)"}}}));
     EXPECT_TRUE(FileLine("Craft").startsWith("Craft:\t'Alchemistry'\t"))
         << FileLine("Craft").toStdString();
 
@@ -308,7 +371,9 @@ TEST_F(SubSkillEditor, NamesTheFilesCannotCarryBackAreRefusedAndStayPending) {
     w->SubSkillList->TypeInCell(row, 0, "Glassblowing");
     Choose("Knowledge");
     ASSERT_EQ(announcements.size(), 1u);
-    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Glassblowing)"}, {"Craft(Cobbling)"}}));
+    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Glassblowing)"},
+                                              {"Craft(Cobbling)"},
+                                              {{"Craft(Cobbling)", "Craft(Glassblowing)"}}}));
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
@@ -328,8 +393,9 @@ TEST_F(SubSkillEditor, NamesAreSavedAndShownTrimmed) {
     EXPECT_TRUE(FileLine("Perform").startsWith("Perform:\t'Acting'\t"));
     EXPECT_TRUE(FileLine("Perform").endsWith("\t'Lute'"));
     ASSERT_EQ(announcements.size(), 1u);
-    EXPECT_EQ(announcements[0],
-              (Announcement{{"Perform(Acting)", "Perform(Lute)"}, {"Perform(Act)"}}));
+    EXPECT_EQ(announcements[0], (Announcement{{"Perform(Acting)", "Perform(Lute)"},
+                                              {"Perform(Act)"},
+                                              {{"Perform(Act)", "Perform(Acting)"}}}));
 }
 
 TEST_F(SubSkillEditor, ClosingOnlyHidesItAndKeepsThePendingEdits) {
@@ -426,7 +492,9 @@ TEST_F(SubSkillEditor, AnEditTheFileCannotTakeChangesNothingAndStaysPending) {
     EXPECT_TRUE(FileLine("Craft").startsWith("Craft:\t'Alchemistry'\t"))
         << FileLine("Craft").toStdString();
     ASSERT_EQ(announcements.size(), 1u);
-    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Alchemistry)"}, {"Craft(Alchemy)"}}));
+    EXPECT_EQ(announcements[0], (Announcement{{"Craft(Alchemistry)"},
+                                              {"Craft(Alchemy)"},
+                                              {{"Craft(Alchemy)", "Craft(Alchemistry)"}}}));
     w->SubSkillList->TypeInCell(0, 0, "Alchemy");
     Choose("Knowledge");
     EXPECT_EQ(dialogs.dialogs.size(), 1u);

@@ -238,9 +238,13 @@ TEST_F(CharacterModel, EverySetterTellsThePartsItChanged) {
          },
          {}},
         {"SubSkillsChanged, points back",
-         [](Character& c) { c.SubSkillsChanged({}, {"Craft(Pottery)"}); }, subSkills | saved},
+         [](Character& c) { c.SubSkillsChanged({.removed = {"Craft(Pottery)"}}); },
+         subSkills | saved},
         {"SubSkillsChanged, nothing saved changes",
-         [](Character& c) { c.SubSkillsChanged({"Craft(Glass)"}, {"Craft(Weaving)"}); }, subSkills},
+         [](Character& c) {
+             c.SubSkillsChanged({.added = {"Craft(Glass)"}, .removed = {"Craft(Weaving)"}});
+         },
+         subSkills},
         {"SetDomain", [](Character& c) { c.SetDomain("Cleric", &DomainData::travel, true); },
          Part::ClassSkills | saved},
         {"SetDomain of a class without domains",
@@ -364,23 +368,35 @@ TEST_F(CharacterModel, APoolBuysFullRanksOfItsOwnSkills) {
 }
 
 // A sub-skill edit marks the character only when its document would change: points went back,
-// a taken Skill Focus row went, or a choice moved or was cleared. The Expert's choice follows
-// a rename.
+// a taken Skill Focus row went, or a choice moved or was cleared.
 TEST_F(CharacterModel, ASubSkillEditMarksTheCharacterWhenItsDocumentChanges) {
+    using Changes = Skills::SubSkillChanges;
     const struct Case {
         const char* what;
-        QStringList added, removed;
+        Changes changes;
         bool changed;
     } cases[] = {
-        {"points spent went back", {}, {"Craft(Pottery)"}, true},
-        {"an entry without points went", {}, {"Craft(Weaving)"}, false},
-        {"an added sub-skill only", {"Craft(Glass)"}, {}, false},
-        {"a taken Skill Focus row went", {}, {"Perform(Sing)"}, true},
-        {"a Skill Focus row not taken went", {}, {"Perform(Act)"}, false},
-        {"Artist's craft renamed", {"Craft(Paintings)"}, {"Craft(Painting)"}, true},
-        {"Artist's craft removed", {}, {"Craft(Painting)"}, true},
-        {"an Expert's choice renamed", {"Knowledge(Lore)"}, {"Knowledge(Local)"}, true},
-        {"another skill's sub-skill renamed", {"Profession(Cook)"}, {"Profession(Baker)"}, false},
+        {"points spent went back", {.removed = {"Craft(Pottery)"}}, true},
+        {"an entry without points went", {.removed = {"Craft(Weaving)"}}, false},
+        {"an added sub-skill only", {.added = {"Craft(Glass)"}}, false},
+        {"a taken Skill Focus row went", {.removed = {"Perform(Sing)"}}, true},
+        {"a Skill Focus row not taken went", {.removed = {"Perform(Act)"}}, false},
+        {"Artist's craft renamed",
+         {{"Craft(Paintings)"}, {"Craft(Painting)"}, {{"Craft(Painting)", "Craft(Paintings)"}}},
+         true},
+        {"Artist's craft removed", {.removed = {"Craft(Painting)"}}, true},
+        {"an Expert's choice renamed",
+         {{"Knowledge(Lore)"}, {"Knowledge(Local)"}, {{"Knowledge(Local)", "Knowledge(Lore)"}}},
+         true},
+        {"an Expert's choice removed", {.removed = {"Knowledge(Local)"}}, true},
+        {"another skill's sub-skill renamed",
+         {{"Profession(Cook)"}, {"Profession(Baker)"}, {{"Profession(Baker)", "Profession(Cook)"}}},
+         false},
+        {"two names nobody chose swapped",
+         {{"Profession(Cook)", "Profession(Baker)"},
+          {"Profession(Baker)", "Profession(Cook)"},
+          {{"Profession(Baker)", "Profession(Cook)"}, {"Profession(Cook)", "Profession(Baker)"}}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -395,14 +411,84 @@ TEST_F(CharacterModel, ASubSkillEditMarksTheCharacterWhenItsDocumentChanges) {
         ch.SetExpertSkill("Knowledge(Local)", true);
         ch.ClearChanged();
 
-        ch.SubSkillsChanged(c.added, c.removed);
+        ch.SubSkillsChanged(c.changes);
         EXPECT_EQ(ch.Changed(), c.changed);
     }
+}
 
-    Character ch;
-    ch.AddClass("Expert", 1);
-    ch.SetExpertSkill("Knowledge(Local)", true);
-    ch.SubSkillsChanged({"Knowledge(Lore)", "Craft(Glass)"}, {"Knowledge(Local)"});
-    EXPECT_TRUE(ch.IsClassSkill("Expert", "Knowledge(Lore)"));
-    EXPECT_FALSE(ch.ExpertSkills().HasKey("Knowledge(Local)"));
+// Artist's, Education's and the Expert's choices follow a sub-skill the editor renamed, and
+// only that: a removed sub-skill's choices are cleared whatever else was added, and a name
+// that passed from one sub-skill to another carries the choices of the one that bears it now.
+TEST_F(CharacterModel, ChoicesFollowOnlyTheRenamesOfASubSkillEdit) {
+    const QString painting = "Craft(Painting)", pottery = "Craft(Pottery)",
+                  paintings = "Craft(Paintings)", arcana = "Knowledge(Arcana)",
+                  local = "Knowledge(Local)";
+    const struct Case {
+        const char* what;
+        Skills::SubSkillChanges changes;
+        QString artist;
+        QStringList education;  // none: asked again
+        QStringList expert;     // the names chosen, sorted
+    } cases[] = {
+        {"a rename",
+         {{paintings, "Knowledge(Old Arcana)"},
+          {painting, arcana},
+          {{painting, paintings}, {arcana, "Knowledge(Old Arcana)"}}},
+         paintings,
+         {"Knowledge(Old Arcana)", local},
+         {paintings, local}},
+        {"one removed and another added",
+         {{paintings}, {painting}, {}},
+         "",
+         {arcana, local},
+         {local}},
+        {"a rename beside an addition",
+         {{"Craft(Glass)", paintings}, {painting}, {{painting, paintings}}},
+         paintings,
+         {arcana, local},
+         {paintings, local}},
+        {"a swap",
+         {{arcana, local}, {arcana, local}, {{arcana, local}, {local, arcana}}},
+         painting,
+         {local, arcana},
+         {painting, arcana}},
+        {"one removed, another renamed to its name",
+         {{painting}, {painting, pottery}, {{pottery, painting}}},
+         "",
+         {arcana, local},
+         {local}},
+        {"one of Education's removed, the other renamed to its name",
+         {{arcana}, {arcana, local}, {{local, arcana}}},
+         painting,
+         {},
+         {painting, arcana}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Character ch;
+        ChooseRace(ch, "Humanoid", "Human");
+        ch.AddClass("Expert", 1);
+        for (const char* feat : {"Artist", "Education"}) ch.SetFeatTicked(feat, true);
+        ASSERT_TRUE(ch.ChooseArtistSkill(painting));
+        ASSERT_TRUE(ch.ChooseEducationSkill(arcana));
+        ASSERT_TRUE(ch.ChooseEducationSkill(local));
+        ch.SetExpertSkills({painting, local});
+        ch.SetExpertSkill(pottery, false);
+        ch.ClearChanged();
+
+        ch.SubSkillsChanged(c.changes);
+        const CharacterFeats& feats = ch.Feats();
+        EXPECT_EQ(feats.ArtistSkill(), c.artist);
+        EXPECT_EQ(feats.ArtistChoiceWanted(), c.artist.isEmpty());
+        const QStringList education{feats.EducationSkillOne(), feats.EducationSkillTwo()};
+        EXPECT_EQ(education, (c.education.isEmpty() ? QStringList{"", ""} : c.education));
+        EXPECT_EQ(feats.EducationChoiceWanted(), c.education.isEmpty());
+        QStringList expert;
+        for (const auto& [skill, chosen] : ch.ExpertSkills()) {
+            if (chosen) expert << skill;
+        }
+        expert.sort();
+        EXPECT_EQ(expert, c.expert);
+        EXPECT_TRUE(ch.Changed());
+    }
 }

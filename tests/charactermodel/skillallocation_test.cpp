@@ -228,7 +228,8 @@ TEST_F(Allocation, RemovedSubSkillsGiveTheirPointsBackAndAddedOnesStartAtNothing
     Read("Fighter", {{"Craft(Pottery)", 3}, {"Climb", 2}});
     Read("Wizard", {{"Craft(Glassblowing)", 2}});
 
-    ch->SubSkillsChanged({"Craft(Glassblowing)"}, {"Craft(Pottery)", "Craft(Weaving)"});
+    ch->SubSkillsChanged(
+        {.added = {"Craft(Glassblowing)"}, .removed = {"Craft(Pottery)", "Craft(Weaving)"}});
     EXPECT_EQ(fighter.PointsSpent(), 2);
     EXPECT_FALSE(fighter.PointsForSkill().HasKey("Craft(Pottery)"));
     EXPECT_EQ(fighter.PointsForSkill().Lookup("Craft(Glassblowing)", -1), 0);
@@ -237,6 +238,6 @@ TEST_F(Allocation, RemovedSubSkillsGiveTheirPointsBackAndAddedOnesStartAtNothing
     EXPECT_EQ(ch->RacePool().PointsForSkill().Keys(), QStringList{"Craft(Glassblowing)"});
 
     // Removed again: nothing more comes back.
-    ch->SubSkillsChanged({}, {"Craft(Pottery)"});
+    ch->SubSkillsChanged({.removed = {"Craft(Pottery)"}});
     EXPECT_EQ(fighter.PointsSpent(), 2);
 }

@@ -291,7 +291,8 @@ TEST_F(SheetTest, ARemovedSubSkillTakesItsSkillFocusRowsAlong) {
     subs[subs.indexOf("Sing")] = "Singing";
     Skills::GetSkillData("Perform")->SetSubSkills(subs.join(";"));
     for (const auto& s : {sheet, other})
-        s->SubSkillsChanged({"Perform(Singing)"}, {"Perform(Sing)"});
+        s->SubSkillsChanged(
+            {{"Perform(Singing)"}, {"Perform(Sing)"}, {{"Perform(Sing)", "Perform(Singing)"}}});
 
     for (const auto& s : {sheet, other}) {
         EXPECT_EQ(RowOf(s->FeatsSheet(), "Skill Focus[Perform(Sing)]"), -1);
@@ -318,7 +319,8 @@ TEST_F(SheetTest, ArtistsCraftFollowsARenameAndIsAskedForAgainAfterARemoval) {
     QStringList crafts = Skills::GetSubSkillList("Craft");
     crafts[crafts.indexOf("Painting")] = "Paintings";
     Skills::GetSkillData("Craft")->SetSubSkills(crafts.join(";"));
-    sheet->SubSkillsChanged({"Craft(Paintings)"}, {"Craft(Painting)"});
+    sheet->SubSkillsChanged(
+        {{"Craft(Paintings)"}, {"Craft(Painting)"}, {{"Craft(Painting)", "Craft(Paintings)"}}});
     EXPECT_TRUE(sheet->Model().Changed());
     feats.featList->MovePointer(RowOf(feats, "Artist"));
     EXPECT_EQ(feats.MsgText->Text(), "Craft(Paintings)");
@@ -326,7 +328,7 @@ TEST_F(SheetTest, ArtistsCraftFollowsARenameAndIsAskedForAgainAfterARemoval) {
 
     crafts.removeAll("Paintings");
     Skills::GetSkillData("Craft")->SetSubSkills(crafts.join(";"));
-    sheet->SubSkillsChanged({}, {"Craft(Paintings)"});
+    sheet->SubSkillsChanged({.removed = {"Craft(Paintings)"}});
     EXPECT_TRUE(sheet->Model().Feats().ArtistSkill().isEmpty());
     bool asked = false;
     dialogs.modalHandlers.push_back([&](fw::Window&) {

@@ -161,7 +161,7 @@ TEST_F(SheetTest, TheDrawerOpensOnTheScreenBesideItsSheetAndMovesWithIt) {
     const QString name =
         "Knowledge(The Kingdoms of the Far Southern Deserts, Their Lost Cities "
         "and Forgotten Gods)";
-    sheet->SubSkillsChanged({name}, {});
+    sheet->SubSkillsChanged({.added = {name}});
     EXPECT_GT(drawer.SkillList->ColumnWidth(0), before);
     EXPECT_GE(drawer.SkillList->ColumnWidth(0), drawer.SkillList->ColumnWidthFor(0, {name}, 1));
     EXPECT_TRUE(area.contains(drawer.OuterRect()));
@@ -586,20 +586,20 @@ TEST_F(Drawer, AHiddenDrawerListsASubSkillChangeWhenItIsShown) {
     auto spend = [&](int points) { ch->ReadPoints("Fighter", {{"Climb", points}}); };
 
     spend(2);
-    ch->SubSkillsChanged({"Craft(Glassblowing)"}, {});
+    ch->SubSkillsChanged({.added = {"Craft(Glassblowing)"}});
     EXPECT_EQ(d.PointsText->Text(), "Points left = 10");
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"0", "0"}));
     d.Show();
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"2", "2"}));
 
     spend(3);
-    ch->SubSkillsChanged({}, {"Craft(Glassblowing)"});
+    ch->SubSkillsChanged({.removed = {"Craft(Glassblowing)"}});
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"3", "3"}));
 
     d.Hide();
     spend(1);
     ch->ReadPoints("Fighter", {{"Jump", 4}});
-    ch->SubSkillsChanged({}, {});
+    ch->SubSkillsChanged({});
     list.ClickCell(RowOf(list, "Climb"), 0);
     d.PointsModifiers->ClickUp();
     EXPECT_EQ(Cells(list, "Climb"), (QStringList{"2", "2"}));
@@ -617,7 +617,7 @@ TEST_F(Drawer, ChangedSubSkillsCloseTheFoldersAndGiveThePointsBack) {
     EXPECT_EQ(d.PointsText->Text(), "Points left = 9");
 
     ch->ClearChanged();
-    ch->SubSkillsChanged({"Craft(Glassblowing)"}, {"Craft(Pottery)"});
+    ch->SubSkillsChanged({.added = {"Craft(Glassblowing)"}, .removed = {"Craft(Pottery)"}});
     EXPECT_FALSE(list.Expanded(RowOf(list, "Craft")));
     std::vector<SkillPtr> skills;
     Skills::GetAllSkills(skills, true);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <vector>
 
 #include "fw/listbox.h"
 #include "fwcore/text.h"
@@ -82,9 +83,13 @@ TEST(Listbox, HeadingClicksSortAndChildrenStayBeneathTheirFolder) {
     list->SetListIndex(0);  // "b" stays selected through the sorts
     int changes = 0;
     list->Change = [&] { ++changes; };
+    // Where each row came from, for a window that keeps something of its own beside each row.
+    std::vector<std::vector<int>> sorts;
+    list->Sorted = [&](const std::vector<int>& from) { sorts.push_back(from); };
 
     list->Sort();  // no sort column yet: nothing moves
     EXPECT_EQ(list->List(0), "b");
+    EXPECT_TRUE(sorts.empty());
 
     list->CompareRows = [&](int r1, int r2, int column, int& result) {
         if (column == 0) return false;
@@ -96,6 +101,9 @@ TEST(Listbox, HeadingClicksSortAndChildrenStayBeneathTheirFolder) {
     QStringList order;
     for (int r = 0; r < list->ListCount(); ++r) order << list->List(r);
     EXPECT_EQ(order, (QStringList{"a", "c", "c2", "c1", "b"}));
+    EXPECT_EQ(sorts, (std::vector<std::vector<int>>{{4, 1, 2, 3, 0}}));
+    list->Sort();  // sorted already: nothing moves
+    EXPECT_EQ(sorts.size(), 1u);
 
     list->ClickHeading(0);
     list->ClickHeading(0);  // descending by name
@@ -104,6 +112,7 @@ TEST(Listbox, HeadingClicksSortAndChildrenStayBeneathTheirFolder) {
     EXPECT_EQ(order, (QStringList{"c", "c2", "c1", "b", "a"}));
     EXPECT_EQ(list->List(list->ListIndex()), "b");
     EXPECT_EQ(changes, 0);
+    EXPECT_EQ(sorts.size(), 3u);
 
     list->SetHeadingSortEnabled(false);
     auto* tree = static_cast<QTreeWidget*>(list->Widget());

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include "rules/skills.h"
 #include "rulestesting.h"
@@ -11,18 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Announcement {
-    QStringList added;
-    QStringList removed;
-};
+using Renames = std::vector<std::pair<QString, QString>>;
 
 class SubSkills : public rulestesting::RulesFileTest {
 protected:
     void SetUp() override {
         RulesFileTest::SetUp();
-        SetSubSkillsListener([this](const QStringList& added, const QStringList& removed) {
-            announcements.push_back({added, removed});
-        });
+        SetSubSkillsListener(
+            [this](const SubSkillChanges& changes) { announcements.push_back(changes); });
         Init();
     }
     void TearDown() override {
@@ -35,7 +33,7 @@ protected:
     QString SubSkillsOf(const QString& skill) { return SkillTable().Value(skill)->subskills; }
     QByteArray File() { return testsupport::ReadBytes(tmp.Folder().Child("SubSkills.txt")); }
 
-    std::vector<Announcement> announcements;
+    std::vector<SubSkillChanges> announcements;
 };
 
 const char* const kSkills =
@@ -199,30 +197,115 @@ TEST_F(SubSkills, AnUpdateRoundTripsThroughTheFile) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Names are compared whole and ignoring case; the editor's renames are taken as far as the
+// lists bear them out, and a name a rename leads to or from is another sub-skill's after it.
 TEST_F(SubSkills, WhatAnUpdateAnnounces) {
+    const QString alchemy = "Craft(Alchemy)", bowmaking = "Craft(Bowmaking)";
     struct Case {
+        const char* what;
         const char* skill;
         QStringList subs;
+        Renames renames;
         QStringList added;
         QStringList removed;
+        Renames renamed;
     } cases[] = {
-        {"Craft", {"Alchemy", "Bowmaking"}, {}, {}},
-        {"Craft", {"Alchemistry", "Bowmaking"}, {"Craft(Alchemistry)"}, {"Craft(Alchemy)"}},
-        {"Craft", {"alchemy", "BOWMAKING"}, {}, {}},
-        {"Craft", {}, {}, {"Craft(Alchemy)", "Craft(Bowmaking)"}},
+        {"nothing", "Craft", {"Alchemy", "Bowmaking"}, {}, {}, {}, {}},
+        {"a name replaced",
+         "Craft",
+         {"Alchemistry", "Bowmaking"},
+         {},
+         {"Craft(Alchemistry)"},
+         {alchemy},
+         {}},
+        {"the case of names", "Craft", {"alchemy", "BOWMAKING"}, {}, {}, {}, {}},
+        {"all gone", "Craft", {}, {}, {}, {alchemy, bowmaking}, {}},
         // Whole names: Old Lore(Ships) neither hides the loss of Lore(Ships) nor its return.
-        {"Lore", {}, {}, {"Lore(Ships)"}},
-        {"Perform", {"Ships"}, {"Perform(Ships)"}, {}},
-        {"Craft", {"Alch"}, {"Craft(Alch)"}, {"Craft(Alchemy)", "Craft(Bowmaking)"}},
+        {"whole names", "Lore", {}, {}, {}, {"Lore(Ships)"}, {}},
+        {"another skill's name", "Perform", {"Ships"}, {}, {"Perform(Ships)"}, {}, {}},
+        {"one for two", "Craft", {"Alch"}, {}, {"Craft(Alch)"}, {alchemy, bowmaking}, {}},
+
+        {"a rename",
+         "Craft",
+         {"Alchemistry", "Bowmaking"},
+         {{"Alchemy", "Alchemistry"}},
+         {"Craft(Alchemistry)"},
+         {alchemy},
+         {{alchemy, "Craft(Alchemistry)"}}},
+        {"a rename, in blanks and another case",
+         "Craft",
+         {"Alchemistry", "Bowmaking"},
+         {{" alchemy", "ALCHEMISTRY\u00a0"}},
+         {"Craft(Alchemistry)"},
+         {alchemy},
+         {{alchemy, "Craft(Alchemistry)"}}},
+        {"a rename of the case alone",
+         "Craft",
+         {"alchemy", "Bowmaking"},
+         {{"Alchemy", "alchemy"}},
+         {"Craft(alchemy)"},
+         {alchemy},
+         {{alchemy, "Craft(alchemy)"}}},
+        {"typed back as it was",
+         "Craft",
+         {"Alchemy", "Bowmaking"},
+         {{"Alchemy", "Alchemy "}},
+         {},
+         {},
+         {}},
+        {"a swap",
+         "Craft",
+         {"Bowmaking", "Alchemy"},
+         {{"Alchemy", "Bowmaking"}, {"Bowmaking", "Alchemy"}},
+         {bowmaking, alchemy},
+         {alchemy, bowmaking},
+         {{alchemy, bowmaking}, {bowmaking, alchemy}}},
+        {"one removed, another renamed to its name",
+         "Craft",
+         {"Alchemy"},
+         {{"Bowmaking", "Alchemy"}},
+         {alchemy},
+         {alchemy, bowmaking},
+         {{bowmaking, alchemy}}},
+        {"a rename and a new row of the old name",
+         "Craft",
+         {"Alch", "Alchemy", "Bowmaking"},
+         {{"Alchemy", "Alch"}},
+         {"Craft(Alch)", alchemy},
+         {alchemy},
+         {{alchemy, "Craft(Alch)"}}},
+        {"from a name the skill lacks",
+         "Craft",
+         {"Alch", "Bowmaking"},
+         {{"Glass", "Alch"}},
+         {"Craft(Alch)"},
+         {alchemy},
+         {}},
+        {"to a name the list lacks",
+         "Craft",
+         {"Bowmaking"},
+         {{"Alchemy", "Alch"}},
+         {},
+         {alchemy},
+         {}},
+        {"a name renamed twice",
+         "Craft",
+         {"Alch", "Bow"},
+         {{"Alchemy", "Alch"}, {"Alchemy", "Bow"}},
+         {"Craft(Alch)", "Craft(Bow)"},
+         {alchemy, bowmaking},
+         {{alchemy, "Craft(Alch)"}}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Init();
         Parse(kSkills, kSubSkills);
         announcements.clear();
-        ASSERT_EQ(UpdateSubSkills(c.skill, c.subs), SubSkillsUpdate::Done) << c.skill;
-        ASSERT_EQ(announcements.size(), 1u) << c.skill << " " << c.subs.join(';').toStdString();
-        EXPECT_EQ(announcements[0].added, c.added) << c.subs.join(';').toStdString();
-        EXPECT_EQ(announcements[0].removed, c.removed) << c.subs.join(';').toStdString();
+        ASSERT_EQ(UpdateSubSkills(c.skill, c.subs, c.renames), SubSkillsUpdate::Done);
+        ASSERT_EQ(announcements.size(), 1u);
+        EXPECT_EQ(announcements[0].added, c.added);
+        EXPECT_EQ(announcements[0].removed, c.removed);
+        EXPECT_EQ(announcements[0].renamed, c.renamed);
     }
 
     // And a removed sub-skill come back again.
