@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fast checks, then builds Tallivar with AddressSanitizer and UndefinedBehaviorSanitizer,
 # warnings as errors, and runs every test; last, a Release build with warnings as errors of
-# everything, tests and benchmarks included (built, not run): the optimiser warns of what a
-# Debug build never sees.
+# everything, benchmarks included (the optimiser warns of what a Debug build never sees), whose
+# tests run again.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -23,3 +23,6 @@ release="$top/build-release"
 cmake -S "$top" -B "$release" -DCMAKE_BUILD_TYPE=Release -DTALLIVAR_TESTS=ON -DTALLIVAR_BENCH=ON \
     -DTALLIVAR_WERROR=ON >/dev/null
 cmake --build "$release" -j"$(nproc)"
+# The optimised program is what users run: its tests run too (the script runner's system-call
+# filter meets the Release build's calls here).
+ctest --test-dir "$release" --output-on-failure -j"$(nproc)"
