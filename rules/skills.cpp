@@ -262,7 +262,9 @@ SubSkillChanges Changes(const QString& skill, const QStringList& before, const Q
         if (!old.contains(f) || !now.contains(t) || froms.contains(f) || tos.contains(t)) continue;
         const QString& oldName = before[old.value(f)];
         const QString& newName = after[now.value(t)];
-        if (oldName == newName) continue;  // typed back as it was
+        // Typed back as it was, or in another case only: the same sub-skill, which keeps its
+        // points and choices (names are looked up ignoring case).
+        if (f == t) continue;
         froms.insert(f);
         tos.insert(t);
         changes.renamed.emplace_back(full(oldName), full(newName));
