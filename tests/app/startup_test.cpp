@@ -25,6 +25,7 @@
 #include "rules/skills.h"
 #include "sheet/characterwdw.h"
 #include "sheet/classwindow.h"
+#include "sheet/sheettesting.h"
 #include "testsupport.h"
 
 namespace {
@@ -63,6 +64,13 @@ protected:
         } catch (const fw::QuitRequested&) {
         }
         return app.QuitStatus();
+    }
+
+    // A new character of that name, made as the user makes one in the character list.
+    static std::shared_ptr<CharacterWdw> NewSheet(App& app, const QString& name) {
+        app.mainCW->charListCombo->SetText(name);
+        app.mainCW->newBtn->Push();
+        return app.mainCW->Registry().Value(name);
     }
 
     testsupport::TempFolder home_;
@@ -347,9 +355,7 @@ TEST_F(Startup, TheSkillsMenuActsOnTheSubSkillsWindowInFront) {
     EXPECT_TRUE(window->AutoUpdateRadio->Value());
 
     // A character sheet in front has none of them.
-    app.mainCW->charListCombo->SetText("Aldo");
-    app.mainCW->newBtn->Push();
-    app.NoteActivated(app.mainCW->Registry().Value("Aldo").get());
+    app.NoteActivated(NewSheet(app, "Aldo").get());
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false}));
     app.mainCW->DeleteAllWindows();
 }
@@ -363,9 +369,7 @@ TEST_F(Startup, ASavedSubSkillEditReachesEveryOpenCharacter) {
     auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
     ASSERT_TRUE(window);
     for (const char* name : {"Aldo", "Brin", "Cora"}) {
-        app.mainCW->charListCombo->SetText(name);
-        app.mainCW->newBtn->Push();
-        app.mainCW->Registry().Value(name)->Model().AddClass("Wizard", 1);
+        NewSheet(app, name)->Model().AddClass("Wizard", 1);
     }
     const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
     aldo->Model().ReadPoints("Wizard", {{"Craft(Alchemy)", 3}});
@@ -422,9 +426,7 @@ TEST_F(Startup, HandEditedSubSkillNamesTheEditorRefusesAreLeftOutAndTheRestKeepT
     EXPECT_EQ(perform.last(), "Lute");
     EXPECT_EQ(perform.count("Sing"), 1);
 
-    app.mainCW->charListCombo->SetText("Bree");
-    app.mainCW->newBtn->Push();
-    std::shared_ptr<CharacterWdw> bree = app.mainCW->Registry().Value("Bree");
+    std::shared_ptr<CharacterWdw> bree = NewSheet(app, "Bree");
     Character& c = bree->Model();
     c.AddClass("Bard", 4);
     const QStringList spentOn = {"Knowledge(Arcana)", "Knowledge(The Planes)", "Perform(Lute)",
@@ -466,9 +468,7 @@ TEST_F(Startup, ASubSkillEditTheFileRefusesChangesNobody) {
     auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
     ASSERT_TRUE(window);
     for (const char* name : {"Aldo", "Brin"}) {
-        app.mainCW->charListCombo->SetText(name);
-        app.mainCW->newBtn->Push();
-        Character& c = app.mainCW->Registry().Value(name)->Model();
+        Character& c = NewSheet(app, name)->Model();
         c.AddClass("Bard", 4);
         ASSERT_TRUE(
             c.SpendPoints(Character::PoolName::Class("Bard"), "Craft(Alchemy)", true, 3).taken);
@@ -532,12 +532,8 @@ TEST_F(Startup, ARenamedCraftStaysArtistsChoiceAndTheCharacterAsksToBeSaved) {
     ASSERT_EQ(Open(app), std::nullopt);
     auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
     ASSERT_TRUE(window);
-    for (const char* name : {"Aldo", "Brin"}) {
-        app.mainCW->charListCombo->SetText(name);
-        app.mainCW->newBtn->Push();
-    }
-    const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
-    const std::shared_ptr<CharacterWdw> brin = app.mainCW->Registry().Value("Brin");
+    const std::shared_ptr<CharacterWdw> aldo = NewSheet(app, "Aldo");
+    const std::shared_ptr<CharacterWdw> brin = NewSheet(app, "Brin");
     aldo->Model().SetFeatSourceShown(FeatMod::GetDataForFeat("Artist")->source, true);
     aldo->Model().SetFeatTicked("Artist", true);
     ASSERT_TRUE(aldo->Model().ChooseArtistSkill("Craft(Painting)"));
@@ -575,9 +571,7 @@ TEST_F(Startup, ChoicesFollowARenamedCraftButNotARemovalBesideAnAddition) {
     ASSERT_EQ(Open(app), std::nullopt);
     auto* window = dynamic_cast<SubSkillWindow*>(Skills::SSWindow().get());
     ASSERT_TRUE(window);
-    app.mainCW->charListCombo->SetText("Aldo");
-    app.mainCW->newBtn->Push();
-    const std::shared_ptr<CharacterWdw> aldo = app.mainCW->Registry().Value("Aldo");
+    const std::shared_ptr<CharacterWdw> aldo = NewSheet(app, "Aldo");
     Character& c = aldo->Model();
     c.AddClass("Expert", 1);
     c.SetFeatSourceShown(FeatMod::GetDataForFeat("Artist")->source, true);
@@ -585,11 +579,9 @@ TEST_F(Startup, ChoicesFollowARenamedCraftButNotARemovalBesideAnAddition) {
     ASSERT_TRUE(c.ChooseArtistSkill("Craft(Painting)"));
     c.SetExpertSkill("Craft(Painting)", true);
     const auto rowOf = [&](const QString& name) {
-        for (int r = 0; r < window->SubSkillList->ListCount(); ++r) {
-            if (window->SubSkillList->List(r) == name) return r;
-        }
-        ADD_FAILURE() << "no row " << name.toStdString();
-        return 0;
+        const int row = sheettesting::RowOf(*window->SubSkillList, name);
+        EXPECT_GE(row, 0) << name.toStdString();
+        return row;
     };
     window->SkillList->ClickCell(0, 0);
     ASSERT_EQ(window->prevMother, "Craft");
@@ -619,9 +611,7 @@ TEST_F(Startup, ChoicesFollowARenamedCraftButNotARemovalBesideAnAddition) {
     bool asked = false;
     dialogs_.modalHandlers.push_back([&](fw::Window&) {
         asked = feats.MsgText->Text() == "Select one Craft skill for the +2 feat bonus";
-        for (int r = 0; r < feats.SkillListPop->ListCount(); ++r) {
-            if (feats.SkillListPop->List(r) == "Craft(Weaving)") feats.SkillListPop->Pick(r);
-        }
+        sheettesting::Choose(*feats.SkillListPop, "Craft(Weaving)");
         feats.CloseBtn->Push();
     });
     aldo->FeatBtn->Push();
