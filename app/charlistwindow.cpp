@@ -353,7 +353,7 @@ QPoint CharListWindow::CascadePlace(const QPoint& first, const std::optional<QPo
     // that each still shows apart from the last.
     const bool roomBelow = !palette || !palette->intersects(QRect(first, size));
     const QRect next(*last + QPoint(kCascadeStep, roomBelow ? kCascadeStep : 0), size);
-    const bool clear = !roomBelow || !palette->intersects(next);
+    const bool clear = !palette || !roomBelow || !palette->intersects(next);
     return area.contains(next) && clear ? next.topLeft() : first;
 }
 
