@@ -206,50 +206,46 @@ void featWdw::Event_Showing() {
 }
 
 bool featWdw::SetForArtistFeat() {
-    const QStringList crafts = CharacterFeats::ArtistCandidates();
-    // A choice with nothing to pick could never end, and the sheet never close.
-    if (crafts.isEmpty()) {
-        fw::Beep();
-        fw::MsgBox(
-            "Artist needs one of the crafts Calligraphy, Painting, Sculpture or Weaving; add it "
-            "in the SubSkills window.");
+    if (!StartChoice(PopupUse::ArtistCraft, CharacterFeats::ArtistCandidates(), 1,
+                     "Artist needs one of the crafts Calligraphy, Painting, Sculpture or Weaving; "
+                     "add it in the SubSkills window.",
+                     "Select one Craft skill for the +2 feat bonus"))
         return false;
-    }
-    StartChoice(PopupUse::ArtistCraft, "Select one Craft skill for the +2 feat bonus");
-    for (const QString& craft : crafts) SkillListPop->AddRow(craft);
-    // Its notification is the one an Artist choice lets pass.
-    SkillListPop->SetListIndex(-1);
     Edit([&] { character_.StartArtistChoice(); });
     return true;
 }
 
 bool featWdw::SetForEducationFeat() {
-    const QStringList candidates = CharacterFeats::EducationCandidates();
-    // Two different Knowledge skills must be pickable, or the sheet could not be closed.
-    // Many desktops play no beep: the message says why.
-    if (candidates.size() < 2) {
-        fw::Beep();
-        fw::MsgBox(
-            "Education needs two Knowledge sub-skills to choose from; add them in the "
-            "SubSkills window.");
+    if (!StartChoice(PopupUse::EducationKnowledge, CharacterFeats::EducationCandidates(), 2,
+                     "Education needs two Knowledge sub-skills to choose from; add them in the "
+                     "SubSkills window.",
+                     "Select two Knowledge skills for the +2 feat bonus"))
         return false;
-    }
-    StartChoice(PopupUse::EducationKnowledge, "Select two Knowledge skills for the +2 feat bonus");
-    for (const QString& name : candidates) SkillListPop->AddRow(name);
     Edit([&] { character_.StartEducationChoice(); });
-    SkillListPop->SetListIndex(-1);
     return true;
 }
 
-void featWdw::StartChoice(PopupUse use, const QString& message) {
+bool featWdw::StartChoice(PopupUse use, const QStringList& candidates, qsizetype picks,
+                          const QString& tooFew, const QString& prompt) {
+    // A choice with too little to pick could never end, and the sheet never close. Many
+    // desktops play no beep: the message says why.
+    if (candidates.size() < picks) {
+        fw::Beep();
+        fw::MsgBox(tooFew);
+        return false;
+    }
     artistRefillSeen_ = false;
     popupUse_ = use;
     SkillListPop->DeleteAllRows();
+    for (const QString& candidate : candidates) SkillListPop->AddRow(candidate);
+    // Its notification is the one an Artist choice lets pass.
+    SkillListPop->SetListIndex(-1);
     featList->SetEnabled(false);
     AddBtn->SetEnabled(false);
     CloseBtn->SetEnabled(false);
     fw::Beep();
-    MsgText->SetText(message);
+    MsgText->SetText(prompt);
+    return true;
 }
 
 void featWdw::SkillListPop_Change() {

@@ -73,9 +73,11 @@ private:
     // false.
     bool SetForArtistFeat();
     bool SetForEducationFeat();
-    // Starts a choice: empties the pop-up for its candidates and disables the list, Add and
-    // Close until the picks are made.
-    void StartChoice(PopupUse use, const QString& message);
+    // Starts a choice of picks from candidates: fills the pop-up with them and disables the
+    // list, Add and Close until the picks are made. With fewer candidates than picks, beeps and
+    // says tooFew instead, and false.
+    bool StartChoice(PopupUse use, const QStringList& candidates, qsizetype picks,
+                     const QString& tooFew, const QString& prompt);
     void EndChoice();
 
     Character& character_;
