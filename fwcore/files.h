@@ -58,7 +58,7 @@ public:
                                                     qint64 maxBytes = kMaxTextFileBytes) const;
     // Nil when the file cannot be created, with the reason in error if given. The old file, if
     // any, is replaced only when the stream is closed successfully: the new one is written
-    // into a hidden file beside it (TemporaryName), which fits whatever the file's name. The
+    // into a hidden file beside it (TemporaryPrefix), which fits whatever the file's name. The
     // temporary files that a save killed before its rename left beside the file are removed
     // first, and nothing else.
     std::unique_ptr<TextOutputStream> CreateTextFile(QString* error = nullptr) const;
